@@ -1,0 +1,31 @@
+# The two commands of the README. PRESET=ci turns warnings into errors.
+PRESET ?= dev
+BUILD_DIR := build
+
+.PHONY: all bootstrap configure build test run bench format clean
+
+all: build
+
+bootstrap:
+	@scripts/bootstrap
+
+configure: bootstrap
+	@cmake --preset $(PRESET) -DNIMBREL_WERROR=$(if $(filter ci,$(PRESET)),ON,OFF) >/dev/null
+
+build: configure
+	@cmake --build --preset $(PRESET)
+
+test: build
+	@ctest --preset $(PRESET)
+
+run: build
+	@scripts/run
+
+bench: build
+	@for b in $(BUILD_DIR)/bench/bench_*; do echo "== $$b"; $$b --benchmark_min_time=0.2; done
+
+format:
+	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
+
+clean:
+	@rm -rf $(BUILD_DIR)
