@@ -1,0 +1,100 @@
+#pragma once
+// Base of everything attached to a GameObject. The engine calls the virtual hooks below in the lifecycle order:
+// Awake (on creation, or first activation) → OnEnable → Start (before the first update) → FixedUpdate / Update /
+// LateUpdate → OnDisable → OnDestroy. Only hooks a class overrides are scheduled.
+#include <cstdint>
+#include <type_traits>
+
+#include "engine/scene/Object.h"
+
+namespace nimbrel {
+
+class GameObject;
+class Transform;
+class Collider;
+struct Collision;
+class RoutineHandle;
+class Routine;
+
+namespace detail {
+enum CallbackBits : uint8_t { FIXED_UPDATE = 1, UPDATE = 2, LATE_UPDATE = 4 };
+}
+
+class Component : public Object {
+public:
+    ~Component() override;
+
+    GameObject* GetGameObject() const { return _gameObject; }
+    Transform* GetTransform() const;
+    template <class T>
+    T* GetComponent() const;
+
+    bool Enabled() const { return _enabled; }
+    void SetEnabled(bool enabled);
+    bool IsActiveAndEnabled() const;
+    bool HasStarted() const { return _started; }
+
+    // Starts a routine owned by this component; it runs synchronously up to its first wait.
+    RoutineHandle StartRoutine(Routine routine);
+    void StopRoutine(RoutineHandle& handle);
+    void StopAllRoutines();
+
+    // Lifecycle hooks.
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void FixedUpdate() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnApplicationFocus(bool /*focused*/) {}
+    virtual void OnApplicationQuit() {}
+    // Physics hooks, delivered to the components of the collider's object (and of its rigid body's object).
+    virtual void OnTriggerEnter(Collider* /*other*/) {}
+    virtual void OnTriggerStay(Collider* /*other*/) {}
+    virtual void OnTriggerExit(Collider* /*other*/) {}
+    virtual void OnCollisionEnter(const Collision& /*collision*/) {}
+    virtual void OnCollisionStay(const Collision& /*collision*/) {}
+    virtual void OnCollisionExit(const Collision& /*collision*/) {}
+
+protected:
+    Component() = default;
+
+private:
+    friend class GameObject;
+    friend class World;
+
+    GameObject* _gameObject = nullptr;
+    bool _enabled = true;
+    bool _awoken = false;
+    bool _started = false;
+    bool _pendingAwake = false;
+    bool _enabledCalled = false;  // OnEnable ran without a matching OnDisable
+    bool _destroying = false;
+    uint8_t _callbacks = 0;
+    int _executionOrder = 0;
+    uint64_t _sequence = 0;
+};
+
+namespace detail {
+// Which frame hooks does T override? Inherited member pointers keep Component as their class.
+template <class T>
+constexpr uint8_t CallbacksOf() {
+    uint8_t bits = 0;
+    if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>) bits |= FIXED_UPDATE;
+    if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) bits |= UPDATE;
+    if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) bits |= LATE_UPDATE;
+    return bits;
+}
+// A class may set its place in the update order with `static constexpr int EXECUTION_ORDER`.
+template <class T>
+constexpr int ExecutionOrderOf() {
+    if constexpr (requires { T::EXECUTION_ORDER; })
+        return T::EXECUTION_ORDER;
+    else
+        return 0;
+}
+}  // namespace detail
+
+}  // namespace nimbrel

@@ -1,0 +1,111 @@
+#pragma once
+// Scenes are built by named builder functions. Loads and unloads are asynchronous: they run at the start of a later
+// frame and report done with progress exactly 1. One loaded scene is active and receives new root objects.
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Routine.h"
+
+namespace nimbrel {
+
+enum class LoadSceneMode { SINGLE, ADDITIVE };
+
+class Scene : public Object {
+public:
+    bool IsLoaded() const { return _loaded; }
+    bool IsPersistent() const { return _persistent; }
+    const std::vector<GameObject*>& RootObjects() const { return _roots; }
+    int RootCount() const { return static_cast<int>(_roots.size()); }
+
+private:
+    friend class SceneManager;
+    friend class GameObject;
+    friend class Transform;
+    friend class World;
+    friend struct SceneState;
+    void AddRoot(GameObject* go) { _roots.push_back(go); }
+    void RemoveRoot(GameObject* go);
+
+    std::vector<GameObject*> _roots;
+    bool _loaded = false;
+    bool _persistent = false;
+};
+
+class SceneManager {
+public:
+    using Builder = std::function<void(Scene&)>;
+
+    // Builders are registered once per process (content registers them at start-up).
+    static void RegisterScene(const std::string& name, Builder builder);
+    static bool HasScene(std::string_view name);
+
+    static std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name,
+                                                          LoadSceneMode mode = LoadSceneMode::SINGLE);
+    static std::shared_ptr<AsyncOperation> UnloadSceneAsync(const std::string& name);
+
+    // Loaded scenes in load order; the persistent area is not among them.
+    static int SceneCount();
+    static Scene* GetSceneAt(int index);
+    static Scene* GetSceneByName(std::string_view name);
+    static Scene* GetActiveScene();
+    static bool SetActiveScene(Scene* scene);
+    // The area of objects that survive scene changes; searched after the loaded scenes.
+    static Scene* PersistentScene();
+    static void DontDestroyOnLoad(GameObject* object);
+
+    // Every loaded scene's roots in order, then the persistent area's.
+    static void ForEachRoot(const std::function<void(GameObject*)>& visit);
+
+    // Runs queued loads and unloads; the engine calls it at the start of each frame.
+    static void ProcessPending();
+};
+
+// Searches loaded scenes (persistent area last), depth first in hierarchy order.
+template <class T>
+void FindObjectsOfType(std::vector<T*>& out, bool includeInactive = false) {
+    std::function<void(GameObject*)> visit = [&](GameObject* go) {
+        if (go->IsDestroying()) return;
+        if (includeInactive || go->ActiveInHierarchy()) go->GetComponents(out);
+        for (Transform* child : go->GetTransform()->Children()) visit(child->GetGameObject());
+    };
+    SceneManager::ForEachRoot(visit);
+}
+template <class T>
+std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
+    std::vector<T*> out;
+    FindObjectsOfType(out, includeInactive);
+    return out;
+}
+template <class T>
+T* FindObjectOfType(bool includeInactive = false) {
+    auto all = FindObjectsOfType<T>(includeInactive);
+    return all.empty() ? nullptr : all.front();
+}
+
+// Templates: named builders of object hierarchies.
+class Templates {
+public:
+    using Builder = std::function<void(GameObject& root)>;
+    static void Register(const std::string& name, Builder builder);
+    static bool Exists(std::string_view name);
+};
+
+// Builds a copy of a template, named like it, under the parent; its components' Awake and OnEnable run inside.
+GameObject* Instantiate(std::string_view templateName, Transform* parent = nullptr);
+GameObject* Instantiate(std::string_view templateName, Vector3 position, Quaternion rotation,
+                        Transform* parent = nullptr);
+
+// Groups object creation so every component of a hierarchy exists before the first Awake runs.
+class ConstructionScope {
+public:
+    ConstructionScope();
+    ~ConstructionScope();
+    ConstructionScope(const ConstructionScope&) = delete;
+    ConstructionScope& operator=(const ConstructionScope&) = delete;
+};
+
+}  // namespace nimbrel

@@ -1,0 +1,95 @@
+#pragma once
+// Position, rotation and scale in a parent-child hierarchy. World values are cached and recomputed lazily.
+#include <string_view>
+#include <vector>
+
+#include "engine/math/Matrix4x4.h"
+#include "engine/scene/Component.h"
+
+namespace nimbrel {
+
+class Transform : public Component {
+public:
+    Transform() = default;
+    ~Transform() override;
+
+    // World pose.
+    Vector3 Position() const;
+    void SetPosition(Vector3 position);
+    Quaternion Rotation() const;
+    void SetRotation(Quaternion rotation);
+    void SetPositionAndRotation(Vector3 position, Quaternion rotation);
+    Vector3 EulerAngles() const { return Rotation().EulerAngles(); }
+    void SetEulerAngles(Vector3 degrees) { SetRotation(Quaternion::Euler(degrees)); }
+    Vector3 LossyScale() const;
+
+    // Local pose (relative to the parent).
+    Vector3 LocalPosition() const { return _localPosition; }
+    void SetLocalPosition(Vector3 position);
+    Quaternion LocalRotation() const { return _localRotation; }
+    void SetLocalRotation(Quaternion rotation);
+    Vector3 LocalEulerAngles() const { return _localRotation.EulerAngles(); }
+    void SetLocalEulerAngles(Vector3 degrees) { SetLocalRotation(Quaternion::Euler(degrees)); }
+    Vector3 LocalScale() const { return _localScale; }
+    void SetLocalScale(Vector3 scale);
+
+    Vector3 Forward() const { return Rotation() * Vector3::Forward(); }
+    Vector3 Right() const { return Rotation() * Vector3::Right(); }
+    Vector3 Up() const { return Rotation() * Vector3::Up(); }
+
+    const Matrix4x4& LocalToWorldMatrix() const;
+    Matrix4x4 WorldToLocalMatrix() const { return LocalToWorldMatrix().Inverse(); }
+    Vector3 TransformPoint(Vector3 p) const { return LocalToWorldMatrix().MultiplyPoint3x4(p); }
+    Vector3 InverseTransformPoint(Vector3 p) const;
+    Vector3 TransformDirection(Vector3 d) const { return Rotation() * d; }
+    Vector3 InverseTransformDirection(Vector3 d) const { return Quaternion::Inverse(Rotation()) * d; }
+    Vector3 TransformVector(Vector3 v) const { return LocalToWorldMatrix().MultiplyVector(v); }
+
+    void Translate(Vector3 delta, bool relativeToSelf = true);
+    void Rotate(Vector3 eulerDegrees, bool relativeToSelf = true);
+    void RotateAround(Vector3 point, Vector3 axis, float degrees);
+    void LookAt(Vector3 target, Vector3 up = Vector3::Up());
+
+    // Hierarchy.
+    Transform* Parent() const { return _parent; }
+    // Keeping the world pose is the default, as when dragging an object under another.
+    void SetParent(Transform* parent, bool keepWorldPose = true);
+    Transform* Root();
+    int ChildCount() const { return static_cast<int>(_children.size()); }
+    Transform* GetChild(int index) const;
+    const std::vector<Transform*>& Children() const { return _children; }
+    Transform* Find(std::string_view name) const;  // direct children; "a/b" walks a path
+    bool IsChildOf(const Transform* other) const;
+    int GetSiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
+    void SetAsLastSibling();
+
+    // Incremented whenever the world pose of this transform is invalidated; lets a rigid body notice a teleport.
+    uint64_t Version() const { return _version; }
+
+protected:
+    virtual void OnTransformChanged() {}
+    virtual void OnHierarchyChanged() {}
+
+private:
+    friend class GameObject;
+    friend class World;
+    void MarkDirty();
+    void UpdateWorld() const;
+    void DetachFromParent();
+
+    Vector3 _localPosition;
+    Quaternion _localRotation;
+    Vector3 _localScale = Vector3::One();
+    Transform* _parent = nullptr;
+    std::vector<Transform*> _children;
+    uint64_t _version = 0;
+
+    mutable bool _dirty = true;
+    mutable Vector3 _worldPosition;
+    mutable Quaternion _worldRotation;
+    mutable Matrix4x4 _localToWorld;
+};
+
+}  // namespace nimbrel

@@ -1,0 +1,136 @@
+#include "support/EngineFixture.h"
+
+#include "engine/scene/GameObject.h"
+
+using namespace nimbrel;
+using nimbrel::testing::EngineTest;
+
+namespace {
+class Host : public Component {
+public:
+    std::vector<std::string> Log;
+    void Update() override { Log.push_back("Update"); }
+    void LateUpdate() override { Log.push_back("LateUpdate"); }
+
+    Routine Steps() {
+        Log.push_back("step0");
+        co_await NextFrame();
+        Log.push_back("step1");
+        co_await NextFrame();
+        Log.push_back("step2");
+    }
+    Routine Seconds(float s) {
+        co_await WaitForSeconds(s);
+        Log.push_back("seconds@" + std::to_string(Time::FrameCount()));
+    }
+    Routine EndOfFrame() {
+        co_await WaitForEndOfFrame();
+        Log.push_back("endOfFrame");
+    }
+    Routine Fixed() {
+        co_await WaitForFixedUpdate();
+        Log.push_back("fixed");
+    }
+    Routine Until(bool* flag) {
+        co_await WaitUntil([flag] { return *flag; });
+        Log.push_back("until");
+    }
+    Routine Named(std::string name) {
+        for (;;) {
+            Log.push_back(name);
+            co_await NextFrame();
+        }
+    }
+    Routine Parent() {
+        Log.push_back("parent-begin");
+        co_await Steps();
+        Log.push_back("parent-end");
+    }
+};
+
+class RoutineTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        host = GameObject::Create("host")->AddComponent<Host>();
+        Frames(1);
+        host->Log.clear();
+    }
+    Host* host = nullptr;
+};
+}  // namespace
+
+TEST_F(RoutineTest, FirstStepRunsSynchronouslyThenOncePerFrameAfterUpdate) {
+    RoutineHandle h = host->StartRoutine(host->Steps());
+    EXPECT_EQ(host->Log, (std::vector<std::string>{"step0"}));
+    EXPECT_TRUE(h.IsRunning());
+    Frames(1);
+    EXPECT_EQ(host->Log, (std::vector<std::string>{"step0", "Update", "step1", "LateUpdate"}));
+    Frames(1);
+    EXPECT_FALSE(h.IsRunning());
+}
+
+TEST_F(RoutineTest, EachWaitResumesInItsPhase) {
+    bool flag = false;
+    host->StartRoutine(host->Seconds(0.05f));
+    host->StartRoutine(host->EndOfFrame());
+    host->StartRoutine(host->Until(&flag));
+    long long start = Time::FrameCount();
+    Frames(1, 0.01f);  // no fixed step in a 10 ms frame
+    EXPECT_EQ(host->Log, (std::vector<std::string>{"Update", "LateUpdate", "endOfFrame"}));
+    flag = true;
+    Frames(4, 0.01f);
+    EXPECT_NE(std::find(host->Log.begin(), host->Log.end(), "until"), host->Log.end());
+    // 0.05 s at 10 ms frames: due on the fifth frame after the start.
+    EXPECT_NE(std::find(host->Log.begin(), host->Log.end(), "seconds@" + std::to_string(start + 5)),
+              host->Log.end());
+    host->Log.clear();
+    host->StartRoutine(host->Fixed());
+    Frames(2, 0.02f);
+    // Resumed right after a fixed step, which comes before the frame's Update.
+    auto at = std::find(host->Log.begin(), host->Log.end(), "fixed");
+    ASSERT_NE(at, host->Log.end());
+    ASSERT_NE(at + 1, host->Log.end());
+    EXPECT_EQ(*(at + 1), "Update");
+}
+
+TEST_F(RoutineTest, StopByHandleAndByDisable) {
+    RoutineHandle a = host->StartRoutine(host->Named("a"));
+    RoutineHandle b = host->StartRoutine(host->Named("b"));
+    host->StopRoutine(a);
+    EXPECT_FALSE(a.IsRunning());
+    EXPECT_TRUE(b.IsRunning());
+    host->SetEnabled(false);
+    EXPECT_FALSE(b.IsRunning());
+    host->SetEnabled(true);
+    host->Log.clear();
+    Frames(2);
+    EXPECT_EQ(std::count(host->Log.begin(), host->Log.end(), "b"), 0);
+}
+
+TEST_F(RoutineTest, ResumeInStartOrder) {
+    host->StartRoutine(host->Named("first"));
+    host->StartRoutine(host->Named("second"));
+    host->StartRoutine(host->Named("third"));
+    host->Log.clear();
+    Frames(1);
+    EXPECT_EQ(host->Log, (std::vector<std::string>{"Update", "first", "second", "third", "LateUpdate"}));
+}
+
+TEST_F(RoutineTest, AwaitedRoutineRunsToTheEndBeforeTheParentGoesOn) {
+    RoutineHandle h = host->StartRoutine(host->Parent());
+    Frames(4);
+    std::vector<std::string> order;
+    for (auto& s : host->Log)
+        if (s != "Update" && s != "LateUpdate") order.push_back(s);
+    EXPECT_EQ(order, (std::vector<std::string>{"parent-begin", "step0", "step1", "step2", "parent-end"}));
+    EXPECT_FALSE(h.IsRunning());
+}
+
+TEST_F(RoutineTest, RoutinesDieWithTheirOwner) {
+    RoutineHandle h = host->StartRoutine(host->Named("x"));
+    Destroy(host->GetGameObject());
+    EXPECT_FALSE(h.IsRunning());
+    Frames(2);
+    EXPECT_EQ(engine().GetWorld().ObjectCount(), 0u);
+}
