@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/LogCapture.h"
+
 #include <array>
 #include <bit>
 #include <cmath>
@@ -100,25 +102,7 @@ Sample Modified() {
     return s;
 }
 
-class LogCapture {
-public:
-    LogCapture() {
-        Log::SetSink([this](LogLevel level, std::string_view message) {
-            Lines.push_back({level, std::string(message)});
-        });
-    }
-    ~LogCapture() { Log::SetSink({}); }
-    int Count(LogLevel level) const {
-        int count = 0;
-        for (const auto& line : Lines) count += line.Level == level;
-        return count;
-    }
-    struct Line {
-        LogLevel Level;
-        std::string Text;
-    };
-    std::vector<Line> Lines;
-};
+using nimbrel::testing::LogCapture;
 
 TEST(JsonTest, RoundTripsEveryMemberKind) {
     for (bool pretty : {false, true}) {
