@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/input/ControllerService.h"
+#include "engine/input/InputSystem.h"
 #include "engine/scene/GameObject.h"
 
 namespace nimbrel {
@@ -83,7 +84,8 @@ void InputManager::ReadAllConnectedJoysticks() {
 void InputManager::Update() {
     if (_previousFrameJoystickIndex != _joystickIndex) JoystickIndexChanged();
     _previousFrameJoystickIndex = _joystickIndex;
-    if (Input::GetKey(_keyCodeLeftCtrl) && Input::GetKeyDown(_keyCodeD)) _showDebugInput = !_showDebugInput;
+    const InputSystem& keys = Input::System();
+    if (keys.GetKey(_keyCodeLeftCtrl) && keys.GetKeyDown(_keyCodeD)) _showDebugInput = !_showDebugInput;
 }
 
 void InputManager::JoystickIndexChanged() {
@@ -113,8 +115,9 @@ void InputManager::ResolveAxes() {
 const std::vector<float>& InputManager::ReadInput() {
     if (_joystickIndex < 0 || _joystickIndex >= static_cast<int>(_possibleInputs.size())) return _readInput;
     if (!_axisIdsResolved) ResolveAxes();
+    const InputSystem& input = Input::System();
     for (size_t i = 0; i < _readInput.size(); ++i)
-        _readInput[i] = i < _axisIds.size() ? Input::GetAxis(_axisIds[i]) : 0.0f;
+        _readInput[i] = i < _axisIds.size() ? input.GetAxis(_axisIds[i]) : 0.0f;
     return _readInput;
 }
 

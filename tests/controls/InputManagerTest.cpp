@@ -84,6 +84,8 @@ TEST_F(ControlsTest, BufferFollowsTheIndexOneFrameUpdateLater) {
     InputManager* manager = MakeInputManager();
     Frames(1);
     ListRecorder recorder(manager);
+    std::vector<int> indexChanges;
+    InputManager::OnInputIndexChanged.Add(&indexChanges, [&](int index) { indexChanges.push_back(index); });
 
     VirtualController& radio = Plug(Radio());
     radio.SetAxis(3, 1.0f);
@@ -105,6 +107,9 @@ TEST_F(ControlsTest, BufferFollowsTheIndexOneFrameUpdateLater) {
     EXPECT_EQ(recorder.Events[1].bufferLength, 20u);
     // ... and an empty buffer from the update on.
     EXPECT_TRUE(manager->ReadInput().empty());
+    Frames(2);
+    InputManager::OnInputIndexChanged.Remove(&indexChanges);
+    EXPECT_EQ(indexChanges, (std::vector<int>{0, -1}));
 }
 
 TEST_F(ControlsTest, OnlyTheFirstOfTwoControllersIsReadAndUnpluggingTheSecondKeepsIt) {

@@ -2,14 +2,17 @@
 // The engine's input over SDL2: keyboard, mouse, touches, application focus, pointer visibility and game
 // controllers.
 //
-// Who pumps SDL's events: this module, and only this module. InputSystem::BeginFrame runs first in every
-// frame and polls every pending SDL event whenever SDL's event subsystem is up (the window module's
-// SDL_INIT_VIDEO brings it up; without a window the controller service brings it up together with the
-// joystick subsystem). Each polled event is handled here and then raised on Input::OnPlatformEvent: that is
-// how the window module hears resize, expose and close events, so it must never call SDL_PollEvent /
-// SDL_WaitEvent itself (the events it took would be lost to input). SDL_QUIT asks the engine to quit. A host
-// that has to pump on its own switches the pump off with SetEventPumpEnabled(false) and hands every event to
-// HandleEvent, at any time before the frame that should see it.
+// Who pumps SDL's events (exactly one side, never both, or each would lose the events the other took):
+//  - With a window (SDL's video subsystem is up) the window module's host pumps, once per frame before the
+//  engine
+//    steps. It handles quit and focus itself (RequestQuit, Engine::NotifyFocus) and hands every event it
+//    polled to InputSystem::HandleEvent (Input::System().HandleEvent(event) from the window's event relay);
+//    forwarded events update input state only, at the next BeginFrame.
+//  - Without a window (the headless host, tests, a controller-only setup) this module pumps:
+//  InputSystem::BeginFrame
+//    polls every pending event whenever SDL's event subsystem is up (the controller service brings it up with
+//    the joystick subsystem), and then also does the host's part: SDL_QUIT asks the engine to quit and focus
+//    changes reach every component.
 //
 // Frame semantics: a key or button "went down" / "went up" during exactly the frame whose BeginFrame handled
 // the event; held state lasts until the release arrives. Without a window the application counts as focused.
@@ -30,7 +33,6 @@
 #include "engine/input/KeyCode.h"
 #include "engine/math/Vector.h"
 
-union SDL_Event;
 struct _SDL_Joystick;
 
 namespace nimbrel {
@@ -111,8 +113,6 @@ public:
     // present when discovery starts).
     static inline Event<const ControllerInfo&> OnControllerConnected;
     static inline Event<const ControllerInfo&> OnControllerDisconnected;
-    // Every SDL event the pump polled, after input has handled it; the window module listens here.
-    static inline Event<const SDL_Event&> OnPlatformEvent;
 
     // Tests and the benchmark ignore real controllers plugged into the machine, so only virtual ones are
     // listed. Process-wide; takes effect for controllers discovered afterwards.

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
+#include <limits>
 
 #include "engine/core/Log.h"
 #include "engine/input/ControllerNames.h"
@@ -237,13 +239,13 @@ void InputSystem::BeginFrame() {
     // Swap out the queues first: a handler raised below may queue more, which then belongs to the next frame.
     _processing.swap(_forwarded);
     _processingSimulated.swap(_simulated);
-    for (const SDL_Event& e : _processing) ProcessEvent(e);
+    for (const SDL_Event& e : _processing) ProcessEvent(e, false);
     for (const Simulated& s : _processingSimulated) ApplySimulated(s);
     _processing.clear();
     _processingSimulated.clear();
-    if (_pumpEnabled && SDL_WasInit(SDL_INIT_EVENTS)) {
+    if (PumpsEvents()) {
         SDL_Event event;
-        while (SDL_PollEvent(&event)) ProcessEvent(event);
+        while (SDL_PollEvent(&event)) ProcessEvent(event, true);
     }
     ApplyPointerVisibility();
     ReadControllerAxes();
@@ -276,7 +278,11 @@ void InputSystem::HandleEvent(const SDL_Event& event) {
     _forwarded.push_back(event);
 }
 
-void InputSystem::ProcessEvent(const SDL_Event& e) {
+bool InputSystem::PumpsEvents() {
+    return SDL_WasInit(SDL_INIT_EVENTS) && !SDL_WasInit(SDL_INIT_VIDEO);
+}
+
+void InputSystem::ProcessEvent(const SDL_Event& e, bool ownPump) {
     switch (e.type) {
         case SDL_KEYDOWN:
         case SDL_KEYUP:
@@ -314,8 +320,8 @@ void InputSystem::ProcessEvent(const SDL_Event& e) {
             break;
         }
         case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) ApplyFocus(true);
-            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) ApplyFocus(false);
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) ApplyFocus(true, ownPump);
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) ApplyFocus(false, ownPump);
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) _windowHeightPoints = e.window.data2;
             break;
         case SDL_JOYDEVICEADDED:
@@ -329,12 +335,11 @@ void InputSystem::ProcessEvent(const SDL_Event& e) {
                 }
             break;
         case SDL_QUIT:
-            if (Engine::HasCurrent()) Engine::Current().RequestQuit();
+            if (ownPump && Engine::HasCurrent()) Engine::Current().RequestQuit();
             break;
         default:
             break;
     }
-    Input::OnPlatformEvent.Invoke(e);
 }
 
 void InputSystem::ApplyKey(KeyCode key, bool pressed) {
@@ -397,10 +402,10 @@ void InputSystem::ApplyTouch(int64_t finger, TouchPhase phase, Vector2 position)
         touch.Phase = phase;
 }
 
-void InputSystem::ApplyFocus(bool focused) {
+void InputSystem::ApplyFocus(bool focused, bool notify) {
     if (_focused == focused) return;
     _focused = focused;
-    if (Engine::HasCurrent()) Engine::Current().NotifyFocus(focused);
+    if (notify && Engine::HasCurrent()) Engine::Current().NotifyFocus(focused);
 }
 
 void InputSystem::ApplySimulated(const Simulated& s) {
@@ -421,7 +426,7 @@ void InputSystem::ApplySimulated(const Simulated& s) {
             ApplyTouch(s.finger, s.phase, s.position);
             break;
         case Simulated::Kind::FOCUS:
-            ApplyFocus(s.pressed);
+            ApplyFocus(s.pressed, true);
             break;
     }
 }
@@ -467,6 +472,7 @@ AxisId InputSystem::DefineControllerAxis(std::string name, int controllerAxis) {
     const AxisId id = static_cast<AxisId>(_axes.size());
     _axisIndex.emplace(name, id);
     _axes.push_back(AxisDefinition{std::move(name), controllerAxis});
+    _axisOverrides.push_back(std::numeric_limits<float>::quiet_NaN());
     return id;
 }
 
@@ -479,6 +485,8 @@ AxisId InputSystem::FindAxis(std::string_view name) const {
 
 float InputSystem::GetAxis(AxisId axis) const {
     if (axis < 0 || axis >= static_cast<AxisId>(_axes.size())) return 0;
+    const float held = _axisOverrides[static_cast<size_t>(axis)];
+    if (!std::isnan(held)) return held;
     return ControllerAxis(0, _axes[static_cast<size_t>(axis)].controllerAxis);
 }
 
@@ -606,6 +614,17 @@ void InputSystem::SimulateScroll(Vector2 delta) {
 void InputSystem::SimulateTouch(int64_t fingerKey, TouchPhase phase, Vector2 position) {
     _simulated.push_back(Simulated{Simulated::Kind::TOUCH, KeyCode::NONE, MouseButton::LEFT, false, position,
                                    fingerKey, phase});
+}
+void InputSystem::SimulateAxis(std::string_view name, float value) {
+    const AxisId id = FindAxis(name);
+    if (id == AXIS_NONE) {
+        Log::Error(Str("Input :: SimulateAxis :: no axis named '", name, "'"));
+        return;
+    }
+    _axisOverrides[static_cast<size_t>(id)] = value;
+}
+void InputSystem::ClearSimulatedAxes() {
+    std::fill(_axisOverrides.begin(), _axisOverrides.end(), std::numeric_limits<float>::quiet_NaN());
 }
 void InputSystem::SimulateFocus(bool focused) {
     _simulated.push_back(Simulated{Simulated::Kind::FOCUS, KeyCode::NONE, MouseButton::LEFT, focused});

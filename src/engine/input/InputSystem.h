@@ -13,6 +13,8 @@
 #include "engine/input/Input.h"
 #include "engine/scene/Engine.h"
 
+union SDL_Event;
+
 namespace nimbrel {
 
 class InputSystem final : public EngineSystem {
@@ -26,10 +28,10 @@ public:
     int Order() const override { return ORDER; }
     void BeginFrame() override;
 
-    // Queues an SDL event for the next BeginFrame (for a host that pumps SDL itself).
+    // An event the window host polled, queued for the next BeginFrame (see Input.h: who pumps).
     void HandleEvent(const SDL_Event& event);
-    void SetEventPumpEnabled(bool enabled) { _pumpEnabled = enabled; }
-    bool EventPumpEnabled() const { return _pumpEnabled; }
+    // True while this module pumps SDL's events itself: SDL's events are up and there is no window.
+    static bool PumpsEvents();
 
     // Keyboard.
     bool GetKey(KeyCode key) const { return Bit(_keysHeld, key); }
@@ -78,6 +80,10 @@ public:
     // fingerKey identifies the finger across calls (any number, like SDL's finger ids).
     void SimulateTouch(int64_t fingerKey, TouchPhase phase, Vector2 position);
     void SimulateFocus(bool focused);
+    // Holds a named axis at an exact value (from now until cleared), whatever the controller reports; the
+    // controller list is not affected.
+    void SimulateAxis(std::string_view name, float value);
+    void ClearSimulatedAxes();
 
 private:
     struct Simulated {
@@ -109,11 +115,13 @@ private:
     }
 
     void BeginFrameState();
-    void ProcessEvent(const SDL_Event& event);
+    // ownPump: the event was polled here, so this module also does the host's part (quit, focus
+    // notification).
+    void ProcessEvent(const SDL_Event& event, bool ownPump);
     void ApplyKey(KeyCode key, bool pressed);
     void ApplyMouseButton(int button, bool pressed, Vector2 position);
     void ApplyTouch(int64_t finger, TouchPhase phase, Vector2 position);
-    void ApplyFocus(bool focused);
+    void ApplyFocus(bool focused, bool notify);
     void ApplySimulated(const Simulated& s);
     Vector2 WindowToScreen(uint32_t windowId, float x, float y, bool normalized);
     void ApplyPointerVisibility();
@@ -123,7 +131,6 @@ private:
     void ReadControllerAxes();
     int FreeTouchId() const;
 
-    bool _pumpEnabled = true;
     bool _controllersStarted = false;
     bool _focused = true;
     bool _pointerVisible = true;
@@ -138,6 +145,7 @@ private:
 
     std::vector<OpenController> _controllers;
     std::vector<AxisDefinition> _axes;
+    std::vector<float> _axisOverrides;  // per axis; NaN when not held
     std::unordered_map<std::string, AxisId> _axisIndex;
     std::unordered_set<std::string> _unknownAxesLogged;
 

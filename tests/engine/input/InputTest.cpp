@@ -160,33 +160,45 @@ TEST_F(InputTest, MouseButtonsAndPosition) {
     EXPECT_FLOAT_EQ(Input::MouseScrollDelta().y, 0);
 }
 
-TEST_F(InputTest, WindowFocusReachesComponentsOnlyOnChange) {
-    auto* recorder = GameObject::Create("focus")->AddComponent<FocusRecorder>();
-    EXPECT_TRUE(Input::HasFocus());
-    SDL_Event lost{};
-    lost.type = SDL_WINDOWEVENT;
-    lost.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
-    System().HandleEvent(lost);
-    System().HandleEvent(lost);
-    Frames(1);
-    EXPECT_FALSE(Input::HasFocus());
-    System().SimulateFocus(true);
-    Frames(1);
-    EXPECT_TRUE(Input::HasFocus());
-    EXPECT_EQ(recorder->Seen, (std::vector<bool>{false, true}));
+SDL_Event WindowEvent(SDL_WindowEventID id) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = static_cast<Uint8>(id);
+    return e;
 }
 
-TEST_F(InputTest, QuitEventAsksTheEngineToQuitAndEveryEventIsRelayed) {
-    int relayed = 0;
-    Input::OnPlatformEvent.Add(this, [&](const SDL_Event&) { ++relayed; });
+TEST_F(InputTest, FocusFromTheWindowHostUpdatesInputOnlyAndOwnPumpNotifiesOnChange) {
+    auto* recorder = GameObject::Create("focus")->AddComponent<FocusRecorder>();
+    EXPECT_TRUE(Input::HasFocus());
+    // Forwarded by a window host, which tells the components itself.
+    System().HandleEvent(WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
+    Frames(1);
+    EXPECT_FALSE(Input::HasFocus());
+    EXPECT_TRUE(recorder->Seen.empty());
+
+    // Without a window input pumps SDL itself and does the host's part, once per change.
+    ASSERT_TRUE(System().StartControllers());
+    ASSERT_TRUE(InputSystem::PumpsEvents());
+    SDL_Event gained = WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+    SDL_PushEvent(&gained);
+    SDL_PushEvent(&gained);
+    Frames(1);
+    EXPECT_TRUE(Input::HasFocus());
+    System().SimulateFocus(false);
+    Frames(1);
+    EXPECT_EQ(recorder->Seen, (std::vector<bool>{true, false}));
+}
+
+TEST_F(InputTest, QuitIsTheHostsExceptWhenInputPumpsItself) {
     SDL_Event quit{};
     quit.type = SDL_QUIT;
-    System().HandleEvent(KeyEvent(SDLK_a, true));
     System().HandleEvent(quit);
     Frames(1);
-    Input::OnPlatformEvent.Remove(this);
+    EXPECT_FALSE(engine().QuitRequested());
+    ASSERT_TRUE(System().StartControllers());
+    SDL_PushEvent(&quit);
+    Frames(1);
     EXPECT_TRUE(engine().QuitRequested());
-    EXPECT_EQ(relayed, 2);
 }
 
 TEST_F(InputTest, PointerVisibilityIsKeptWithoutAWindow) {
@@ -343,4 +355,15 @@ TEST_F(InputTest, ControllerServiceInitialisesOnEveryEnableAndRelaysOnlyWhileEna
     }
     ControllerService::OnInitialized.Remove(this);
     ControllerService::OnControllerConnected.Remove(this);
+}
+
+TEST_F(InputTest, SimulatedAxisHoldsAnExactValueUntilCleared) {
+    VirtualController radio({.Name = "Radio", .AxisCount = 4});
+    ASSERT_TRUE(System().StartControllers());
+    radio.SetAxis(1, -1.0f);
+    System().SimulateAxis("Joystick Axis 1", 0.25f);
+    Frames(1);
+    EXPECT_EQ(Input::GetAxis("Joystick Axis 1"), 0.25f);
+    System().ClearSimulatedAxes();
+    EXPECT_FLOAT_EQ(Input::GetAxis("Joystick Axis 1"), -1.0f);
 }
