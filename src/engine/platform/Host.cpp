@@ -17,7 +17,7 @@ double Seconds() {
 }
 
 // Sleeps most of the wait and spins the last millisecond, which SDL_Delay cannot hit precisely.
-void WaitUntil(double deadline) {
+void SleepUntil(double deadline) {
     for (double now = Seconds(); now < deadline; now = Seconds()) {
         double left = deadline - now;
         if (left > 0.002)
@@ -48,7 +48,7 @@ int Host::Run(Engine& engine, Window& window, long long maxFrames) {
             frameStart += period;
             // Far behind (a hitch): start counting afresh rather than racing to catch up.
             if (Seconds() - frameStart > period) frameStart = Seconds();
-            WaitUntil(frameStart);
+            SleepUntil(frameStart);
         } else {
             frameStart = Seconds();
         }

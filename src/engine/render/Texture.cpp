@@ -4,12 +4,11 @@
 #include <stb_image_write.h>
 
 #include <algorithm>
-#include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 
 #include "engine/core/Log.h"
+#include "engine/io/FileSystem.h"
 #include "engine/render/GL.h"
 #include "engine/render/RenderQuality.h"
 #include "engine/render/RenderSystem.h"
@@ -175,26 +174,7 @@ std::vector<uint8_t> Texture2D::EncodeToPNG() const {
 bool Texture2D::WritePng(const std::string& path) const {
     std::vector<uint8_t> png = EncodeToPNG();
     if (png.empty()) return false;
-    std::error_code ec;
-    std::filesystem::path target(path);
-    if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), ec);
-    std::string temp = path + ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-        if (!out) {
-            Log::Error(Str("Texture2D :: WritePng :: cannot write ", temp));
-            std::filesystem::remove(temp, ec);
-            return false;
-        }
-    }
-    std::filesystem::rename(temp, target, ec);
-    if (ec) {
-        Log::Error(Str("Texture2D :: WritePng :: cannot replace ", path, " (", ec.message(), ")"));
-        std::filesystem::remove(temp, ec);
-        return false;
-    }
-    return true;
+    return FileSystem::WriteAllText(path, std::string(png.begin(), png.end()));
 }
 
 Color32 Texture2D::GetPixel32(int x, int y) const {

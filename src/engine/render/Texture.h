@@ -71,7 +71,7 @@ public:
     static std::shared_ptr<Texture2D> FromColor(Color color);
 
     std::vector<uint8_t> EncodeToPNG() const;
-    // Written to a temporary file beside the target and renamed over it.
+    // Written atomically: a temporary file beside the target, renamed over it.
     bool WritePng(const std::string& path) const;
 
     Color32 GetPixel32(int x, int y) const;
