@@ -180,8 +180,10 @@ void RenderSystem::Render() {
     _screenBuffer->MarkDrawn();
 
     _cameraOrder.assign(Camera::AllCameras().begin(), Camera::AllCameras().end());
-    std::stable_sort(_cameraOrder.begin(), _cameraOrder.end(),
-                     [](const Camera* a, const Camera* b) { return a->Depth() < b->Depth(); });
+    // Insertion sort: stable like the enable order, and free of the buffer std::stable_sort allocates.
+    for (size_t i = 1; i < _cameraOrder.size(); ++i)
+        for (size_t j = i; j > 0 && _cameraOrder[j]->Depth() < _cameraOrder[j - 1]->Depth(); --j)
+            std::swap(_cameraOrder[j], _cameraOrder[j - 1]);
     for (size_t i = 0; i < _cameraOrder.size(); ++i) {
         Camera* camera = _cameraOrder[i];
         // A camera's hooks may disable or destroy later cameras.
@@ -279,7 +281,7 @@ void RenderSystem::RenderCameraInto(Camera& camera, RenderTexture* target, bool 
     --_renderDepth;
 }
 
-void RenderSystem::CollectDraws(Camera& camera) {
+int RenderSystem::CollectDraws(Camera& camera) {
     _draws.items.clear();
     _opaque.clear();
     _transparent.clear();
@@ -327,10 +329,12 @@ void RenderSystem::CollectDraws(Camera& camera) {
               [](const DrawItem& a, const DrawItem& b) { return a.key < b.key; });
     std::sort(_casters.begin(), _casters.end(),
               [](const DrawItem& a, const DrawItem& b) { return a.mesh->Id() < b.mesh->Id(); });
-    std::stable_sort(_transparent.begin(), _transparent.end(), [](const DrawItem& a, const DrawItem& b) {
+    std::sort(_transparent.begin(), _transparent.end(), [](const DrawItem& a, const DrawItem& b) {
         int qa = a.material->RenderQueue(), qb = b.material->RenderQueue();
-        return qa != qb ? qa < qb : a.distance > b.distance;
+        if (qa != qb) return qa < qb;
+        return a.distance != b.distance ? a.distance > b.distance : a.key < b.key;
     });
+    return static_cast<int>(_opaque.size() + _transparent.size());
 }
 
 void RenderSystem::RenderShadowMap(Camera& camera, const Light& light) {

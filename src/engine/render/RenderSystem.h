@@ -58,6 +58,10 @@ public:
     const RenderStats& LastFrameStats() const { return _lastStats; }
     const RenderStats& CurrentStats() const { return _stats; }
 
+    // Culls, collects and orders the draws of one camera (the frame does this per camera); returns how many
+    // draws are visible. Works without a context, so the traversal cost can be measured on its own.
+    int CollectDraws(Camera& camera);
+
     // Internal: full-screen pass used by Graphics::Blit.
     void DrawFullScreen(Texture* source, RenderTexture* destination, Material* material);
 
@@ -66,7 +70,6 @@ private:
     void RenderCameraInto(Camera& camera, RenderTexture* target, bool runEffects);
     void DrawScene(Camera& camera, RenderTexture* target, int viewportX, int viewportY, int width,
                    int height);
-    void CollectDraws(Camera& camera);
     void RenderShadowMap(Camera& camera, const Light& light);
     void DrawItems(std::vector<DrawItem>& items, const Matrix4x4& viewProj, Vector3 cameraPosition,
                    bool shadowPass);
