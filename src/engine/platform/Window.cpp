@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "engine/platform/DisplayBackends.h"
 #include "engine/render/GL.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/Engine.h"
@@ -54,12 +55,18 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options) {
     window->_context = context;
     _current = window.get();
     GraphicsDevice::OnContextCreated();
+    // The backends hand over the store's current quality (vsync included); the window's own interval comes
+    // last.
+    InstallDisplayBackends(*window);
     window->SetSwapInterval(options.swapInterval);
     return window;
 }
 
 Window::~Window() {
-    if (_current == this) _current = nullptr;
+    if (_current == this) {
+        RemoveDisplayBackends();
+        _current = nullptr;
+    }
     GraphicsDevice::OnContextLost();
     if (_context) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(_context));
     if (_window) SDL_DestroyWindow(_window);
@@ -147,7 +154,8 @@ std::vector<std::pair<int, int>> Window::DisplayResolutions() const {
     int count = SDL_GetNumDisplayModes(display);
     for (int i = 0; i < count; ++i) {
         SDL_DisplayMode mode;
-        if (SDL_GetDisplayMode(display, i, &mode) == 0) {
+        // Virtual displays (the offscreen driver) may report empty modes.
+        if (SDL_GetDisplayMode(display, i, &mode) == 0 && mode.w > 0 && mode.h > 0) {
             std::pair<int, int> size{mode.w, mode.h};
             if (std::find(modes.begin(), modes.end(), size) == modes.end()) modes.push_back(size);
         }

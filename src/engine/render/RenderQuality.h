@@ -4,11 +4,9 @@
 // frame.
 #include <cstdint>
 
-namespace nimbrel {
+#include "engine/platform/QualitySettings.h"
 
-enum class AnisotropicFiltering { DISABLE, ENABLE, FORCE_ENABLE };
-enum class ShadowQuality { DISABLE, HARD_ONLY, ALL };
-enum class ShadowResolution { LOW, MEDIUM, HIGH, VERY_HIGH };
+namespace nimbrel {
 
 class RenderQuality {
 public:

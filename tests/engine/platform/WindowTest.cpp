@@ -1,8 +1,12 @@
 #include <SDL.h>
+
 #include <gtest/gtest.h>
+#include <cmath>
 
 #include "engine/platform/Application.h"
 #include "engine/platform/Host.h"
+#include "engine/platform/QualitySettings.h"
+#include "engine/platform/Screen.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderQuality.h"
@@ -89,6 +93,41 @@ TEST_F(WindowHost, FrameLimitAndSwapInterval) {
     EXPECT_EQ(Host::Run(engine(), *_window, 2), 0);
     Time::SetTargetFrameRate(-1);
     EXPECT_FALSE(_window->DisplayResolutions().empty());
+    RenderQuality::Reset();
+}
+
+// The settings store talks to the facades; with a window open they reach the renderer.
+TEST_F(WindowHost, DisplayFacadesDriveTheRenderer) {
+    std::vector<Resolution> modes = Screen::Resolutions();
+    ASSERT_FALSE(modes.empty());
+    Resolution widest;
+    for (const Resolution& m : modes)
+        if (m.Width > widest.Width) widest = m;
+    // The store's phone-style request (axes swapped) at 0.5 becomes half the internal resolution.
+    Screen::SetResolution(static_cast<int>(std::ceil(0.5f * widest.Height)),
+                          static_cast<int>(std::ceil(0.5f * widest.Width)), true, 60);
+    EXPECT_NEAR(RenderQuality::RenderScale(), 0.5f, 0.01f);
+    EXPECT_EQ(Screen::Width(),
+              static_cast<int>(std::lround(_window->DrawableWidth() * RenderQuality::RenderScale())));
+
+    QualitySettings::SetAntiAliasing(4);
+    QualitySettings::SetMasterTextureLimit(2);
+    QualitySettings::SetAnisotropicFiltering(AnisotropicFiltering::FORCE_ENABLE);
+    QualitySettings::SetShadows(ShadowQuality::HARD_ONLY);
+    QualitySettings::SetShadowResolution(ShadowResolution::VERY_HIGH);
+    QualitySettings::SetMaximumLodLevel(2);
+    QualitySettings::SetVSyncCount(0);
+    EXPECT_EQ(RenderQuality::AntiAliasing(), 4);
+    EXPECT_EQ(RenderQuality::TextureLimit(), 2);
+    EXPECT_EQ(RenderQuality::Anisotropic(), AnisotropicFiltering::FORCE_ENABLE);
+    EXPECT_EQ(RenderQuality::Shadows(), ShadowQuality::HARD_ONLY);
+    EXPECT_EQ(RenderQuality::ShadowRes(), ShadowResolution::VERY_HIGH);
+    EXPECT_EQ(RenderQuality::MaximumLodLevel(), 2);
+    EXPECT_EQ(_window->SwapInterval(), 0);
+
+    _window.reset();
+    EXPECT_EQ(Screen::Resolutions(), (std::vector<Resolution>{{1920, 1080, 60}})) << "headless again";
+    QualitySettings::ResetToDefaults();
     RenderQuality::Reset();
 }
 
