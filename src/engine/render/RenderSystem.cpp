@@ -61,7 +61,8 @@ uint64_t SortKey(const DrawItem& item) {
     uint64_t queue = static_cast<uint64_t>(std::clamp(item.material->RenderQueue(), 0, 0xFFFF));
     uint64_t shader = item.material->GetShader() ? item.material->GetShader()->Id() & 0xFFF : 0;
     return queue << 48 | shader << 36 | (static_cast<uint64_t>(item.material->Id()) & 0xFFFF) << 20 |
-           (static_cast<uint64_t>(item.mesh->Id()) & 0x7FFFF) << 1 | (item.mirrored ? 1 : 0);
+           (static_cast<uint64_t>(item.mesh->Id()) & 0x3FFFF) << 2 | (item.receiveShadows ? 2 : 0) |
+           (item.mirrored ? 1 : 0);
 }
 
 }  // namespace
@@ -154,7 +155,6 @@ void RenderSystem::EnsureDefaults() {
     if (!_white) _white = Texture2D::FromColor(Color::White());
     if (!_shadowShader) _shadowShader = Shader::Find("Hidden/ShadowCaster");
     if (!_copyMaterial) _copyMaterial = Material::Create(Shader::BLIT_COPY);
-    if (!_defaultMaterial) _defaultMaterial = Material::Create(Shader::LIT);
     GraphicsDevice::CheckErrors("RenderSystem::EnsureDefaults");
 }
 
@@ -313,6 +313,7 @@ int RenderSystem::CollectDraws(Camera& camera) {
         renderer->Collect(_draws);
         for (size_t i = begin; i < _draws.items.size(); ++i) {
             DrawItem& item = _draws.items[i];
+            item.receiveShadows = renderer->ReceiveShadows();
             item.mirrored = Mirrored(item.model);
             item.key = SortKey(item);
             Vector3 position{item.model(0, 3), item.model(1, 3), item.model(2, 3)};
@@ -495,8 +496,9 @@ void RenderSystem::DrawItems(std::vector<DrawItem>& items, const Matrix4x4& view
         const DrawItem& first = items[i];
         size_t j = i + 1;
         while (j < items.size() && j - i < static_cast<size_t>(MAX_INSTANCES) &&
-               items[j].mesh == first.mesh && (shadowPass || items[j].material == first.material) &&
-               items[j].mirrored == first.mirrored)
+               items[j].mesh == first.mesh && items[j].mirrored == first.mirrored &&
+               (shadowPass ||
+                (items[j].material == first.material && items[j].receiveShadows == first.receiveShadows)))
             ++j;
         Shader* shader = shadowPass ? _shadowShader.get() : first.material->GetShader().get();
         if (!shader || !shader->IsSupported()) {
@@ -541,6 +543,10 @@ void RenderSystem::DrawItems(std::vector<DrawItem>& items, const Matrix4x4& view
             first.material->Apply(*shader, 1);
             boundMaterial = first.material;
         }
+        if (!shadowPass && shader->Uniforms().shadowParams >= 0)
+            glUniform4f(shader->Uniforms().shadowParams, _shadowStrength,
+                        _shadowsActive && first.receiveShadows ? 1.0f : 0.0f, _shadowsSoft ? 1.0f : 0.0f,
+                        _shadowTexel);
         SetRenderState(shader->State(), first.mirrored, shadowPass);
 
         const size_t count = j - i;

@@ -104,7 +104,6 @@ private:
     std::shared_ptr<Texture2D> _white;
     std::shared_ptr<Shader> _shadowShader;
     std::shared_ptr<Material> _copyMaterial;
-    std::shared_ptr<Material> _defaultMaterial;
     RenderStats _stats;
     RenderStats _lastStats;
     int _renderDepth = 0;

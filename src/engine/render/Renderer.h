@@ -22,6 +22,7 @@ struct DrawItem {
     float distance = 0;
     bool mirrored = false;
     bool castShadows = false;
+    bool receiveShadows = true;
     uint64_t key = 0;
 };
 
@@ -63,6 +64,7 @@ public:
     // Enabled renderers of active objects, in the order they were enabled.
     static const std::vector<Renderer*>& All();
 
+    // Subclasses that override these must call them: they keep the renderer's registration.
     void OnEnable() override;
     void OnDisable() override;
 

@@ -100,7 +100,11 @@ TEST_F(SceneRender, CamerasDrawInDepthOrder) {
     Camera* blue = MakeCamera({0, 0, 0}, {}, Color::Blue())->GetComponent<Camera>();
     red->SetDepth(1);
     blue->SetDepth(0);
+    std::vector<Camera*> order;
+    Camera::OnPreRender.Add(this, [&order](Camera* c) { order.push_back(c); });
     EXPECT_TRUE(Near(Frame()->GetPixel32(10, 10), C32(Color::Red())));
+    Camera::OnPreRender.Remove(this);
+    EXPECT_EQ(order, (std::vector<Camera*>{blue, red}));
     red->SetDepth(-1);
     EXPECT_TRUE(Near(Frame()->GetPixel32(10, 10), C32(Color::Blue())));
 

@@ -75,6 +75,7 @@ TEST_F(Quality, ShadowsFollowTheLightAndTheQualitySettings) {
         {LightShadows::HARD, ShadowQuality::DISABLE, ShadowResolution::HIGH, false},
         {LightShadows::NONE, ShadowQuality::ALL, ShadowResolution::HIGH, false},
     };
+    GameObject* groundObject = GameObject::Find("Ground");
     for (const Case& c : cases) {
         sun->SetShadows(c.light);
         RenderQuality::SetShadows(c.quality);
@@ -86,6 +87,67 @@ TEST_F(Quality, ShadowsFollowTheLightAndTheQualitySettings) {
         EXPECT_GT(open, 150) << "lit ground";
         EXPECT_EQ(under < open - 60, c.shadowed) << "under " << under << " open " << open;
     }
+    // A renderer may refuse shadows on itself.
+    sun->SetShadows(LightShadows::HARD);
+    RenderQuality::SetShadows(ShadowQuality::ALL);
+    groundObject->GetComponent<MeshRenderer>()->SetReceiveShadows(false);
+    auto image = Frame();
+    EXPECT_GT(groundBrightness(image, {0, 0, 0}), 150);
+}
+
+TEST_F(Quality, FogFadesDistantLitSurfacesToTheFogColour) {
+    MakeCamera({0, 0, 0}, {}, Color::Black());
+    auto white = Material::Create(Shader::LIT);
+    GameObject* nearBox = CreateMeshObject("Near", Mesh::CreateQuad(1, 1), white);
+    nearBox->GetTransform()->SetPosition({-1, 0, 4});
+    GameObject* farBox = CreateMeshObject("Far", Mesh::CreateQuad(20, 20), white);
+    farBox->GetTransform()->SetPosition({20, 0, 60});
+    RenderSettings::SetAmbientLight(Color::White());
+    RenderSettings::SetFog(true);
+    RenderSettings::SetFogColor(Color::Red());
+    RenderSettings::SetFogDistances(10, 40);
+    auto image = Frame();
+    Camera* camera = Camera::Main() ? Camera::Main() : Camera::AllCameras().front();
+    auto at = [&](Vector3 p) {
+        Vector3 s = camera->WorldToScreenPoint(p);
+        return image->GetPixel32(static_cast<int>(s.x), static_cast<int>(s.y));
+    };
+    EXPECT_TRUE(Near(at({-1, 0, 4}), C32(Color::White()))) << "before the fog starts";
+    EXPECT_TRUE(Near(at({20, 0, 60}), C32(Color::Red()))) << "beyond its end";
+}
+
+// Mirroring flips the winding; the renderer must keep front faces visible (and a mirrored view swaps them).
+TEST_F(Quality, MirroredObjectsKeepTheirFrontFaces) {
+    MakeCamera({0, 0, 0}, {}, Color::Black());
+    GameObject* quad = CreateMeshObject("Quad", Mesh::CreateQuad(2, 2), Unlit(Color::Green()));
+    quad->GetTransform()->SetPosition({0, 0, 5});
+    auto centre = [&] { return Frame()->GetPixel32(WIDTH / 2, HEIGHT / 2); };
+    EXPECT_TRUE(Near(centre(), C32(Color::Green())));
+    quad->GetTransform()->SetLocalScale({-1, 1, 1});
+    EXPECT_TRUE(Near(centre(), C32(Color::Green()))) << "mirrored";
+    quad->GetTransform()->SetEulerAngles({0, 180, 0});
+    quad->GetTransform()->SetLocalScale({1, 1, 1});
+    EXPECT_TRUE(Near(centre(), C32(Color::Black()))) << "seen from behind it is culled";
+    Graphics::SetInvertCulling(true);
+    EXPECT_TRUE(Near(centre(), C32(Color::Green()))) << "inverted culling";
+    Graphics::SetInvertCulling(false);
+}
+
+TEST_F(Quality, TransparentMaterialBlendsOverWhatIsBehind) {
+    MakeCamera({0, 0, 0}, {}, Color::Blue());
+    auto glass = Material::Create(Shader::UNLIT_TRANSPARENT);
+    glass->SetColor(Color(1, 0, 0, 0.5f));
+    GameObject* pane = CreateMeshObject("Pane", Mesh::CreateQuad(2, 2), glass);
+    pane->GetTransform()->SetPosition({0, 0, 5});
+    MakeBox({0, 0, 8}, Color::Green(), {1, 1, 0.1f});  // opaque, behind the pane: drawn first
+    auto image = Frame();
+    Color32 p = image->GetPixel32(WIDTH / 2, HEIGHT / 2);
+    EXPECT_NEAR(p.r, 128, 3);
+    EXPECT_NEAR(p.g, 128, 3);
+    EXPECT_NEAR(p.b, 0, 3);
+    Color32 q = image->GetPixel32(WIDTH / 2 + 12, HEIGHT / 2);
+    EXPECT_NEAR(q.r, 128, 3);
+    EXPECT_NEAR(q.b, 128, 3);
 }
 
 TEST_F(Quality, TextureLimitAndAnisotropyReachEveryTexture) {
