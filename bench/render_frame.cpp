@@ -101,8 +101,8 @@ void RenderFrame(benchmark::State& state) {
     {
         Engine engine;
         WindowOptions options;
-        options.hidden = true;
-        options.swapInterval = 0;
+        options.Hidden = true;
+        options.SwapInterval = 0;
         auto window = Window::Open(options);
         if (!window) {
             state.SkipWithError("no GL context");
@@ -122,9 +122,9 @@ void RenderFrame(benchmark::State& state) {
             if (full) glFinish();
         }
         const RenderStats& stats = renderer.LastFrameStats();
-        state.counters["draw_calls"] = stats.drawCalls;
-        state.counters["objects_drawn"] = stats.instances;
-        state.counters["shadow_casters"] = stats.shadowCasters;
+        state.counters["draw_calls"] = stats.DrawCalls;
+        state.counters["objects_drawn"] = stats.Instances;
+        state.counters["shadow_casters"] = stats.ShadowCasters;
         state.counters["allocs_per_frame"] =
             static_cast<double>(allocations) / static_cast<double>(std::max<int64_t>(state.iterations(), 1));
     }

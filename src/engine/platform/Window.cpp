@@ -33,11 +33,11 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options) {
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
 
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
-    if (options.hidden) flags |= SDL_WINDOW_HIDDEN;
-    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    SDL_Window* sdlWindow = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                             SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);
+    if (options.Resizable) flags |= SDL_WINDOW_RESIZABLE;
+    if (options.Hidden) flags |= SDL_WINDOW_HIDDEN;
+    if (options.Fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_Window* sdlWindow = SDL_CreateWindow(options.Title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                             SDL_WINDOWPOS_CENTERED, options.Width, options.Height, flags);
     if (!sdlWindow) {
         Log::Error(Str("Window :: Open :: cannot create the window (", SDL_GetError(), ")"));
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -58,7 +58,7 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options) {
     // The backends hand over the store's current quality (vsync included); the window's own interval comes
     // last.
     InstallDisplayBackends(*window);
-    window->SetSwapInterval(options.swapInterval);
+    window->SetSwapInterval(options.SwapInterval);
     return window;
 }
 

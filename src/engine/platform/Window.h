@@ -17,14 +17,14 @@ namespace nimbrel {
 class Engine;
 
 struct WindowOptions {
-    std::string title = "Nimbrel";
-    int width = 1280;
-    int height = 720;
-    bool resizable = true;
-    bool hidden = false;
-    bool fullscreen = false;
+    std::string Title = "Nimbrel";
+    int Width = 1280;
+    int Height = 720;
+    bool Resizable = true;
+    bool Hidden = false;
+    bool Fullscreen = false;
     // 0 off, 1 on, -1 adaptive (falls back to on).
-    int swapInterval = 1;
+    int SwapInterval = 1;
 };
 
 class Window {

@@ -34,7 +34,7 @@ void BuildRibbon(Mesh& mesh, const Vector3* points, int count, bool loop, const 
     auto point = [&](int i) { return points[i % count]; };
     float length = 0;
     for (int i = 1; i < total; ++i) length += Vector3::Distance(point(i - 1), point(i));
-    const bool orthographic = view.camera && view.camera->Orthographic();
+    const bool orthographic = view.ViewCamera && view.ViewCamera->Orthographic();
     float travelled = 0;
     for (int i = 0; i < total; ++i) {
         Vector3 p = point(i);
@@ -42,7 +42,7 @@ void BuildRibbon(Mesh& mesh, const Vector3* points, int count, bool loop, const 
         Vector3 previous = i > 0 ? point(i - 1) : (loop ? point(count - 1) : p);
         Vector3 next = i + 1 < total ? point(i + 1) : (loop ? point(1) : p);
         Vector3 tangent = (next - previous).Normalized();
-        Vector3 toCamera = orthographic ? -view.viewForward : (view.viewPosition - p).Normalized();
+        Vector3 toCamera = orthographic ? -view.ViewForward : (view.ViewPosition - p).Normalized();
         Vector3 side = Vector3::Cross(tangent, toCamera).Normalized();
         float t = length > 0 ? travelled / length : 0.0f;
         Vector3 offset = side * (widthAt(t) * 0.5f);

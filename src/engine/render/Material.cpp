@@ -97,7 +97,7 @@ bool Material::HasProperty(std::string_view name) const {
 
 int Material::RenderQueue() const {
     if (_renderQueue >= 0) return _renderQueue;
-    return _shader ? _shader->State().queue : RenderState::QUEUE_GEOMETRY;
+    return _shader ? _shader->State().Queue : RenderState::QUEUE_GEOMETRY;
 }
 
 void Material::Apply(Shader& shader, int firstUnit) {

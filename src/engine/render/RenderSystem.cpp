@@ -58,11 +58,11 @@ bool Mirrored(const Matrix4x4& m) {
 }
 
 uint64_t SortKey(const DrawItem& item) {
-    uint64_t queue = static_cast<uint64_t>(std::clamp(item.material->RenderQueue(), 0, 0xFFFF));
-    uint64_t shader = item.material->GetShader() ? item.material->GetShader()->Id() & 0xFFF : 0;
-    return queue << 48 | shader << 36 | (static_cast<uint64_t>(item.material->Id()) & 0xFFFF) << 20 |
-           (static_cast<uint64_t>(item.mesh->Id()) & 0x3FFFF) << 2 | (item.receiveShadows ? 2 : 0) |
-           (item.mirrored ? 1 : 0);
+    uint64_t queue = static_cast<uint64_t>(std::clamp(item.DrawMaterial->RenderQueue(), 0, 0xFFFF));
+    uint64_t shader = item.DrawMaterial->GetShader() ? item.DrawMaterial->GetShader()->Id() & 0xFFF : 0;
+    return queue << 48 | shader << 36 | (static_cast<uint64_t>(item.DrawMaterial->Id()) & 0xFFFF) << 20 |
+           (static_cast<uint64_t>(item.DrawMesh->Id()) & 0x3FFFF) << 2 | (item.ReceiveShadows ? 2 : 0) |
+           (item.Mirrored ? 1 : 0);
 }
 
 }  // namespace
@@ -70,16 +70,16 @@ uint64_t SortKey(const DrawItem& item) {
 void DrawList::Add(Mesh* mesh, Material* material, const Matrix4x4& model, bool castShadows) {
     if (!mesh || !material || mesh->IndexCount() == 0) return;
     DrawItem item;
-    item.mesh = mesh;
-    item.material = material;
-    item.model = model;
-    item.castShadows = castShadows;
-    items.push_back(item);
+    item.DrawMesh = mesh;
+    item.DrawMaterial = material;
+    item.Model = model;
+    item.CastShadows = castShadows;
+    Items.push_back(item);
 }
 
 RenderSystem::RenderSystem() {
     _instanceData.resize(static_cast<size_t>(MAX_INSTANCES) * FLOATS_PER_INSTANCE);
-    _draws.items.reserve(1024);
+    _draws.Items.reserve(1024);
 }
 
 RenderSystem::~RenderSystem() {
@@ -224,7 +224,7 @@ void RenderSystem::RenderCameraInto(Camera& camera, RenderTexture* target, bool 
         return;
     }
     ++_renderDepth;
-    ++_stats.cameras;
+    ++_stats.Cameras;
     Camera::OnPreRender.Invoke(&camera);
 
     RenderTexture* final = target ? target : ScreenBuffer();
@@ -282,14 +282,14 @@ void RenderSystem::RenderCameraInto(Camera& camera, RenderTexture* target, bool 
 }
 
 int RenderSystem::CollectDraws(Camera& camera) {
-    _draws.items.clear();
+    _draws.Items.clear();
     _opaque.clear();
     _transparent.clear();
     _casters.clear();
-    _draws.camera = &camera;
+    _draws.ViewCamera = &camera;
     Transform* t = camera.GetTransform();
-    _draws.viewPosition = t->Position();
-    _draws.viewForward = t->Forward();
+    _draws.ViewPosition = t->Position();
+    _draws.ViewForward = t->Forward();
 
     Plane planes[6];
     FrustumPlanes(camera.ViewProjectionMatrix(), planes);
@@ -307,33 +307,33 @@ int RenderSystem::CollectDraws(Camera& camera) {
         bool visible = BoxInFrustum(bounds, planes);
         bool caster =
             wantShadows && renderer->CastShadows() == ShadowCastingMode::ON &&
-            Vector3::Distance(bounds.center, _draws.viewPosition) - bounds.extents.Magnitude() < casterRange;
+            Vector3::Distance(bounds.center, _draws.ViewPosition) - bounds.extents.Magnitude() < casterRange;
         if (!visible && !caster) continue;
-        size_t begin = _draws.items.size();
+        size_t begin = _draws.Items.size();
         renderer->Collect(_draws);
-        for (size_t i = begin; i < _draws.items.size(); ++i) {
-            DrawItem& item = _draws.items[i];
-            item.receiveShadows = renderer->ReceiveShadows();
-            item.mirrored = Mirrored(item.model);
-            item.key = SortKey(item);
-            Vector3 position{item.model(0, 3), item.model(1, 3), item.model(2, 3)};
-            item.distance = Vector3::Dot(position - _draws.viewPosition, _draws.viewForward);
-            bool transparent = item.material->RenderQueue() >= RenderState::QUEUE_TRANSPARENT - 500 &&
-                               item.material->GetShader() &&
-                               item.material->GetShader()->State().blend != BlendMode::OPAQUE;
-            if (caster && item.castShadows && !transparent) _casters.push_back(item);
+        for (size_t i = begin; i < _draws.Items.size(); ++i) {
+            DrawItem& item = _draws.Items[i];
+            item.ReceiveShadows = renderer->ReceiveShadows();
+            item.Mirrored = Mirrored(item.Model);
+            item.Key = SortKey(item);
+            Vector3 position{item.Model(0, 3), item.Model(1, 3), item.Model(2, 3)};
+            item.Distance = Vector3::Dot(position - _draws.ViewPosition, _draws.ViewForward);
+            bool transparent = item.DrawMaterial->RenderQueue() >= RenderState::QUEUE_TRANSPARENT - 500 &&
+                               item.DrawMaterial->GetShader() &&
+                               item.DrawMaterial->GetShader()->State().Blend != BlendMode::OPAQUE;
+            if (caster && item.CastShadows && !transparent) _casters.push_back(item);
             if (!visible) continue;
             (transparent ? _transparent : _opaque).push_back(item);
         }
     }
     std::sort(_opaque.begin(), _opaque.end(),
-              [](const DrawItem& a, const DrawItem& b) { return a.key < b.key; });
+              [](const DrawItem& a, const DrawItem& b) { return a.Key < b.Key; });
     std::sort(_casters.begin(), _casters.end(),
-              [](const DrawItem& a, const DrawItem& b) { return a.mesh->Id() < b.mesh->Id(); });
+              [](const DrawItem& a, const DrawItem& b) { return a.DrawMesh->Id() < b.DrawMesh->Id(); });
     std::sort(_transparent.begin(), _transparent.end(), [](const DrawItem& a, const DrawItem& b) {
-        int qa = a.material->RenderQueue(), qb = b.material->RenderQueue();
+        int qa = a.DrawMaterial->RenderQueue(), qb = b.DrawMaterial->RenderQueue();
         if (qa != qb) return qa < qb;
-        return a.distance != b.distance ? a.distance > b.distance : a.key < b.key;
+        return a.Distance != b.Distance ? a.Distance > b.Distance : a.Key < b.Key;
     });
     return static_cast<int>(_opaque.size() + _transparent.size());
 }
@@ -417,7 +417,7 @@ void RenderSystem::RenderShadowMap(Camera& camera, const Light& light) {
     glPolygonOffset(1.5f, 4.0f);
     DrawItems(_casters, lightViewProj, center, true);
     glDisable(GL_POLYGON_OFFSET_FILL);
-    _stats.shadowCasters += static_cast<int>(_casters.size());
+    _stats.ShadowCasters += static_cast<int>(_casters.size());
 
     _shadowsActive = true;
     _shadowsSoft = light.Shadows() == LightShadows::SOFT && RenderQuality::Shadows() == ShadowQuality::ALL;
@@ -460,27 +460,27 @@ void RenderSystem::DrawScene(Camera& camera, RenderTexture* target, int vx, int 
 }
 
 void RenderSystem::SetRenderState(const RenderState& state, bool mirrored, bool shadowPass) {
-    if (state.blend == BlendMode::OPAQUE || shadowPass) {
+    if (state.Blend == BlendMode::OPAQUE || shadowPass) {
         glDisable(GL_BLEND);
     } else {
         glEnable(GL_BLEND);
-        if (state.blend == BlendMode::ALPHA)
+        if (state.Blend == BlendMode::ALPHA)
             glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         else
             glBlendFunc(GL_SRC_ALPHA, GL_ONE);
     }
-    if (state.depthTest) {
+    if (state.DepthTest) {
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
     } else {
         glDisable(GL_DEPTH_TEST);
     }
-    glDepthMask(state.depthWrite || shadowPass ? GL_TRUE : GL_FALSE);
-    if (state.cull == CullMode::OFF) {
+    glDepthMask(state.DepthWrite || shadowPass ? GL_TRUE : GL_FALSE);
+    if (state.Cull == CullMode::OFF) {
         glDisable(GL_CULL_FACE);
     } else {
         glEnable(GL_CULL_FACE);
-        glCullFace(state.cull == CullMode::BACK ? GL_BACK : GL_FRONT);
+        glCullFace(state.Cull == CullMode::BACK ? GL_BACK : GL_FRONT);
     }
     // Left-handed: front faces wind clockwise on screen; a mirroring transform or a mirrored view swaps that.
     glFrontFace(mirrored != Graphics::InvertCulling() ? GL_CCW : GL_CW);
@@ -496,64 +496,64 @@ void RenderSystem::DrawItems(std::vector<DrawItem>& items, const Matrix4x4& view
         const DrawItem& first = items[i];
         size_t j = i + 1;
         while (j < items.size() && j - i < static_cast<size_t>(MAX_INSTANCES) &&
-               items[j].mesh == first.mesh && items[j].mirrored == first.mirrored &&
-               (shadowPass ||
-                (items[j].material == first.material && items[j].receiveShadows == first.receiveShadows)))
+               items[j].DrawMesh == first.DrawMesh && items[j].Mirrored == first.Mirrored &&
+               (shadowPass || (items[j].DrawMaterial == first.DrawMaterial &&
+                               items[j].ReceiveShadows == first.ReceiveShadows)))
             ++j;
-        Shader* shader = shadowPass ? _shadowShader.get() : first.material->GetShader().get();
+        Shader* shader = shadowPass ? _shadowShader.get() : first.DrawMaterial->GetShader().get();
         if (!shader || !shader->IsSupported()) {
             i = j;
             continue;
         }
         // Textures resolve (and may rebind framebuffers) before drawing starts.
-        if (!shadowPass && first.material != boundMaterial) _white->NativeTexture();
+        if (!shadowPass && first.DrawMaterial != boundMaterial) _white->NativeTexture();
         if (shader != boundShader) {
             shader->Bind();
             boundShader = shader;
             boundMaterial = nullptr;
             const Shader::Standard& u = shader->Uniforms();
-            glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, viewProj.Data());
-            if (u.cameraPosition >= 0)
-                glUniform3f(u.cameraPosition, cameraPosition.x, cameraPosition.y, cameraPosition.z);
-            if (shader->State().lit && !shadowPass) {
+            glUniformMatrix4fv(u.ViewProj, 1, GL_FALSE, viewProj.Data());
+            if (u.CameraPosition >= 0)
+                glUniform3f(u.CameraPosition, cameraPosition.x, cameraPosition.y, cameraPosition.z);
+            if (shader->State().Lit && !shadowPass) {
                 Vector3 dir = sun ? sun->Direction() : Vector3(0, -1, 0);
                 Color lc = sun ? sun->LightColor() * sun->Intensity() : Color::Black();
                 Color ambient = RenderSettings::AmbientLight();
                 Color fog = RenderSettings::FogColor();
-                glUniform3f(u.lightDirection, dir.x, dir.y, dir.z);
-                glUniform3f(u.lightColor, lc.r, lc.g, lc.b);
-                glUniform3f(u.ambient, ambient.r, ambient.g, ambient.b);
-                glUniform4f(u.fogColor, fog.r, fog.g, fog.b, fog.a);
-                glUniform4f(u.fogParams, RenderSettings::FogStartDistance(), RenderSettings::FogEndDistance(),
+                glUniform3f(u.LightDirection, dir.x, dir.y, dir.z);
+                glUniform3f(u.LightColor, lc.r, lc.g, lc.b);
+                glUniform3f(u.Ambient, ambient.r, ambient.g, ambient.b);
+                glUniform4f(u.FogColor, fog.r, fog.g, fog.b, fog.a);
+                glUniform4f(u.FogParams, RenderSettings::FogStartDistance(), RenderSettings::FogEndDistance(),
                             RenderSettings::Fog() ? 1.0f : 0.0f, 0.0f);
-                glUniformMatrix4fv(u.shadowMatrix, 1, GL_FALSE, _shadowMatrix.Data());
-                glUniform4f(u.shadowParams, _shadowStrength, _shadowsActive ? 1.0f : 0.0f,
+                glUniformMatrix4fv(u.ShadowMatrix, 1, GL_FALSE, _shadowMatrix.Data());
+                glUniform4f(u.ShadowParams, _shadowStrength, _shadowsActive ? 1.0f : 0.0f,
                             _shadowsSoft ? 1.0f : 0.0f, _shadowTexel);
             }
-            if (u.shadowMap >= 0) {
+            if (u.ShadowMap >= 0) {
                 glActiveTexture(GL_TEXTURE0 + SHADOW_UNIT);
                 glBindTexture(GL_TEXTURE_2D, _shadowsActive ? _shadowTexture : _dummyShadowTexture);
-                glUniform1i(u.shadowMap, SHADOW_UNIT);
+                glUniform1i(u.ShadowMap, SHADOW_UNIT);
                 glActiveTexture(GL_TEXTURE0);
             }
         }
-        if (!shadowPass && first.material != boundMaterial) {
+        if (!shadowPass && first.DrawMaterial != boundMaterial) {
             glActiveTexture(GL_TEXTURE0);
             glBindTexture(GL_TEXTURE_2D, _white->NativeTexture());
-            first.material->Apply(*shader, 1);
-            boundMaterial = first.material;
+            first.DrawMaterial->Apply(*shader, 1);
+            boundMaterial = first.DrawMaterial;
         }
-        if (!shadowPass && shader->Uniforms().shadowParams >= 0)
-            glUniform4f(shader->Uniforms().shadowParams, _shadowStrength,
-                        _shadowsActive && first.receiveShadows ? 1.0f : 0.0f, _shadowsSoft ? 1.0f : 0.0f,
+        if (!shadowPass && shader->Uniforms().ShadowParams >= 0)
+            glUniform4f(shader->Uniforms().ShadowParams, _shadowStrength,
+                        _shadowsActive && first.ReceiveShadows ? 1.0f : 0.0f, _shadowsSoft ? 1.0f : 0.0f,
                         _shadowTexel);
-        SetRenderState(shader->State(), first.mirrored, shadowPass);
+        SetRenderState(shader->State(), first.Mirrored, shadowPass);
 
         const size_t count = j - i;
         for (size_t k = 0; k < count; ++k)
-            std::copy_n(items[i + k].model.Data(), FLOATS_PER_INSTANCE,
+            std::copy_n(items[i + k].Model.Data(), FLOATS_PER_INSTANCE,
                         &_instanceData[k * FLOATS_PER_INSTANCE]);
-        if (!first.mesh->Bind()) {
+        if (!first.DrawMesh->Bind()) {
             i = j;
             continue;
         }
@@ -571,14 +571,14 @@ void RenderSystem::DrawItems(std::vector<DrawItem>& items, const Matrix4x4& view
                 reinterpret_cast<const void*>(static_cast<uintptr_t>(c * 4 * sizeof(float))));
             glVertexAttribDivisor(INSTANCE_ATTRIBUTE + c, 1);
         }
-        GLenum mode = first.mesh->Topology() == MeshTopology::LINES ? GL_LINES : GL_TRIANGLES;
-        glDrawElementsInstanced(mode, first.mesh->IndexCount(), GL_UNSIGNED_INT, nullptr,
+        GLenum mode = first.DrawMesh->Topology() == MeshTopology::LINES ? GL_LINES : GL_TRIANGLES;
+        glDrawElementsInstanced(mode, first.DrawMesh->IndexCount(), GL_UNSIGNED_INT, nullptr,
                                 static_cast<GLsizei>(count));
-        ++_stats.drawCalls;
+        ++_stats.DrawCalls;
         if (!shadowPass) {
-            _stats.instances += static_cast<int>(count);
+            _stats.Instances += static_cast<int>(count);
             if (mode == GL_TRIANGLES)
-                _stats.triangles += first.mesh->IndexCount() / 3 * static_cast<int>(count);
+                _stats.Triangles += first.DrawMesh->IndexCount() / 3 * static_cast<int>(count);
         }
         i = j;
     }
@@ -614,16 +614,16 @@ void RenderSystem::DrawFullScreen(Texture* source, RenderTexture* destination, M
     const Shader::Standard& u = shader->Uniforms();
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, sourceTexture);
-    if (u.mainTex >= 0) glUniform1i(u.mainTex, 0);
-    if (u.mainTexelSize >= 0 && source)
-        glUniform4f(u.mainTexelSize, 1.0f / source->Width(), 1.0f / source->Height(),
+    if (u.MainTex >= 0) glUniform1i(u.MainTex, 0);
+    if (u.MainTexelSize >= 0 && source)
+        glUniform4f(u.MainTexelSize, 1.0f / source->Width(), 1.0f / source->Height(),
                     static_cast<float>(source->Width()), static_cast<float>(source->Height()));
-    if (u.time >= 0) glUniform1f(u.time, Engine::HasCurrent() ? Time::Elapsed() : 0.0f);
+    if (u.Time >= 0) glUniform1f(u.Time, Engine::HasCurrent() ? Time::Elapsed() : 0.0f);
     glBindVertexArray(_fullScreenVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);
     target->MarkDrawn();
-    ++_stats.drawCalls;
+    ++_stats.DrawCalls;
     if (copy) RenderTexture::ReleaseTemporary(copy);
 }
 

@@ -17,11 +17,11 @@ class ImageEffect;
 class Light;
 
 struct RenderStats {
-    int cameras = 0;
-    int drawCalls = 0;  // GL draw commands (instanced batches count once)
-    int instances = 0;  // objects drawn
-    int triangles = 0;
-    int shadowCasters = 0;
+    int Cameras = 0;
+    int DrawCalls = 0;  // GL draw commands (instanced batches count once)
+    int Instances = 0;  // objects drawn
+    int Triangles = 0;
+    int ShadowCasters = 0;
 };
 
 class RenderSystem : public EngineSystem {

@@ -16,22 +16,22 @@ enum class ShadowCastingMode { OFF, ON };
 
 // One mesh drawn with one material; the renderer batches items that share both.
 struct DrawItem {
-    Mesh* mesh = nullptr;
-    Material* material = nullptr;
-    Matrix4x4 model;
-    float distance = 0;
-    bool mirrored = false;
-    bool castShadows = false;
-    bool receiveShadows = true;
-    uint64_t key = 0;
+    Mesh* DrawMesh = nullptr;
+    Material* DrawMaterial = nullptr;
+    Matrix4x4 Model;
+    float Distance = 0;
+    bool Mirrored = false;
+    bool CastShadows = false;
+    bool ReceiveShadows = true;
+    uint64_t Key = 0;
 };
 
 // What a renderer sees of the camera it is drawn for, and where it puts its draws.
 struct DrawList {
-    const Camera* camera = nullptr;
-    Vector3 viewPosition;
-    Vector3 viewForward;
-    std::vector<DrawItem> items;
+    const Camera* ViewCamera = nullptr;
+    Vector3 ViewPosition;
+    Vector3 ViewForward;
+    std::vector<DrawItem> Items;
     void Add(Mesh* mesh, Material* material, const Matrix4x4& model, bool castShadows);
 };
 

@@ -138,20 +138,20 @@ void main() {
 std::shared_ptr<Shader> MakeBuiltin(std::string_view name) {
     RenderState state;
     if (name == Shader::LIT) {
-        state.lit = true;
+        state.Lit = true;
         return std::make_shared<Shader>(std::string(name), MESH_VERTEX, LIT_FRAGMENT, state);
     }
     if (name == Shader::UNLIT)
         return std::make_shared<Shader>(std::string(name), MESH_VERTEX, UNLIT_FRAGMENT, state);
     if (name == Shader::UNLIT_TRANSPARENT || name == Shader::LINE) {
-        state.blend = BlendMode::ALPHA;
-        state.depthWrite = false;
-        state.cull = CullMode::OFF;
-        state.queue = RenderState::QUEUE_TRANSPARENT;
+        state.Blend = BlendMode::ALPHA;
+        state.DepthWrite = false;
+        state.Cull = CullMode::OFF;
+        state.Queue = RenderState::QUEUE_TRANSPARENT;
         return std::make_shared<Shader>(std::string(name), MESH_VERTEX, UNLIT_FRAGMENT, state);
     }
     if (name == "Hidden/ShadowCaster") {
-        state.cull = CullMode::OFF;
+        state.Cull = CullMode::OFF;
         return std::make_shared<Shader>(std::string(name), MESH_VERTEX, SHADOW_FRAGMENT, state);
     }
     if (name == Shader::BLIT_COPY) return Shader::CreateImageEffect(std::string(name), COPY_FRAGMENT);
@@ -207,9 +207,9 @@ std::shared_ptr<Shader> Shader::Create(std::string name, std::string vertexSourc
 
 std::shared_ptr<Shader> Shader::CreateImageEffect(std::string name, std::string fragmentSource) {
     RenderState state;
-    state.cull = CullMode::OFF;
-    state.depthTest = false;
-    state.depthWrite = false;
+    state.Cull = CullMode::OFF;
+    state.DepthTest = false;
+    state.DepthWrite = false;
     return std::make_shared<Shader>(std::move(name), FULLSCREEN_VERTEX, std::move(fragmentSource), state);
 }
 
@@ -266,19 +266,19 @@ bool Shader::Build() {
     }
     _program = program;
     auto at = [program](const char* name) { return glGetUniformLocation(program, name); };
-    _uniforms.viewProj = at("u_ViewProj");
-    _uniforms.cameraPosition = at("u_CameraPosition");
-    _uniforms.lightDirection = at("u_LightDirection");
-    _uniforms.lightColor = at("u_LightColor");
-    _uniforms.ambient = at("u_Ambient");
-    _uniforms.fogColor = at("u_FogColor");
-    _uniforms.fogParams = at("u_FogParams");
-    _uniforms.shadowMatrix = at("u_ShadowMatrix");
-    _uniforms.shadowMap = at("u_ShadowMap");
-    _uniforms.shadowParams = at("u_ShadowParams");
-    _uniforms.mainTex = at("_MainTex");
-    _uniforms.mainTexelSize = at("_MainTex_TexelSize");
-    _uniforms.time = at("_Time");
+    _uniforms.ViewProj = at("u_ViewProj");
+    _uniforms.CameraPosition = at("u_CameraPosition");
+    _uniforms.LightDirection = at("u_LightDirection");
+    _uniforms.LightColor = at("u_LightColor");
+    _uniforms.Ambient = at("u_Ambient");
+    _uniforms.FogColor = at("u_FogColor");
+    _uniforms.FogParams = at("u_FogParams");
+    _uniforms.ShadowMatrix = at("u_ShadowMatrix");
+    _uniforms.ShadowMap = at("u_ShadowMap");
+    _uniforms.ShadowParams = at("u_ShadowParams");
+    _uniforms.MainTex = at("_MainTex");
+    _uniforms.MainTexelSize = at("_MainTex_TexelSize");
+    _uniforms.Time = at("_Time");
     return true;
 }
 

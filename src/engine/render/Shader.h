@@ -18,13 +18,13 @@ struct RenderState {
     static constexpr int QUEUE_TRANSPARENT = 3000;
     static constexpr int QUEUE_OVERLAY = 4000;
 
-    BlendMode blend = BlendMode::OPAQUE;
-    CullMode cull = CullMode::BACK;
-    bool depthWrite = true;
-    bool depthTest = true;
-    int queue = QUEUE_GEOMETRY;
+    BlendMode Blend = BlendMode::OPAQUE;
+    CullMode Cull = CullMode::BACK;
+    bool DepthWrite = true;
+    bool DepthTest = true;
+    int Queue = QUEUE_GEOMETRY;
     // Lit shaders read the light, fog and shadow uniforms.
-    bool lit = false;
+    bool Lit = false;
 };
 
 class Shader {
@@ -71,9 +71,9 @@ public:
 
     // Locations of the uniforms the renderer sets itself.
     struct Standard {
-        int viewProj = -1, cameraPosition = -1, lightDirection = -1, lightColor = -1, ambient = -1;
-        int fogColor = -1, fogParams = -1, shadowMatrix = -1, shadowMap = -1, shadowParams = -1;
-        int mainTex = -1, mainTexelSize = -1, time = -1;
+        int ViewProj = -1, CameraPosition = -1, LightDirection = -1, LightColor = -1, Ambient = -1;
+        int FogColor = -1, FogParams = -1, ShadowMatrix = -1, ShadowMap = -1, ShadowParams = -1;
+        int MainTex = -1, MainTexelSize = -1, Time = -1;
     };
     const Standard& Uniforms() const { return _uniforms; }
 

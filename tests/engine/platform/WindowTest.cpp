@@ -32,10 +32,10 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         WindowOptions options;
-        options.width = 64;
-        options.height = 48;
-        options.hidden = true;
-        options.swapInterval = 0;
+        options.Width = 64;
+        options.Height = 48;
+        options.Hidden = true;
+        options.SwapInterval = 0;
         _window = Window::Open(options);
         ASSERT_NE(_window, nullptr);
     }
@@ -73,7 +73,7 @@ TEST_F(WindowHost, HostRunsFramesUntilQuitAndTellsComponents) {
     EXPECT_EQ(probe->Updates, 3);
     EXPECT_EQ(probe->Quits, 1);
     ASSERT_NE(RenderSystem::Instance(), nullptr);
-    EXPECT_EQ(RenderSystem::Instance()->LastFrameStats().cameras, 1);
+    EXPECT_EQ(RenderSystem::Instance()->LastFrameStats().Cameras, 1);
 
     SDL_Event quit{};
     quit.type = SDL_QUIT;

@@ -118,7 +118,7 @@ TEST_F(SceneRender, CamerasDrawInDepthOrder) {
     Keep(*image);
     EXPECT_TRUE(Near(image->GetPixel32(WIDTH / 2, HEIGHT / 2), C32(Color::Green())));
     EXPECT_TRUE(Near(image->GetPixel32(2, 2), C32(Color::Blue())));
-    EXPECT_EQ(renderer().LastFrameStats().cameras, 2);
+    EXPECT_EQ(renderer().LastFrameStats().Cameras, 2);
 }
 
 TEST_F(SceneRender, RenderTargetCameraDrawsOnlyIntoItsTarget) {

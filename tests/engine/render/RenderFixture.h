@@ -30,10 +30,10 @@ protected:
         RenderSettings::Reset();
         _engine = std::make_unique<Engine>();
         WindowOptions options;
-        options.width = WIDTH;
-        options.height = HEIGHT;
-        options.hidden = true;
-        options.swapInterval = 0;
+        options.Width = WIDTH;
+        options.Height = HEIGHT;
+        options.Hidden = true;
+        options.SwapInterval = 0;
         _window = Window::Open(options);
         ASSERT_NE(_window, nullptr) << "no GL ES 3 context: SDL_VIDEODRIVER=offscreen needs Mesa's EGL";
         _renderer = &_engine->GetSystem<RenderSystem>();

@@ -22,7 +22,7 @@ TEST_F(Headless, EngineRunsScenesWithCamerasAndRenderersWithoutGL) {
     Frames(5);
     camera->Render();
     EXPECT_EQ(log.Count(LogLevel::ERROR), 0);
-    EXPECT_EQ(engine().GetSystem<RenderSystem>().LastFrameStats().drawCalls, 0);
+    EXPECT_EQ(engine().GetSystem<RenderSystem>().LastFrameStats().DrawCalls, 0);
 }
 
 TEST_F(Headless, CameraProjectsLeftHandedWithVerticalFieldOfView) {
