@@ -22,6 +22,19 @@ constexpr GLuint INSTANCE_ATTRIBUTE = 4;
 // How far behind the viewed region the shadow map still catches casters (tall gates, hills).
 constexpr float SHADOW_CASTER_REACH = 60.0f;
 
+int g_sourceRect = -1;
+
+constexpr const char* REGION_COPY_FRAGMENT = R"(#version 300 es
+precision highp float;
+in vec2 v_UV;
+uniform sampler2D _MainTex;
+uniform vec4 _SourceRect;
+out vec4 o_Color;
+void main() {
+    o_Color = texture(_MainTex, _SourceRect.xy + v_UV * _SourceRect.zw);
+}
+)";
+
 struct Plane {
     float a, b, c, d;
 };
@@ -155,6 +168,11 @@ void RenderSystem::EnsureDefaults() {
     if (!_white) _white = Texture2D::FromColor(Color::White());
     if (!_shadowShader) _shadowShader = Shader::Find("Hidden/ShadowCaster");
     if (!_copyMaterial) _copyMaterial = Material::Create(Shader::BLIT_COPY);
+    if (!_regionCopy) {
+        _regionCopy =
+            std::make_shared<Material>(Shader::CreateImageEffect("Hidden/RegionCopy", REGION_COPY_FRAGMENT));
+        g_sourceRect = Shader::PropertyToId("_SourceRect");
+    }
     GraphicsDevice::CheckErrors("RenderSystem::EnsureDefaults");
 }
 
@@ -249,10 +267,8 @@ void RenderSystem::RenderCameraInto(Camera& camera, RenderTexture* target, bool 
         RenderTexture* source = RenderTexture::GetTemporary(vw, vh, 24, final->Samples());
         if (camera.ClearFlags() != CameraClearFlags::SOLID_COLOR) {
             // Cameras that draw over earlier ones start from what the target already shows.
-            glBindFramebuffer(GL_READ_FRAMEBUFFER, final->ReadFramebuffer());
-            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, source->DrawFramebuffer());
-            glBlitFramebuffer(vx, vy, vx + vw, vy + vh, 0, 0, vw, vh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-            source->MarkDrawn();
+            float fw = static_cast<float>(final->Width()), fh = static_cast<float>(final->Height());
+            CopyRegion(final, Vector4(vx / fw, vy / fh, vw / fw, vh / fh), source, {0, 0, vw, vh});
         }
         DrawScene(camera, source, 0, 0, vw, vh);
         bool fullTarget = vx == 0 && vy == 0 && vw == final->Width() && vh == final->Height();
@@ -268,10 +284,7 @@ void RenderSystem::RenderCameraInto(Camera& camera, RenderTexture* target, bool 
             source = destination;
         }
         if (source != final) {
-            glBindFramebuffer(GL_READ_FRAMEBUFFER, source->ReadFramebuffer());
-            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, final->DrawFramebuffer());
-            glBlitFramebuffer(0, 0, vw, vh, vx, vy, vx + vw, vy + vh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-            final->MarkDrawn();
+            CopyRegion(source, Vector4(0, 0, 1, 1), final, {vx, vy, vw, vh});
             RenderTexture::ReleaseTemporary(source);
         }
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -625,6 +638,29 @@ void RenderSystem::DrawFullScreen(Texture* source, RenderTexture* destination, M
     target->MarkDrawn();
     ++_stats.DrawCalls;
     if (copy) RenderTexture::ReleaseTemporary(copy);
+}
+
+void RenderSystem::CopyRegion(RenderTexture* source, Vector4 sourceRect, RenderTexture* target,
+                              RectInt viewport) {
+    // A shader pass rather than a framebuffer blit: blits cannot write into multisampled targets.
+    uint32_t texture = source->NativeTexture();
+    Shader* shader = _regionCopy->GetShader().get();
+    if (!shader || !shader->IsSupported()) return;
+    BindFramebuffer(target);
+    glViewport(viewport.x, viewport.y, viewport.width, viewport.height);
+    glDisable(GL_SCISSOR_TEST);
+    SetRenderState(shader->State(), false, false);
+    shader->Bind();
+    _regionCopy->SetVector(g_sourceRect, sourceRect);
+    _regionCopy->Apply(*shader, 1);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glUniform1i(shader->Uniforms().MainTex, 0);
+    glBindVertexArray(_fullScreenVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    target->MarkDrawn();
+    ++_stats.DrawCalls;
 }
 
 std::shared_ptr<Texture2D> RenderSystem::Capture(RenderTexture* target) {

@@ -75,6 +75,7 @@ private:
                    bool shadowPass);
     void SetRenderState(const RenderState& state, bool mirrored, bool shadowPass);
     void BindFramebuffer(RenderTexture* target);
+    void CopyRegion(RenderTexture* source, Vector4 sourceRect, RenderTexture* target, RectInt viewport);
     void EnsureDefaults();
     void Present();
 
@@ -104,6 +105,7 @@ private:
     std::shared_ptr<Texture2D> _white;
     std::shared_ptr<Shader> _shadowShader;
     std::shared_ptr<Material> _copyMaterial;
+    std::shared_ptr<Material> _regionCopy;
     RenderStats _stats;
     RenderStats _lastStats;
     int _renderDepth = 0;

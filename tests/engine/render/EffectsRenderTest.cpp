@@ -72,6 +72,29 @@ TEST_F(Effects, EffectChangesTheImageOfAnInsetCameraOnly) {
     EXPECT_TRUE(Near(image->GetPixel32(WIDTH - 10, 10), C32(Color::Blue())));
 }
 
+// With multisampling the screen buffer cannot take framebuffer blits; inset and overlay effect cameras must
+// still land in their rectangle.
+TEST_F(Effects, EffectCamerasWorkOnAMultisampledScreen) {
+    LogCapture log;
+    RenderQuality::SetAntiAliasing(4);
+    MakeCamera({0, 0, 0}, {}, Color::Blue());
+    GameObject* inset = MakeCamera({0, 0, 0}, {}, Color::White());
+    inset->GetComponent<Camera>()->SetDepth(1);
+    inset->GetComponent<Camera>()->SetViewportRect({0, 0, 0.5f, 1});
+    inset->AddComponent<ShaderEffect>(INVERT);
+    GameObject* overlay = MakeCamera({0, 0, 0}, {}, Color::Black());
+    overlay->GetComponent<Camera>()->SetDepth(2);
+    overlay->GetComponent<Camera>()->SetClearFlags(CameraClearFlags::NOTHING);
+    overlay->GetComponent<Camera>()->SetViewportRect({0.5f, 0, 0.5f, 1});
+    overlay->AddComponent<ShaderEffect>(HALVE);
+    auto image = Frame();
+    Keep(*image);
+    EXPECT_TRUE(Near(image->GetPixel32(10, 10), C32(Color::Black())));
+    EXPECT_TRUE(Near(image->GetPixel32(WIDTH - 10, 10), C32(Color(0, 0, 0.5f)), 2))
+        << "blue, halved in place";
+    EXPECT_EQ(log.Count(LogLevel::ERROR), 0);
+}
+
 TEST_F(Effects, BlitCopiesExactlyAndThroughAMaterial) {
     auto picture = std::make_shared<Texture2D>(4, 4, false);
     for (int y = 0; y < 4; ++y)

@@ -17,6 +17,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
+#include "support/LogCapture.h"
 
 namespace nimbrel::testing {
 
