@@ -27,7 +27,7 @@ public:
     void SetShutterAngle(float degrees) { _shutterAngle = Mathf::Clamp(degrees, 0.0f, 360.0f); }
     // Weight of the previous image at a given shutter angle.
     float HistoryWeight() const { return _shutterAngle / 360.0f * MAX_HISTORY_WEIGHT; }
-    static constexpr float MAX_HISTORY_WEIGHT = 0.8f;
+    static constexpr float MAX_HISTORY_WEIGHT = 0.5f;
 
 private:
     float _shutterAngle = 270.0f;
