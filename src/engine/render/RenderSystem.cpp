@@ -329,7 +329,8 @@ int RenderSystem::CollectDraws(Camera& camera) {
             item.ReceiveShadows = renderer->ReceiveShadows();
             item.Mirrored = Mirrored(item.Model);
             item.Key = SortKey(item);
-            // Lines and trails sit at the origin of their identity transform: their bounds say where they are.
+            // Lines and trails sit at the origin of their identity transform: their bounds say where they
+            // are.
             item.Distance = Vector3::Dot(bounds.center - _draws.ViewPosition, _draws.ViewForward);
             bool transparent = item.DrawMaterial->RenderQueue() >= RenderState::QUEUE_TRANSPARENT - 500 &&
                                item.DrawMaterial->GetShader() &&
