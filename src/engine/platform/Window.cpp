@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "engine/input/InputSystem.h"
 #include "engine/platform/DisplayBackends.h"
 #include "engine/render/GL.h"
 #include "engine/render/RenderSystem.h"
@@ -143,6 +144,8 @@ void Window::PollEvents(Engine& engine) {
             default:
                 break;
         }
+        // With a window open the window is the single event pump; input gets every event it polls.
+        engine.GetSystem<InputSystem>().HandleEvent(event);
         OnEvent.Invoke(event);
     }
 }
