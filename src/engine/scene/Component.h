@@ -6,6 +6,7 @@
 #include <type_traits>
 
 #include "engine/scene/Object.h"
+#include "engine/scene/Routine.h"
 
 namespace nimbrel {
 
@@ -13,8 +14,6 @@ class GameObject;
 class Transform;
 class Collider;
 struct Collision;
-class RoutineHandle;
-class Routine;
 
 namespace detail {
 enum CallbackBits : uint8_t { FIXED_UPDATE = 1, UPDATE = 2, LATE_UPDATE = 4 };
