@@ -52,6 +52,14 @@ Samples Silence(double seconds) {
     return Samples(static_cast<size_t>(seconds * RATE), 0.0);
 }
 
+// The last few milliseconds ramp down to zero, so a one-shot never ends on a click.
+Samples FadeOut(Samples s, double seconds = 0.008) {
+    size_t n = std::min(s.size(), static_cast<size_t>(seconds * RATE));
+    for (size_t i = 0; i < n; ++i)
+        s[s.size() - n + i] *= 1.0 - static_cast<double>(i + 1) / static_cast<double>(n);
+    return s;
+}
+
 // A short percussive blip: a sine sweep with an exponential decay and a soft attack.
 Samples Blip(double seconds, double f0, double f1, double decay, double gain, double noise = 0,
              unsigned seed = 1) {
@@ -67,7 +75,7 @@ Samples Blip(double seconds, double f0, double f1, double decay, double gain, do
         double env = attack * std::exp(-t / decay);
         s[i] = gain * env * ((1 - noise) * std::sin(phase) + noise * white(rng));
     }
-    return s;
+    return FadeOut(std::move(s));
 }
 
 void Mix(Samples& into, const Samples& add, double atSeconds) {
@@ -90,7 +98,7 @@ Samples Chime(double fa, double fb, double gain) {
     };
     Mix(s, tone(fa, gain), 0);
     Mix(s, tone(fb, gain), 0.12);
-    return s;
+    return FadeOut(std::move(s));
 }
 
 // A seamless loop of whole seconds: every component has a whole number of periods per loop, noise included
@@ -425,7 +433,7 @@ int main(int argc, char** argv) {
     {
         Samples back = Blip(0.07, 900, 850, 0.02, 0.4);
         Mix(back, Blip(0.08, 600, 560, 0.025, 0.4), 0.06);
-        wav("go_back", back);
+        wav("go_back", FadeOut(std::move(back)));
     }
     wav("notification", Chime(659.25, 880.0, 0.35));
     wav("warning", Chime(523.25, 392.0, 0.4));

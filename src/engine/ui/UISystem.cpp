@@ -76,25 +76,41 @@ WalkState InitialState(const Canvas* canvas) {
 }  // namespace
 
 // Any canvas brings the event system along, so pointer input reaches it without anyone asking for it.
-UISystem::UISystem() {
-    Engine::Current().GetSystem<EventSystem>();
+UISystem::UISystem() : _engine(&Engine::Current()) {
+    _engine->GetSystem<EventSystem>();
+    RenderSystem::OnBeforePresent.Add(this, &UISystem::DrawOverScene);
 }
-UISystem::~UISystem() = default;
+
+UISystem::~UISystem() {
+    RenderSystem::OnBeforePresent.Remove(this, &UISystem::DrawOverScene);
+}
 
 void UISystem::BeginFrame() {
+    _updatedThisFrame = false;
     GlyphAtlas& atlas = GlyphAtlas::Shared();
     if (atlas.NeedsReset()) atlas.Reset();
 }
 
-void UISystem::Render() {
-    if (UIRendererGL::ContextCurrent())
-        if (RenderSystem* renderer = RenderSystem::Instance()) {
-            Vector2 size{static_cast<float>(renderer->ScreenWidth()),
-                         static_cast<float>(renderer->ScreenHeight())};
-            if (size != _screenSize) SetScreenSize(size);
-        }
+void UISystem::DrawOverScene(RenderTexture* buffer) {
+    RenderSystem* renderer = RenderSystem::Instance();
+    if (!buffer || !renderer || &Engine::Current() != _engine) return;
+    // Laid out in window pixels, where the pointer is; drawn into the buffer at whatever scale it has.
+    Vector2 size{static_cast<float>(renderer->ScreenWidth()), static_cast<float>(renderer->ScreenHeight())};
+    if (size != _screenSize) SetScreenSize(size);
     UpdateCanvases();
-    if (_glFailed || !UIRendererGL::ContextCurrent()) return;
+    _updatedThisFrame = true;
+    BuildMesh();
+    if (Prepare()) {
+        _gl->Draw(_mesh, _screenSize, buffer->DrawFramebuffer(), buffer->Width(), buffer->Height());
+        buffer->MarkDrawn();
+    }
+}
+
+void UISystem::Render() {
+    if (_updatedThisFrame) return;  // the renderer's hook did it
+    UpdateCanvases();
+    // A GL context without our renderer: draw straight onto the window.
+    if (!UIRendererGL::ContextCurrent() || RenderSystem::Instance()) return;
     BuildMesh();
     DrawMesh();
 }
@@ -176,7 +192,7 @@ void UISystem::BuildMesh() {
         Walk(canvas->GetGameObject(), canvas, InitialState(canvas), visit);
 }
 
-bool UISystem::DrawMesh() {
+bool UISystem::Prepare() {
     if (_glFailed || !UIRendererGL::ContextCurrent()) return false;
     if (_gl && _gl->Generation() != GraphicsDevice::Generation()) _gl.reset();  // made for a lost context
     if (!_gl) {
@@ -188,7 +204,12 @@ bool UISystem::DrawMesh() {
             return false;
         }
     }
-    _gl->Draw(_mesh, _screenSize);
+    return true;
+}
+
+bool UISystem::DrawMesh() {
+    if (!Prepare()) return false;
+    _gl->Draw(_mesh, _screenSize, 0, static_cast<int>(_screenSize.x), static_cast<int>(_screenSize.y));
     return true;
 }
 
