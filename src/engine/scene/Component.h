@@ -1,11 +1,12 @@
 #pragma once
-// Base of everything attached to a GameObject. The engine calls the virtual hooks below in the lifecycle
-// order: Awake (on creation, or first activation) → OnEnable → Start (before the first update) → FixedUpdate
-// / Update / LateUpdate → OnDisable → OnDestroy. Only hooks a class overrides are scheduled.
+// Base of everything attached to a GameObject. The engine calls the virtual hooks below in the lifecycle order:
+// Awake (on creation, or first activation) → OnEnable → Start (before the first update) → FixedUpdate / Update /
+// LateUpdate → OnDisable → OnDestroy. Only hooks a class overrides are scheduled.
 #include <cstdint>
 #include <type_traits>
 
 #include "engine/scene/Object.h"
+#include "engine/scene/Routine.h"
 
 namespace nimbrel {
 
@@ -13,8 +14,6 @@ class GameObject;
 class Transform;
 class Collider;
 struct Collision;
-class RoutineHandle;
-class Routine;
 
 namespace detail {
 enum CallbackBits : uint8_t {

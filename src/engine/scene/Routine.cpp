@@ -147,9 +147,11 @@ void RoutineScheduler::ResumePhase(WaitKind phase) {
     // Routines started during the pass ran their first step already; they wait for a later pass.
     const size_t count = _routines.size();
     for (size_t i = 0; i < count; ++i) {
+        RoutineState& peek = *_routines[i];
+        if (!peek.running || peek.executing || !Due(peek, phase)) continue;
+        // Keep the state alive while it runs: the pass may grow the list.
         std::shared_ptr<RoutineState> state = _routines[i];
-        if (!state->running || state->executing) continue;
-        if (Due(*state, phase)) Resume(*state);
+        Resume(*state);
     }
     if (_depth == 0) Compact();
 }

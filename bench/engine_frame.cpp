@@ -1,0 +1,67 @@
+// One frame of the headless host with 1,000 components, each with Update, LateUpdate and one running routine.
+// Reports ns per component per frame and heap allocations per frame (must be 0 in steady state).
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "engine/scene/Engine.h"
+#include "engine/scene/GameObject.h"
+
+namespace {
+std::atomic<long long> g_allocations{0};
+}
+
+// Counting replacement of the global allocator (malloc-backed on both sides).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t size) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
+
+namespace {
+using namespace nimbrel;
+
+class Worker : public Component {
+public:
+    void Start() override { StartRoutine(Loop()); }
+    void Update() override { _value += 1.0f; }
+    void LateUpdate() override { _value *= 0.5f; }
+    Routine Loop() {
+        for (;;) {
+            ++_ticks;
+            co_await NextFrame();
+        }
+    }
+
+private:
+    float _value = 0;
+    int _ticks = 0;
+};
+
+void BM_HeadlessFrame(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    Engine engine;
+    for (int i = 0; i < count; ++i) GameObject::Create("worker")->AddComponent<Worker>();
+    for (int i = 0; i < 10; ++i) engine.Step(1.0f / 60.0f);  // warm up: starts, first resumptions
+
+    long long before = g_allocations.load();
+    long long frames = 0;
+    for (auto _ : state) {
+        engine.Step(1.0f / 60.0f);
+        ++frames;
+    }
+    long long allocations = g_allocations.load() - before;
+    state.counters["ns_per_component"] =
+        benchmark::Counter(static_cast<double>(count) * static_cast<double>(frames),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["allocs_per_frame"] = frames ? static_cast<double>(allocations) / static_cast<double>(frames) : 0;
+}
+BENCHMARK(BM_HeadlessFrame)->Arg(1000)->Unit(benchmark::kMicrosecond);
+}  // namespace
