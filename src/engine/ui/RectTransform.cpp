@@ -40,6 +40,7 @@ Vector2 RectTransform::DerivedLocalPosition() const {
 }
 
 void RectTransform::ApplyLayout() {
+    _layoutParent = Parent();
     _rect = ComputeRect();
     _rectValid = true;
     Vector2 derived = DerivedLocalPosition();
@@ -70,6 +71,8 @@ void RectTransform::OnTransformChanged() {
 }
 
 void RectTransform::OnHierarchyChanged() {
+    // Also raised on a parent when its children change; only a new parent moves this rectangle.
+    if (Parent() == _layoutParent && _rectValid) return;
     ApplyLayout();
 }
 

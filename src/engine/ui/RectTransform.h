@@ -109,6 +109,7 @@ private:
     // it.
     mutable Rect _rect;
     mutable bool _rectValid = false;
+    Transform* _layoutParent = nullptr;  // the parent the rectangle was last placed in
     mutable UIParts _parts;
     mutable size_t _partsCount = SIZE_MAX;  // the component list the parts were read from: its length ...
     mutable int64_t _partsLastId = 0;       // ... and its last component's instance id
