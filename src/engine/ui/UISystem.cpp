@@ -1,0 +1,211 @@
+#include "engine/ui/UISystem.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/render/GL.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Font.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/Mask.h"
+#include "engine/ui/UIRendererGL.h"
+
+namespace nimbrel {
+namespace {
+
+struct WalkState {
+    CanvasGroup::State group;
+    bool clip = false;
+    Rect clipRect;
+};
+
+// Visits every graphic of a root canvas in draw order with the canvas-group state and mask clip that apply to
+// it. visit(graphic, state, drawable): drawable is false for a mask's own graphic that is hidden.
+template <class Visit>
+void Walk(GameObject* go, const Canvas* root, WalkState state, Visit& visit) {
+    if (!go->ActiveInHierarchy() || go->IsDestroying()) return;
+    auto& components = go->Components();
+    if (go != root->GetGameObject()) {
+        for (auto& c : components)
+            if (auto* canvas = dynamic_cast<Canvas*>(c.get())) {
+                if (!canvas->Enabled()) return;         // a disabled canvas hides its subtree
+                if (canvas->OverrideSorting()) return;  // drawn as a canvas of its own
+            }
+    }
+    const Mask* mask = nullptr;
+    for (auto& c : components) {
+        if (!c->IsActiveAndEnabled()) continue;
+        if (auto* group = dynamic_cast<CanvasGroup*>(c.get()))
+            state.group = group->Apply(state.group);
+        else if (auto* m = dynamic_cast<Mask*>(c.get()))
+            mask = m;
+    }
+    for (size_t i = 0; i < components.size(); ++i) {
+        Component* c = components[i].get();
+        if (!c->IsActiveAndEnabled()) continue;
+        if (auto* graphic = dynamic_cast<Graphic*>(c))
+            visit(*graphic, state, !mask || mask->ShowMaskGraphic());
+    }
+    if (mask) {
+        if (auto* rect = dynamic_cast<RectTransform*>(go->GetTransform())) {
+            Rect r = rect->WorldRect();
+            state.clipRect = state.clip ? Rect::Intersect(state.clipRect, r) : r;
+            state.clip = true;
+        }
+    }
+    for (Transform* child : go->GetTransform()->Children()) Walk(child->GetGameObject(), root, state, visit);
+}
+
+WalkState InitialState(const Canvas* canvas) {
+    WalkState s;
+    Transform* parent = canvas->GetTransform()->Parent();
+    if (parent) s.group = CanvasGroup::Effective(parent->GetGameObject());
+    return s;
+}
+
+}  // namespace
+
+// Any canvas brings the event system along, so pointer input reaches it without anyone asking for it.
+UISystem::UISystem() { Engine::Current().GetSystem<EventSystem>(); }
+UISystem::~UISystem() = default;
+
+void UISystem::BeginFrame() {
+    GlyphAtlas& atlas = GlyphAtlas::Shared();
+    if (atlas.NeedsReset()) atlas.Reset();
+}
+
+void UISystem::Render() {
+    if (UIRendererGL::ContextCurrent())
+        if (RenderSystem* renderer = RenderSystem::Instance()) {
+            Vector2 size{static_cast<float>(renderer->ScreenWidth()), static_cast<float>(renderer->ScreenHeight())};
+            if (size != _screenSize) SetScreenSize(size);
+        }
+    UpdateCanvases();
+    if (_glFailed || !UIRendererGL::ContextCurrent()) return;
+    BuildMesh();
+    DrawMesh();
+}
+
+void UISystem::SetScreenSize(Vector2 size) {
+    if (!(size.x > 0 && size.y > 0)) {
+        Log::Warning(Str("UISystem :: SetScreenSize :: ignored ", size));
+        return;
+    }
+    _screenSize = size;
+    for (size_t i = 0; i < _canvases.size(); ++i) PlaceCanvas(*_canvases[i]);
+}
+
+void UISystem::Register(Canvas* canvas) {
+    if (std::find(_canvases.begin(), _canvases.end(), canvas) == _canvases.end()) _canvases.push_back(canvas);
+    PlaceCanvas(*canvas);
+}
+
+void UISystem::Unregister(Canvas* canvas) {
+    std::erase(_canvases, canvas);
+}
+
+void UISystem::PlaceCanvas(Canvas& canvas) {
+    RectTransform* rect = canvas.GetRectTransform();
+    if (!rect || !canvas.IsTopLevel()) return;
+    float scale = canvas._scaleFactor;
+    if (auto* scaler = canvas.GetComponent<CanvasScaler>(); scaler && scaler->IsActiveAndEnabled())
+        scale = scaler->ComputeScaleFactor(_screenSize);
+    if (!(scale > 0)) scale = 1.0f;
+    canvas._scaleFactor = scale;
+    Vector3 scale3{scale, scale, scale};
+    if (rect->LocalScale() != scale3) rect->SetLocalScale(scale3);
+    if (rect->LocalRotation() != Quaternion()) rect->SetLocalRotation(Quaternion());
+    rect->SetPivot({0.5f, 0.5f});
+    rect->SetSizeDelta(_screenSize / scale);
+    Vector3 centre{_screenSize.x * 0.5f, _screenSize.y * 0.5f, 0};
+    Vector3 at = rect->Position();
+    if (at.x != centre.x || at.y != centre.y) rect->SetPosition({centre.x, centre.y, at.z});
+}
+
+void UISystem::SortRoots(std::vector<Canvas*>& out) const {
+    out.clear();
+    for (Canvas* c : _canvases)
+        if (c->IsRootCanvas()) out.push_back(c);
+    std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
+        if (a->SortOrder() != b->SortOrder()) return a->SortOrder() < b->SortOrder();
+        return a->EnableSequence() < b->EnableSequence();
+    });
+}
+
+const std::vector<Canvas*>& UISystem::SortedRootCanvases() {
+    SortRoots(_sorted);
+    return _sorted;
+}
+
+void UISystem::UpdateCanvases() {
+    for (size_t i = 0; i < _canvases.size(); ++i)
+        if (_canvases[i]->IsTopLevel()) PlaceCanvas(*_canvases[i]);
+    for (size_t i = 0; i < _canvases.size(); ++i)
+        if (_canvases[i]->IsTopLevel())
+            LayoutRebuilder::ForceRebuildLayoutImmediate(_canvases[i]->GetRectTransform());
+}
+
+void UISystem::BuildMesh() {
+    _mesh.Clear();
+    auto visit = [this](Graphic& graphic, const WalkState& state, bool drawable) {
+        if (!drawable || state.group.alpha <= 0) return;
+        _mesh.SetTransform(graphic.GetTransform()->LocalToWorldMatrix());
+        _mesh.SetAlpha(state.group.alpha);
+        _mesh.SetClip(state.clip, state.clipRect);
+        graphic.PopulateMesh(_mesh);
+    };
+    for (Canvas* canvas : SortedRootCanvases())
+        Walk(canvas->GetGameObject(), canvas, InitialState(canvas), visit);
+}
+
+bool UISystem::DrawMesh() {
+    if (_glFailed || !UIRendererGL::ContextCurrent()) return false;
+    if (_gl && _gl->Generation() != GraphicsDevice::Generation()) _gl.reset();  // made for a lost context
+    if (!_gl) {
+        _gl = std::make_unique<UIRendererGL>();
+        if (!_gl->Ready()) {
+            Log::Error("UISystem :: DrawMesh :: the UI shader could not be built; canvases are not drawn");
+            _glFailed = true;
+            _gl.reset();
+            return false;
+        }
+    }
+    _gl->Draw(_mesh, _screenSize);
+    return true;
+}
+
+void UISystem::RaycastAll(Vector2 point, std::vector<RaycastResult>& results) const {
+    results.clear();
+    // Canvases in draw order; each canvas's hits are collected bottom to top, then the whole list is
+    // reversed.
+    SortRoots(_raySorted);
+    for (Canvas* canvas : _raySorted) {
+        auto visit = [&](Graphic& graphic, const WalkState& state, bool) {
+            if (!graphic.RaycastTarget() || !state.group.blocksRaycasts) return;
+            if (state.clip && !state.clipRect.Contains(point)) return;
+            if (!graphic.HitTest(point)) return;
+            RaycastResult r;
+            r.Object = graphic.GetGameObject();
+            r.HitGraphic = &graphic;
+            r.HitCanvas = canvas;
+            r.ScreenPosition = point;
+            r.Interactable = state.group.interactable;
+            results.push_back(r);
+        };
+        Walk(canvas->GetGameObject(), canvas, InitialState(canvas), visit);
+    }
+    std::reverse(results.begin(), results.end());
+}
+
+bool UISystem::Raycast(Vector2 point, RaycastResult& result) const {
+    thread_local std::vector<RaycastResult> hits;
+    RaycastAll(point, hits);
+    if (hits.empty()) return false;
+    result = hits.front();
+    return true;
+}
+
+}  // namespace nimbrel
