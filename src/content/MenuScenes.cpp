@@ -11,6 +11,7 @@
 #include "core/MenuUIManager.h"
 #include "core/SceneLoadManager.h"
 #include "core/SettingsManager.h"
+#include "drone/RatesManager.h"
 #include "drone/SpawnDroneManager.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/input/ControllerService.h"
@@ -120,6 +121,7 @@ void BuildMenuScene(Scene&) {
     service->AddComponent<ControllerService>();
     input->AddComponent<InputManager>()->SetInputDeviceManager(service);
     GameObject::Create("JoystickManager")->AddComponent<JoystickManager>();
+    GameObject::Create("RatesManager")->AddComponent<RatesManager>();
 
     GameObject* canvas = CreateCanvas("Screens", SCREENS_SORT_ORDER);
     GameObject* pc = CreateStretched("Canvas PC", canvas->GetTransform());
