@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "support/LogCapture.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/World.h"
@@ -24,32 +25,6 @@ protected:
 
 private:
     std::unique_ptr<Engine> _engine;
-};
-
-// Collects log lines so tests can assert on warnings and errors.
-class LogCapture {
-public:
-    LogCapture() {
-        Log::SetSink([this](LogLevel level, std::string_view message) {
-            Lines.push_back({level, std::string(message)});
-        });
-    }
-    ~LogCapture() { Log::SetSink({}); }
-    bool Contains(std::string_view text) const {
-        for (auto& l : Lines)
-            if (l.text.find(text) != std::string::npos) return true;
-        return false;
-    }
-    int Count(LogLevel level) const {
-        int n = 0;
-        for (auto& l : Lines) n += l.level == level ? 1 : 0;
-        return n;
-    }
-    struct Line {
-        LogLevel level;
-        std::string text;
-    };
-    std::vector<Line> Lines;
 };
 
 }  // namespace nimbrel::testing

@@ -167,7 +167,9 @@ void Templates::Register(const std::string& name, Builder builder) { TemplateBui
 
 bool Templates::Exists(std::string_view name) { return TemplateBuilders().contains(name); }
 
-GameObject* Instantiate(std::string_view templateName, Transform* parent) {
+namespace {
+GameObject* Build(std::string_view templateName, Transform* parent, const Vector3* position,
+                  const Quaternion* rotation) {
     auto it = TemplateBuilders().find(templateName);
     if (it == TemplateBuilders().end()) {
         Log::Error(Str("Instantiate :: no template named '", templateName, "'"));
@@ -175,21 +177,18 @@ GameObject* Instantiate(std::string_view templateName, Transform* parent) {
     }
     ConstructionScope scope;
     GameObject* root = GameObject::Create(std::string(templateName), parent);
+    if (position) root->GetTransform()->SetPositionAndRotation(*position, *rotation);
     it->second(*root);
     return root;
 }
+}  // namespace
+
+GameObject* Instantiate(std::string_view templateName, Transform* parent) {
+    return Build(templateName, parent, nullptr, nullptr);
+}
 
 GameObject* Instantiate(std::string_view templateName, Vector3 position, Quaternion rotation, Transform* parent) {
-    auto it = TemplateBuilders().find(templateName);
-    if (it == TemplateBuilders().end()) {
-        Log::Error(Str("Instantiate :: no template named '", templateName, "'"));
-        return nullptr;
-    }
-    ConstructionScope scope;
-    GameObject* root = GameObject::Create(std::string(templateName), parent);
-    root->GetTransform()->SetPositionAndRotation(position, rotation);
-    it->second(*root);
-    return root;
+    return Build(templateName, parent, &position, &rotation);
 }
 
 }  // namespace nimbrel

@@ -1,0 +1,285 @@
+#include "engine/core/Format.h"
+
+#include <charconv>
+#include <chrono>
+#include <cmath>
+#include <ctime>
+
+namespace nimbrel {
+namespace {
+
+constexpr int MAX_FORMAT_DECIMALS = 15;
+
+bool ParseNumberFormat(std::string_view format, char& kind, int& decimals) {
+    if (format.size() < 2 || format.size() > 3) return false;
+    char letter = format[0];
+    if (letter == 'f') letter = 'F';
+    if (letter == 'n') letter = 'N';
+    if (letter != 'F' && letter != 'N') return false;
+    auto [end, ec] = std::from_chars(format.data() + 1, format.data() + format.size(), decimals);
+    if (ec != std::errc() || end != format.data() + format.size() || decimals > MAX_FORMAT_DECIMALS)
+        return false;
+    kind = letter;
+    return true;
+}
+
+std::string ShortestText(double value) {
+    char buffer[32];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, result.ptr);
+}
+
+// |value| rounded half away from zero to `decimals` places, e.g. "1234.57".
+std::string RoundedMagnitude(double magnitude, int decimals) {
+    // A double that is not exactly a tie lies at least 1e-(decimals + 17) of the last kept place away from
+    // one, so printing (decimals + 20) correctly rounded extra digits always shows the true digit after the
+    // cut.
+    int extraDigits = decimals + 20;
+    char buffer[400];  // the largest double has 309 integer digits
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::fixed,
+                                decimals + extraDigits);
+    std::string text(buffer, result.ptr);
+    std::size_t point = text.find('.');
+    bool roundUp = text[point + 1 + decimals] >= '5';
+    text.resize(decimals == 0 ? point : point + 1 + decimals);
+    if (!roundUp) return text;
+    for (std::size_t i = text.size(); i-- > 0;) {
+        if (text[i] == '.') continue;
+        if (text[i] != '9') {
+            ++text[i];
+            return text;
+        }
+        text[i] = '0';
+    }
+    return "1" + text;
+}
+
+std::string GroupThousands(const std::string& digits) {
+    std::size_t point = digits.find('.');
+    std::size_t integerLength = point == std::string::npos ? digits.size() : point;
+    std::string grouped;
+    for (std::size_t i = 0; i < integerLength; ++i) {
+        if (i > 0 && (integerLength - i) % 3 == 0) grouped += ',';
+        grouped += digits[i];
+    }
+    return grouped + digits.substr(integerLength);
+}
+
+void AppendPadded(std::string& out, int value, int width) {
+    std::string digits = std::to_string(value < 0 ? -value : value);
+    if (value < 0) out += '-';
+    if (static_cast<int>(digits.size()) < width) out.append(width - digits.size(), '0');
+    out += digits;
+}
+
+// Civil-calendar day arithmetic (proleptic Gregorian), valid far beyond any date the system stores.
+long long DaysFromCivil(long long year, long long month, long long day) {
+    year -= month <= 2;
+    long long era = (year >= 0 ? year : year - 399) / 400;
+    long long yearOfEra = year - era * 400;
+    long long dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
+    long long dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+    return era * 146097 + dayOfEra - 719468;
+}
+
+void CivilFromDays(long long days, DateTime& out) {
+    days += 719468;
+    long long era = (days >= 0 ? days : days - 146096) / 146097;
+    long long dayOfEra = days - era * 146097;
+    long long yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+    long long dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+    long long monthIndex = (5 * dayOfYear + 2) / 153;
+    out.Day = static_cast<int>(dayOfYear - (153 * monthIndex + 2) / 5 + 1);
+    out.Month = static_cast<int>(monthIndex < 10 ? monthIndex + 3 : monthIndex - 9);
+    out.Year = static_cast<int>(yearOfEra + era * 400 + (out.Month <= 2));
+}
+
+int DaysInMonth(int year, int month) {
+    static constexpr int DAYS[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    return month == 2 && leap ? 29 : DAYS[month - 1];
+}
+
+bool ReadDigits(std::string_view text, std::size_t& pos, std::size_t count, int& value) {
+    if (pos + count > text.size()) return false;
+    value = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        char c = text[pos + i];
+        if (c < '0' || c > '9') return false;
+        value = value * 10 + (c - '0');
+    }
+    pos += count;
+    return true;
+}
+
+bool Expect(std::string_view text, std::size_t& pos, char c) {
+    if (pos >= text.size() || text[pos] != c) return false;
+    ++pos;
+    return true;
+}
+
+bool IsSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+}  // namespace
+
+std::string FormatNumber(double value, std::string_view format) {
+    if (std::isnan(value)) return "NaN";
+    if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
+    char kind = 0;
+    int decimals = 0;
+    if (!ParseNumberFormat(format, kind, decimals)) return ShortestText(value);
+
+    std::string text = RoundedMagnitude(std::fabs(value), decimals);
+    if (kind == 'N') text = GroupThousands(text);
+    bool allZero = text.find_first_of("123456789") == std::string::npos;
+    return std::signbit(value) && !allZero ? "-" + text : text;
+}
+
+DateTime DateTime::Now() {
+    auto sinceEpoch = std::chrono::system_clock::now().time_since_epoch();
+    long long milliseconds = std::chrono::floor<std::chrono::milliseconds>(sinceEpoch).count();
+    std::time_t seconds =
+        static_cast<std::time_t>(std::chrono::floor<std::chrono::seconds>(sinceEpoch).count());
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    return DateTime{local.tm_year + 1900,
+                    local.tm_mon + 1,
+                    local.tm_mday,
+                    local.tm_hour,
+                    local.tm_min,
+                    local.tm_sec,
+                    static_cast<int>(milliseconds % 1000)};
+}
+
+DateTime DateTime::UtcNow() {
+    auto sinceEpoch = std::chrono::system_clock::now().time_since_epoch();
+    long long milliseconds = std::chrono::floor<std::chrono::milliseconds>(sinceEpoch).count();
+    DateTime time = FromUnixSeconds(std::chrono::floor<std::chrono::seconds>(sinceEpoch).count());
+    time.Millisecond = static_cast<int>(milliseconds % 1000);
+    return time;
+}
+
+std::string FormatDateTime(const DateTime& time, std::string_view format) {
+    struct Token {
+        std::string_view Text;
+        int DateTime::*Field;
+        int Width;
+    };
+    // Longer tokens first so "MM" is not read as two "M".
+    static constexpr Token TOKENS[] = {
+        {"yyyy", &DateTime::Year, 4}, {"fff", &DateTime::Millisecond, 3}, {"yy", &DateTime::Year, 2},
+        {"MM", &DateTime::Month, 2},  {"dd", &DateTime::Day, 2},          {"HH", &DateTime::Hour, 2},
+        {"mm", &DateTime::Minute, 2}, {"ss", &DateTime::Second, 2},       {"M", &DateTime::Month, 1},
+        {"d", &DateTime::Day, 1},     {"H", &DateTime::Hour, 1},          {"m", &DateTime::Minute, 1},
+        {"s", &DateTime::Second, 1},
+    };
+    std::string out;
+    std::size_t pos = 0;
+    while (pos < format.size()) {
+        const Token* match = nullptr;
+        for (const Token& token : TOKENS) {
+            if (format.substr(pos).starts_with(token.Text)) {
+                match = &token;
+                break;
+            }
+        }
+        if (!match) {
+            out += format[pos++];
+            continue;
+        }
+        int value = time.*match->Field;
+        if (match->Text == "yy") value %= 100;
+        AppendPadded(out, value, match->Width);
+        pos += match->Text.size();
+    }
+    return out;
+}
+
+std::string ToIso8601(const DateTime& time) {
+    return FormatDateTime(time, "yyyy-MM-ddTHH:mm:ss.fffZ");
+}
+
+bool ParseIso8601(std::string_view text, DateTime& out) {
+    DateTime time;
+    std::size_t pos = 0;
+    bool ok = ReadDigits(text, pos, 4, time.Year) && Expect(text, pos, '-') &&
+              ReadDigits(text, pos, 2, time.Month) && Expect(text, pos, '-') &&
+              ReadDigits(text, pos, 2, time.Day) && Expect(text, pos, 'T') &&
+              ReadDigits(text, pos, 2, time.Hour) && Expect(text, pos, ':') &&
+              ReadDigits(text, pos, 2, time.Minute) && Expect(text, pos, ':') &&
+              ReadDigits(text, pos, 2, time.Second);
+    if (!ok || time.Month < 1 || time.Month > 12 || time.Day < 1 ||
+        time.Day > DaysInMonth(time.Year, time.Month) || time.Hour > 23 || time.Minute > 59 ||
+        time.Second > 59) {
+        return false;
+    }
+    if (pos < text.size() && text[pos] == '.') {
+        ++pos;
+        int digits = 0;
+        while (pos < text.size() && text[pos] >= '0' && text[pos] <= '9') {
+            if (++digits > 9) return false;
+            if (digits <= 3) time.Millisecond = time.Millisecond * 10 + (text[pos] - '0');
+            ++pos;
+        }
+        if (digits == 0) return false;
+        for (int i = digits; i < 3; ++i) time.Millisecond *= 10;
+    }
+    int offsetMinutes = 0;
+    if (pos < text.size() && text[pos] == 'Z') {
+        ++pos;
+    } else if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) {
+        int sign = text[pos++] == '-' ? -1 : 1;
+        int hours = 0;
+        int minutes = 0;
+        if (!ReadDigits(text, pos, 2, hours) || !Expect(text, pos, ':') ||
+            !ReadDigits(text, pos, 2, minutes) || hours > 23 || minutes > 59) {
+            return false;
+        }
+        offsetMinutes = sign * (hours * 60 + minutes);
+    }
+    if (pos != text.size()) return false;
+    if (offsetMinutes != 0) {
+        int milliseconds = time.Millisecond;
+        time = FromUnixSeconds(ToUnixSeconds(time) - offsetMinutes * 60LL);
+        time.Millisecond = milliseconds;
+    }
+    out = time;
+    return true;
+}
+
+long long ToUnixSeconds(const DateTime& time) {
+    long long days = DaysFromCivil(time.Year, time.Month, time.Day);
+    return days * 86400 + time.Hour * 3600LL + time.Minute * 60LL + time.Second;
+}
+
+DateTime FromUnixSeconds(long long seconds) {
+    // Keeps the year inside 0001..9999 so the result always fits the four-digit forms.
+    constexpr long long EARLIEST = -62135596800LL;  // 0001-01-01T00:00:00Z
+    constexpr long long LATEST = 253402300799LL;    // 9999-12-31T23:59:59Z
+    seconds = seconds < EARLIEST ? EARLIEST : (seconds > LATEST ? LATEST : seconds);
+    long long days = seconds >= 0 ? seconds / 86400 : (seconds - 86399) / 86400;
+    long long secondOfDay = seconds - days * 86400;
+    DateTime time;
+    CivilFromDays(days, time);
+    time.Hour = static_cast<int>(secondOfDay / 3600);
+    time.Minute = static_cast<int>(secondOfDay / 60 % 60);
+    time.Second = static_cast<int>(secondOfDay % 60);
+    return time;
+}
+
+bool TryParseInt(std::string_view text, int& out) {
+    while (!text.empty() && IsSpace(text.front())) text.remove_prefix(1);
+    while (!text.empty() && IsSpace(text.back())) text.remove_suffix(1);
+    // from_chars takes '-' but not '+'; a '+' must be followed directly by a digit.
+    if (text.size() > 1 && text[0] == '+' && text[1] >= '0' && text[1] <= '9') text.remove_prefix(1);
+    if (text.empty()) return false;
+    int value = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size()) return false;
+    out = value;
+    return true;
+}
+
+}  // namespace nimbrel

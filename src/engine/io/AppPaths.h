@@ -1,0 +1,16 @@
+#pragma once
+// Where the application keeps its data. The folder's parent belongs to this application alone, so the data
+// root and its staging folders can be created and swapped beside it.
+#include <string>
+
+namespace nimbrel {
+
+// <NIMBREL_DATA_HOME>/files, else $XDG_DATA_HOME/nimbrel/files, else $HOME/.local/share/nimbrel/files.
+// Created when missing.
+std::string PersistentDataPath();
+// The folder that holds PersistentDataPath().
+std::string PersistentDataParent();
+// Replaces the persistent-data folder (tests); an empty path restores the default.
+void SetPersistentDataPathOverride(std::string path);
+
+}  // namespace nimbrel

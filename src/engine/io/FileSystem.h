@@ -1,0 +1,48 @@
+#pragma once
+// File access for the system. Nothing here throws: a failure is a logged error and a false or empty result.
+#include <string>
+#include <vector>
+
+#include "engine/core/Format.h"
+
+namespace nimbrel {
+
+class FileSystem {
+public:
+    static bool FileExists(const std::string& path);
+    static bool DirectoryExists(const std::string& path);
+
+    // `out` is replaced only on success.
+    static bool ReadAllText(const std::string& path, std::string& out);
+    // Creates missing parent folders, writes a temporary file beside the target, flushes it to the disk and
+    // renames it over the target, so a crash or a full disk leaves either the old file or the new one.
+    static bool WriteAllText(const std::string& path, const std::string& text);
+
+    // Full paths of the entries directly inside `directory`, sorted by name.
+    static std::vector<std::string> ListFiles(const std::string& directory);
+    static std::vector<std::string> ListDirectories(const std::string& directory);
+
+    // Birth time from statx; false when the file system records none.
+    static bool GetCreationTimeUtc(const std::string& path, DateTime& out);
+    static bool GetLastWriteTimeUtc(const std::string& path, DateTime& out);
+
+    // Deleting something that is not there succeeds; deleting the wrong kind of entry fails.
+    static bool DeleteFile(const std::string& path);
+    static bool DeleteDirectory(const std::string& path);
+    // Replaces an existing target file and creates the target's parent folders.
+    static bool MoveFile(const std::string& from, const std::string& to);
+    // Refused when `to` already exists.
+    static bool RenameDirectory(const std::string& from, const std::string& to);
+    static bool CreateDirectories(const std::string& path);
+
+    static std::string GetFileName(const std::string& path);
+    static std::string GetFileNameWithoutExtension(const std::string& path);
+    static std::string GetDirectoryName(const std::string& path);
+    static std::string Combine(const std::string& first, const std::string& second);
+
+    // Test hook: WriteAllText fails like a full disk once this many bytes of the temporary file are written.
+    // A negative value turns the hook off.
+    static void SetWriteFailureAfterBytes(long long bytes);
+};
+
+}  // namespace nimbrel
