@@ -2,6 +2,7 @@
 
 #include "core/NimbrelPaths.h"
 #include "drone/profiles/ProfileFiles.h"
+#include "engine/scene/Transform.h"
 
 namespace nimbrel {
 

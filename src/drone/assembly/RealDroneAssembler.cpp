@@ -116,7 +116,7 @@ void RealDroneAssembler::Assemble() {
     Transform* rootTransform = root->GetTransform();
     _rigidbody = root->AddComponent<Rigidbody>();
     _rigidbody->SetUseGravity(false);
-    _rigidbody->SetCollisionDetectionMode(CollisionDetectionMode::CONTINUOUS_DYNAMIC);
+    _rigidbody->SetCollisionDetectionMode(CollisionDetectionMode::CONTINUOUS);
     _drone = root->AddComponent<RealDronePhysic>();
     _highSpeedCollision = root->AddComponent<HighSpeedCollision>();
 
@@ -180,6 +180,16 @@ void RealDroneAssembler::Assemble() {
         Fail("Assemble :: the flight model's profiles could not be read");
         return;
     }
+    // Routines start once the component is enabled, which still happens inside the instantiation.
+    if (IsActiveAndEnabled())
+        _staged = StartRoutine(StagedStart());
+    else
+        _stagedPending = true;
+}
+
+void RealDroneAssembler::OnEnable() {
+    if (!_stagedPending) return;
+    _stagedPending = false;
     _staged = StartRoutine(StagedStart());
 }
 

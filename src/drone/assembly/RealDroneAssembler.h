@@ -41,6 +41,7 @@ public:
     void SetConsoleWrite(bool on) { _consoleWrite = on; }
 
     void Awake() override;
+    void OnEnable() override;
 
     bool LoadProfile();
     void Assemble();
@@ -94,6 +95,7 @@ private:
     Transform* _wind = nullptr;
     bool _profileLoaded = false;
     bool _failed = false;
+    bool _stagedPending = false;
     RoutineHandle _staged;
 };
 

@@ -27,6 +27,11 @@ T* PartModule(Transform* part) {
 
 }  // namespace
 
+bool RDFlightController::AcroBoostApplies(float rollOutput, float pitchOutput, float throttle, float speedKmh) {
+    return (std::fabs(rollOutput) > pidOutputAcro || std::fabs(pitchOutput) > pidOutputAcro) &&
+           throttle <= pidOutputThrottleCutout && speedKmh > 2.0f;
+}
+
 void RDFlightController::OnAwake() {
     _roll = PIDController();
     _pitch = PIDController();
@@ -141,9 +146,7 @@ void RDFlightController::MixerRefresh(float deltaTime) {
         _yaw.Output /= k;
     }
     const float speed = Drone ? Drone->Speed() : 0.0f;
-    const bool boost = acro &&
-                       (std::fabs(_roll.Output) > pidOutputAcro || std::fabs(_pitch.Output) > pidOutputAcro) &&
-                       throttle <= pidOutputThrottleCutout && speed > 2.0f;
+    const bool boost = acro && AcroBoostApplies(_roll.Output, _pitch.Output, throttle, speed);
     const MixerResult mix =
         MixQuadX(throttle, _roll.Output, _pitch.Output, _yaw.Output, profile->MinimalFcSignal, boost);
     maxMotor = mix.MaxMotor;

@@ -51,6 +51,9 @@ public:
     float minDifference = 0;
     float PIDMultiplier = 4;
 
+    // Acro gives 200 more to every motor while a low-throttle flip or roll is under way.
+    static bool AcroBoostApplies(float rollOutput, float pitchOutput, float throttle, float speedKmh);
+
     void OnAwake() override;
     void OnStart() override { FlightControllerModule::OnStart(); }
     void CalculateRates(float deltaTime, RadioReceiverModule* radioReceiver) override;

@@ -6,6 +6,7 @@
 #include "drone/assembly/RealDroneAssembler.h"
 #include "drone/electronics/Battery.h"
 #include "drone/electronics/PropellerThrust.h"
+#include "drone/electronics/SimpleParts.h"
 #include "drone/electronics/SpeedController.h"
 #include "drone/physics/RealDronePhysic.h"
 #include "drone/profiles/ProfileFiles.h"

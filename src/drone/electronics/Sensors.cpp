@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/math/Random.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 
 namespace nimbrel {
@@ -34,7 +35,7 @@ void AccelerometerSensor::Refresh(float /*d_dt*/, Vector3 vel, Vector3 up, Quate
     noise = b * (_noisePercentage / 100.0f);
     _acceleration = b + noise;
     previousFrame_Velocity = vel;
-    _acceleration = (_acceleration + worldToBody * GlobalGravity()) / _outputMultiplier;
+    _acceleration = (_acceleration + worldToBody * Physics::Gravity()) / _outputMultiplier;
     _velocityY = vel.Magnitude() <= 0.00001f ? Vector3::Zero() : up * Vector3::Dot(up, vel);
     pitch = std::atan2(_acceleration.y, _acceleration.z) * RAD_TO_DEG + 90.0f;
     roll = std::atan2(-_acceleration.x, std::sqrt(_acceleration.y * _acceleration.y + _acceleration.z * _acceleration.z)) *

@@ -5,8 +5,7 @@
 
 #include "drone/profiles/PIDSettings.h"
 #include "drone/profiles/DroneFlightMode.h"
-#include "engine/json/Json.h"
-#include "engine/math/AnimationCurve.h"
+#include "drone/profiles/JsonMath.h"
 
 namespace nimbrel {
 

@@ -1,5 +1,6 @@
 #pragma once
 // Engine vectors and rotations in part files: objects with lower-case members {x, y, z} and {x, y, z, w}.
+#include "engine/animation/AnimationCurve.h"
 #include "engine/json/Json.h"
 #include "engine/math/Quaternion.h"
 
@@ -59,6 +60,13 @@ private:
             q = Quaternion::Identity();
         }
     }
+};
+
+// Keyframed curves in part and profile files: {"m_Curve":[{"time", "value", "inSlope", "outSlope"}]}.
+template <>
+struct JsonTraits<AnimationCurve> {
+    static ordered_json Write(const AnimationCurve& curve) { return curve.ToJson(); }
+    static bool Read(const ordered_json& json, AnimationCurve& curve) { return curve.FromJson(json); }
 };
 
 }  // namespace nimbrel

@@ -2,8 +2,7 @@
 // Motor and battery part records (Parts/Motor/<name>.json, Parts/Battery/<name>.json).
 #include <string>
 
-#include "engine/json/Json.h"
-#include "engine/math/AnimationCurve.h"
+#include "drone/profiles/JsonMath.h"
 
 namespace nimbrel {
 

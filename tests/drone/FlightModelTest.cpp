@@ -1,0 +1,203 @@
+// The flight model and flight controller on an assembled drone: signs, flight-mode rules, gravity, pause, and
+// the guards against data that would otherwise give NaN.
+#include <cmath>
+
+#include "drone/FlightHarness.h"
+#include "drone/electronics/FlightController.h"
+#include "drone/electronics/Motor.h"
+#include "drone/electronics/Sensors.h"
+#include "drone/electronics/SpeedController.h"
+#include "drone/physics/WindPhysic.h"
+#include "support/LogCapture.h"
+
+namespace nimbrel::testing {
+namespace {
+
+constexpr float HOVERISH = 1300.0f;
+
+RDFlightController* Fc(const Drone& d) { return dynamic_cast<RDFlightController*>(d.Physic->FlightController()); }
+
+bool Finite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+// Positive roll, pitch and yaw sticks roll right, pitch the nose down and yaw right.
+TEST_F(FlightTest, SticksTurnTheDroneTheWayThePilotMeans) {
+    const struct {
+        const char* axis;
+        float roll, pitch, yaw;
+    } cases[] = {{"roll", 200, 0, 0}, {"pitch", 0, 200, 0}, {"yaw", 0, 0, 200}};
+    for (const auto& c : cases) {
+        Drone d = Launch(DroneFlightMode::ACRO, HOVERISH);
+        d.Sticks(c.roll, c.pitch, c.yaw, HOVERISH);
+        Steps(10);
+        const Transform* t = d.Root->GetTransform();
+        if (c.roll != 0) {
+            EXPECT_GT(d.RollRate(), 100.0f);
+            EXPECT_LT(t->Right().y, -0.1f) << "the right side goes down";
+        }
+        if (c.pitch != 0) {
+            EXPECT_GT(d.PitchRate(), 100.0f);
+            EXPECT_LT(t->Forward().y, -0.1f) << "the nose goes down";
+        }
+        if (c.yaw != 0) {
+            EXPECT_GT(d.YawRate(), 50.0f);
+            EXPECT_GT(t->Forward().x, 0.05f) << "the nose turns towards +X";
+        }
+        Remove(d);
+    }
+}
+
+TEST_F(FlightTest, DisarmedDroneGetsNoCommandsAndFreezesItsControllers) {
+    Drone d = Launch(DroneFlightMode::ACRO, HOVERISH);
+    d.Sticks(100, 100, 100, HOVERISH);
+    Steps(5);
+    RDFlightController* fc = Fc(d);
+    d.Receiver->OnArmStateUpdateCallback(false);
+    Steps(1);
+    const float roll = fc->_roll.Output, pitch = fc->_pitch.Output, reset = fc->_roll.reset;
+    Steps(5);
+    EXPECT_EQ(d.Receiver->Roll, 0.0f);
+    EXPECT_EQ(d.Receiver->Pitch, 0.0f);
+    EXPECT_EQ(d.Receiver->Yaw, 0.0f);
+    EXPECT_EQ(d.Receiver->Throttle, 1000.0f);
+    for (auto* esc : {fc->RearRight, fc->FrontRight, fc->RearLeft, fc->FrontLeft}) EXPECT_EQ(esc->Value, 0.0f);
+    EXPECT_EQ(fc->_roll.Output, roll);
+    EXPECT_EQ(fc->_pitch.Output, pitch);
+    EXPECT_EQ(fc->_roll.reset, reset);
+}
+
+TEST_F(FlightTest, FlightModeRules) {
+    Drone d = Launch(DroneFlightMode::ANGLE, HOVERISH);
+    RDFlightController* fc = Fc(d);
+    DroneSettingsProfile* profile = d.Physic->MutablePhysicsProfile();
+
+    // Angle: the sticks name an attitude; above hover throttle the loop outputs are divided and kept.
+    d.Sticks(250, -500, 0, HOVERISH);
+    fc->CalculateRates(STEP, d.Receiver);
+    EXPECT_FLOAT_EQ(fc->TargetRoll, 22.5f);
+    EXPECT_FLOAT_EQ(fc->TargetPitch, -45.0f);
+    fc->TargetThrottle = 1750;
+    fc->_roll.Output = 30;
+    fc->MixerRefresh(STEP);
+    EXPECT_FLOAT_EQ(fc->_roll.Output, 10.0f);
+    fc->TargetThrottle = 1125;
+    fc->_roll.Output = 30;
+    fc->MixerRefresh(STEP);
+    EXPECT_FLOAT_EQ(fc->_roll.Output, 30.0f);
+
+    // Acro: the sticks go through the rate curves and the outputs are left alone.
+    profile->FlightMode = DroneFlightMode::ACRO;
+    d.Sticks(500, 0, 0, HOVERISH);
+    fc->CalculateRates(STEP, d.Receiver);
+    EXPECT_NEAR(fc->TargetRoll, 666.667f, 0.01f);
+    fc->TargetThrottle = 1750;
+    fc->_roll.Output = 30;
+    fc->MixerRefresh(STEP);
+    EXPECT_FLOAT_EQ(fc->_roll.Output, 30.0f);
+
+    // Horizon: past 495 the axis is rate-controlled on its own; at 495 both axes level themselves.
+    profile->FlightMode = DroneFlightMode::HORIZON;
+    d.Sticks(496, 100, 0, HOVERISH);
+    fc->CalculateRates(STEP, d.Receiver);
+    const float pitchIntegral = fc->_pitch.IntegralTerm, yawReset = fc->_yaw.reset, rollReset = fc->_roll.reset;
+    fc->CalculatePIDs(STEP);
+    EXPECT_NE(fc->_roll.reset, rollReset);
+    EXPECT_EQ(fc->_pitch.IntegralTerm, pitchIntegral);
+    EXPECT_EQ(fc->_yaw.reset, yawReset);
+    d.Sticks(495, 100, 0, HOVERISH);
+    fc->CalculateRates(STEP, d.Receiver);
+    EXPECT_FLOAT_EQ(fc->TargetRoll, 495.0f / 500.0f * 45.0f);
+    const float pitchBefore = fc->_pitch.CurrentPreviousFrame;
+    d.Physic->GetAccelerometerSensor()->pitch = 3.0f;
+    fc->CalculatePIDs(STEP);
+    EXPECT_NE(fc->_pitch.CurrentPreviousFrame, pitchBefore);
+
+    // Any other mode value: yaw and throttle targets keep their values.
+    profile->FlightMode = static_cast<DroneFlightMode>(7);
+    fc->TargetYaw = 12;
+    fc->TargetThrottle = 1234;
+    d.Sticks(0, 0, 500, 2000);
+    fc->CalculateRates(STEP, d.Receiver);
+    EXPECT_EQ(fc->TargetYaw, 12.0f);
+    EXPECT_EQ(fc->TargetThrottle, 1234.0f);
+}
+
+TEST_F(FlightTest, MotorsOffFallsAtOnePointFourG) {
+    Drone d = Spawn({0, 30, 0});
+    d.Receiver->OnArmStateUpdateCallback(false);
+    Steps(3);
+    Release(d);
+    Steps(1);
+    const float v0 = d.Body->Velocity().y;
+    Steps(10);
+    const float a = (v0 - d.Body->Velocity().y) / (10 * STEP);
+    EXPECT_NEAR(a, 1.4f * 9.81f, 0.01f * 13.734f);
+    EXPECT_NEAR(Physics::Gravity().y, -9.81f, 1e-6f);
+}
+
+TEST_F(FlightTest, PauseFreezesTheDroneAndResumeRestoresItsVelocities) {
+    Drone d = Launch(DroneFlightMode::ACRO, 1600);
+    d.Sticks(150, 80, 40, 1600);
+    Steps(20);
+    const Vector3 v = d.Body->Velocity(), w = d.Body->AngularVelocity();
+    d.Physic->OnGamePaused();
+    const Vector3 p = d.Body->Position();
+    Steps(25);
+    EXPECT_EQ(d.Body->Position(), p);
+    d.Physic->OnGameUnpaused();
+    EXPECT_EQ(d.Body->Velocity(), v);
+    EXPECT_EQ(d.Body->AngularVelocity(), w);
+}
+
+TEST_F(FlightTest, GroundEffectNearTheFloorAndNeverFromTheDronesOwnPlate) {
+    Drone high = Spawn({0, 3, 0});
+    high.Sticks(0, 0, 0, HOVERISH);
+    Steps(3);
+    EXPECT_FLOAT_EQ(high.Physic->GroundEffectFactor(), 1.0f);
+    Remove(high);
+
+    Drone low = Spawn({0, 0.1f, 0});
+    Steps(3);
+    // Level 0.1 m over flat ground with reach 0.5 and strength 0.4: 0.8 x 2 x 0.4 + 1.
+    EXPECT_NEAR(low.Physic->GroundEffectFactor(), 1.64f, 0.01f);
+}
+
+struct ProfileEdit {
+    const char* Case;
+    const char* Key;
+    const char* Value;
+};
+
+class FlightModelGuards : public FlightTest, public ::testing::WithParamInterface<ProfileEdit> {};
+
+// Values the profile may hold that the formulas would turn into NaN or into an out-of-range key.
+TEST_P(FlightModelGuards, DragStaysFinite) {
+    const ProfileEdit& edit = GetParam();
+    std::string profile = ReadDataFile("PhysicProfiles/Default.json");
+    const std::string key = Str("\"", edit.Key, "\": ");
+    const size_t at = profile.find(key);
+    ASSERT_NE(at, std::string::npos);
+    const size_t end = profile.find_first_of(",\n", at + key.size());
+    profile.replace(at + key.size(), end - at - key.size(), edit.Value);
+    WriteDataFile("PhysicProfiles/Default.json", profile);
+
+    Drone d = Launch(DroneFlightMode::ANGLE, 1800);
+    d.Sticks(0, 300, 0, 1800);
+    Seconds(3);
+    const AnimationCurve& curve = d.Physic->GetWindPhysic()->AnimationCurveWindDragMultiplier;
+    for (int i = 1; i < curve.Length(); ++i) EXPECT_GT(curve[i].time, curve[i - 1].time);
+    for (float kmh : {0.0f, 50.0f, 150.0f, 400.0f}) EXPECT_TRUE(std::isfinite(curve.Evaluate(kmh))) << kmh;
+    EXPECT_TRUE(std::isfinite(d.Physic->GetWindPhysic()->Drag));
+    EXPECT_TRUE(Finite(d.Body->Position()));
+    EXPECT_TRUE(Finite(d.Body->Velocity()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FlightModelGuards,
+                         ::testing::Values(ProfileEdit{"NoDragCeiling", "MaxDragValue", "0"},
+                                           ProfileEdit{"FlatDragShape", "BeginAirDrag", "0"},
+                                           ProfileEdit{"CeilingBelowZero", "ExtraDragMaxSpeed", "-10"},
+                                           ProfileEdit{"NoReducer", "MaxReducer", "0"},
+                                           ProfileEdit{"NoSpeedSpacing", "MaxSpeedValue", "0"}),
+                         [](const auto& info) { return std::string(info.param.Case); });
+
+}  // namespace
+}  // namespace nimbrel::testing
