@@ -1,0 +1,131 @@
+#pragma once
+// Owner of every settings record at run time. Verifies and loads the five settings files at start-up, one per
+// frame; keeps an applied copy and an edit copy of the general, drone, video and rate records; pushes the
+// applied display, quality, time and language choices into the engine; saves, reverts, restores factory
+// values and keeps the rate presets. Screens edit the edit copies and write them back through the
+// SetUnaplied... setters, which run the change checks; only ApplySettings makes edits take effect.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/Singleton.h"
+#include "core/settings/DroneSettings.h"
+#include "core/settings/GeneralSettings.h"
+#include "core/settings/JoystickSettings.h"
+#include "core/settings/RateSettings.h"
+#include "core/settings/VideoSettings.h"
+#include "engine/core/Event.h"
+#include "engine/core/Format.h"
+#include "engine/math/Vector.h"
+#include "engine/scene/Routine.h"
+
+namespace nimbrel {
+
+class SettingsManager : public Singleton<SettingsManager> {
+public:
+    static constexpr int MAX_FPS_ON_MOBILE = 144;
+    static constexpr float MOBILE_PHYSICS_REFRESH_RATE = 50.0f;
+    // A joystick file created at or before this moment (UTC) is from a version whose calibrations are not
+    // kept.
+    static constexpr DateTime JOYSTICK_FILE_CUTOFF{2022, 2, 9, 14, 0, 0, 0};
+
+    static inline Event<> OnFileVerificationCompleted;
+    static inline Event<> OnSettingsApplied;
+    static inline Event<> OnSettingsReverted;
+    static inline Event<> OnResetToFactory;
+    // Declared for listeners; nothing raises it.
+    static inline Event<> OnResolutionChanged;
+    // Each carries "the edit copy differs from the applied record".
+    static inline Event<bool> OnGeneralSettingsChanged;
+    static inline Event<bool> OnDroneSettingsChanged;
+    static inline Event<bool> OnVideoSettingsChanged;
+    static inline Event<bool> OnRateSettingsChanged;
+    static inline Event<bool> OnAnySettingsChanged;
+    static inline Event<> OnJoystickSettingsChanged;
+    // True when a preset was copied into the rate edit copy, false when the edit copy turned Custom.
+    static inline Event<bool> OnUnapliedRateSettingsChanged;
+
+    SettingsManager();
+
+    // Applied records; valid once OnFileVerificationCompleted was raised.
+    nimbrel::GeneralSettings& GeneralSettings() { return _generalSettings; }
+    nimbrel::DroneSettings& DroneSettings() { return _droneSettings; }
+    nimbrel::VideoSettings& VideoSettings() { return _videoSettings; }
+    nimbrel::RateSettings& RateSettings() { return _rateSettings; }
+    // Replaces the applied rates and nothing else (training swaps its preset in and back this way).
+    void SetRateSettings(const nimbrel::RateSettings& settings) { _rateSettings = settings; }
+
+    // Edit copies. Change a field in place, then write the record back so that the checks run.
+    nimbrel::GeneralSettings& UnapliedGeneralSettings() { return _unapliedGeneralSettings; }
+    void SetUnapliedGeneralSettings(const nimbrel::GeneralSettings& settings);
+    nimbrel::DroneSettings& UnapliedDroneSettings() { return _unapliedDroneSettings; }
+    void SetUnapliedDroneSettings(const nimbrel::DroneSettings& settings);
+    nimbrel::VideoSettings& UnapliedVideoSettings() { return _unapliedVideoSettings; }
+    void SetUnapliedVideoSettings(const nimbrel::VideoSettings& settings);
+    nimbrel::RateSettings& UnapliedRateSettings() { return _unapliedRateSettings; }
+    // Runs the rate-profile rule, then the change checks.
+    void SetUnapliedRateSettings(const nimbrel::RateSettings& settings);
+
+    nimbrel::JoystickSettings& JoystickSettings() { return _joystickSettings; }
+    void SetJoystickSettings(const nimbrel::JoystickSettings& settings);
+
+    // Sorted by RateProfile; index 0 is the Beginner preset.
+    const std::vector<nimbrel::RateSettings>& RateProfiles() const { return _rateProfiles; }
+    int LastRateProfile() const { return _lastRateProfile; }
+
+    // Starts the one-file-per-frame verification; ignored while one runs.
+    void VerifyFiles();
+    bool IsVerifying() const { return _verification.IsRunning(); }
+    bool IsVerified() const { return _verified; }
+
+    void ApplySettings();
+    void RevertSettings();
+    void ResetToFactory();
+    bool IsFactoryResetPossible() const;
+    void CheckForChanges();
+
+    void UpdateGeneralSettingsJSONFile();
+    void UpdateDroneSettingsJSONFile();
+    void UpdateVideoSettingsJSONFile();
+    void UpdateRateSettingsJSONFile();
+    void UpdateJoystickSettingsJSONFile();
+
+    // The display's widest listed mode, stored by the first apply. The application manager takes it over when
+    // it exists.
+    Vector2 OriginalScreenResolution() const { return _originalScreenResolution; }
+
+    // How a file's creation time (UTC) is read; false when it is not known. Tests inject times; an empty
+    // function restores the file system's.
+    using CreationTimeReader = std::function<bool(const std::string& path, DateTime& createdUtc)>;
+    static void SetCreationTimeReader(CreationTimeReader reader);
+
+protected:
+    void Start() override;
+
+private:
+    Routine VerifyFilesRoutine();
+    void VerifyJoystickFile(bool existed);
+    void LoadRateProfiles();
+    void ApplyLanguage();
+    void ApplyResolution();
+    void ApplyQuality();
+    bool PresetMatches(int profile, const nimbrel::RateSettings& settings) const;
+
+    nimbrel::GeneralSettings _generalSettings;
+    nimbrel::DroneSettings _droneSettings;
+    nimbrel::VideoSettings _videoSettings;
+    nimbrel::RateSettings _rateSettings;
+    nimbrel::GeneralSettings _unapliedGeneralSettings;
+    nimbrel::DroneSettings _unapliedDroneSettings;
+    nimbrel::VideoSettings _unapliedVideoSettings;
+    nimbrel::RateSettings _unapliedRateSettings;
+    nimbrel::JoystickSettings _joystickSettings;
+    int _lastRateProfile = nimbrel::RateSettings::INTERMEDIATE_PROFILE;
+    std::vector<std::string> _rateProfilesFiles;
+    std::vector<nimbrel::RateSettings> _rateProfiles;
+    RoutineHandle _verification;
+    bool _verified = false;
+    Vector2 _originalScreenResolution;
+};
+
+}  // namespace nimbrel
