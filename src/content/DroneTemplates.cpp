@@ -70,7 +70,8 @@ void BuildFrame(GameObject& root) {
     frame->FrontRightEscPosition = Child(root, "FrontRightEscPosition")->GetTransform();
     frame->RearLeftEscPosition = Child(root, "RearLeftEscPosition")->GetTransform();
     frame->FrontLeftEscPosition = Child(root, "FrontLeftEscPosition")->GetTransform();
-    // The FPV camera's anchor comes before the extra camera's: the first camera under the drone is the pilot's.
+    // The FPV camera's anchor comes before the extra camera's: the first camera under the drone is the
+    // pilot's.
     frame->CameraPosition = Child(root, "CameraPosition")->GetTransform();
     frame->AntenaPosition = Child(root, "AntenaPosition")->GetTransform();
     frame->BatteryPosition = Child(root, "BatteryPosition")->GetTransform();
@@ -91,7 +92,8 @@ void BuildMotor(GameObject& root) {
     motor->_propellerPitch = 4;
     motor->_propellerRpmCurve = AnimationCurve({{0, 0}, {2000, 40}, {28000, 25}});
     motor->_propellerTransparencyCurve = AnimationCurve({{0, 1}, {5000, 0.6f}, {28000, 0.25f}});
-    for (int i = 0; i < motor->_propellerRpmCurve.Length(); ++i) motor->_propellerRpmCurve.SmoothTangents(i, 0);
+    for (int i = 0; i < motor->_propellerRpmCurve.Length(); ++i)
+        motor->_propellerRpmCurve.SmoothTangents(i, 0);
     for (int i = 0; i < motor->_propellerTransparencyCurve.Length(); ++i)
         motor->_propellerTransparencyCurve.SmoothTangents(i, 0);
     AddBox(root, "Bell", {0.028f, 0.02f, 0.028f}, {0.0f, 0.01f, 0.0f});
@@ -115,7 +117,8 @@ void DroneTemplates::Register() {
     Templates::Register(DRONE, BuildDrone);
     Templates::Register("Frame5inch", BuildFrame);
     Templates::Register("Motor2306", BuildMotor);
-    Templates::Register("Esc35A", [](GameObject& root) { WeightOnly<RDElectronicSpeedControl>(root, ESC_WEIGHT); });
+    Templates::Register("Esc35A",
+                        [](GameObject& root) { WeightOnly<RDElectronicSpeedControl>(root, ESC_WEIGHT); });
     Templates::Register("FpvCamera", [](GameObject& root) {
         root.SetLayer(Layers::DRONE_BODY);
         root.AddComponent<RDCamera>()->CameraProfileName = "FpvCamera";

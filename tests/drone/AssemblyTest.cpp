@@ -1,6 +1,7 @@
 // Assembling the drone from its part templates and files, and refusing bad data without crashing.
 #include <gmock/gmock.h>
 
+#include "content/Layers.h"
 #include "drone/DroneFixture.h"
 #include "drone/assembly/FrameModule.h"
 #include "drone/electronics/Battery.h"
@@ -9,7 +10,6 @@
 #include "drone/electronics/Sensors.h"
 #include "drone/electronics/SimpleParts.h"
 #include "drone/electronics/SpeedController.h"
-#include "content/Layers.h"
 #include "support/LogCapture.h"
 
 namespace nimbrel::testing {
@@ -45,7 +45,8 @@ TEST_F(AssemblyTest, StagedStartRunsAcrossTwoFrames) {
     ASSERT_NE(bell, nullptr);
     bell->GetGameObject()->SetLayer(0);
     Steps(1);  // end of the creation frame: every part's start stage
-    EXPECT_EQ(bell->GetGameObject()->Layer(), Layers::DRONE_BODY) << "a part's direct child joins the drone body";
+    EXPECT_EQ(bell->GetGameObject()->Layer(), Layers::DRONE_BODY)
+        << "a part's direct child joins the drone body";
     EXPECT_FALSE(d.Physic->Assembled);
     EXPECT_EQ(_finished, 0);
 
@@ -69,7 +70,8 @@ TEST_F(AssemblyTest, ModulesAndPartsComeInTheFixedOrder) {
     EXPECT_NE(dynamic_cast<RadioReceiverModule*>(m[9]), nullptr);
     EXPECT_NE(dynamic_cast<GyroscopeSensor*>(m[11]), nullptr);
     EXPECT_NE(dynamic_cast<AccelerometerSensor*>(m[12]), nullptr);
-    // Motors 0 rear right, 1 front right, 2 rear left, 3 front left; front right and rear left spin the other way.
+    // Motors 0 rear right, 1 front right, 2 rear left, 3 front left; front right and rear left spin the other
+    // way.
     const bool counterClock[] = {false, true, true, false};
     const float x[] = {1, 1, -1, -1}, z[] = {-1, 1, -1, 1};
     for (int i = 0; i < 4; ++i) {

@@ -14,11 +14,15 @@
 
 namespace nimbrel::testing {
 
-float Drone::Roll() const { return std::asin(Mathf::Clamp(-Root->GetTransform()->Right().y, -1.0f, 1.0f)) * Mathf::RAD2DEG; }
+float Drone::Roll() const {
+    return std::asin(Mathf::Clamp(-Root->GetTransform()->Right().y, -1.0f, 1.0f)) * Mathf::RAD2DEG;
+}
 float Drone::Pitch() const {
     return std::asin(Mathf::Clamp(-Root->GetTransform()->Forward().y, -1.0f, 1.0f)) * Mathf::RAD2DEG;
 }
-float Drone::Tilt() const { return Vector3::Angle(Root->GetTransform()->Up(), Vector3::Up()); }
+float Drone::Tilt() const {
+    return Vector3::Angle(Root->GetTransform()->Up(), Vector3::Up());
+}
 float Drone::RollRate() const {
     return -(Quaternion::Inverse(Body->Rotation()) * Body->AngularVelocity()).z * Mathf::RAD2DEG;
 }

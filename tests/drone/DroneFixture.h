@@ -1,6 +1,6 @@
 #pragma once
-// A headless engine with a private copy of the published data package, the drone templates, factory rate curves
-// and a flat ground: enough to assemble and fly the drone step by step.
+// A headless engine with a private copy of the published data package, the drone templates, factory rate
+// curves and a flat ground: enough to assemble and fly the drone step by step.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -36,7 +36,8 @@ struct Drone {
     float Roll() const;
     float Pitch() const;
     float Tilt() const;
-    // Body-axis rates in deg/s, in the flight controller's sense (roll right, pitch down, yaw right positive).
+    // Body-axis rates in deg/s, in the flight controller's sense (roll right, pitch down, yaw right
+    // positive).
     float RollRate() const;
     float PitchRate() const;
     float YawRate() const;

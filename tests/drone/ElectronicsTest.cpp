@@ -51,10 +51,10 @@ TEST_F(ElectronicsTest, AccelerometerAttitudeAtRest) {
         bool upsideDown;
     } cases[] = {
         {Quaternion::Identity(), 0, 0, false},
-        {Quaternion::Euler(0, 0, -90), 0, 90, false},   // rolled right
-        {Quaternion::Euler(0, 0, 90), 0, -90, false},   // rolled left
-        {Quaternion::Euler(30, 0, 0), 30, 0, false},    // nose down
-        {Quaternion::Euler(0, 0, 180), 180, 0, true},   // upside down
+        {Quaternion::Euler(0, 0, -90), 0, 90, false},  // rolled right
+        {Quaternion::Euler(0, 0, 90), 0, -90, false},  // rolled left
+        {Quaternion::Euler(30, 0, 0), 30, 0, false},   // nose down
+        {Quaternion::Euler(0, 0, 180), 180, 0, true},  // upside down
     };
     for (const auto& c : cases) {
         auto* acc = Part<AccelerometerSensor>();
@@ -173,7 +173,7 @@ TEST(MixerTest, AcroBoostEdges) {
         float rollOut, throttle, speed;
         bool boost;
     } cases[] = {
-        {0.6f, 1100, 3, true}, {0.6f, 1101, 3, false}, {0.6f, 1100, 2, false},
+        {0.6f, 1100, 3, true},  {0.6f, 1101, 3, false},  {0.6f, 1100, 2, false},
         {0.5f, 1100, 3, false}, {-0.6f, 1000, 50, true},
     };
     for (const auto& c : cases)

@@ -10,7 +10,9 @@
 namespace nimbrel::testing {
 namespace {
 
-bool Finite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool Finite(Vector3 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 class FlightFiguresTest : public FlightTest {
 protected:
@@ -40,7 +42,8 @@ TEST_F(FlightFiguresTest, FullStickRollAndPitchRatesAreReachedQuickly) {
             const float rate = axis == 0 ? d.RollRate() : d.PitchRate();
             if (rate >= 0.9f * fullStick) reachedAt = static_cast<float>(step) * STEP;
         }
-        std::printf("%s: 90%% of %.1f deg/s after %.2f s\n", axis == 0 ? "roll" : "pitch", fullStick, reachedAt);
+        std::printf("%s: 90%% of %.1f deg/s after %.2f s\n", axis == 0 ? "roll" : "pitch", fullStick,
+                    reachedAt);
         EXPECT_GT(reachedAt, 0.0f) << (axis == 0 ? "roll" : "pitch");
         EXPECT_LE(reachedAt, 0.25f + 1e-4f) << (axis == 0 ? "roll" : "pitch");
         Remove(d);
@@ -85,7 +88,8 @@ TEST_F(FlightFiguresTest, TopLevelSpeedAtFullThrottle) {
         const float climb = d.Body->Velocity().y;
         const float height = d.Altitude() - START_ALTITUDE;
         const float wantPitch = Mathf::Clamp(60.0f + 8.0f * height + 6.0f * climb, 0.0f, 88.0f);
-        const float pitchStick = Mathf::Clamp(12.0f * (wantPitch - d.Pitch()) - 0.6f * d.PitchRate(), -500.0f, 500.0f);
+        const float pitchStick =
+            Mathf::Clamp(12.0f * (wantPitch - d.Pitch()) - 0.6f * d.PitchRate(), -500.0f, 500.0f);
         const float rollStick = Mathf::Clamp(-10.0f * d.Roll() - 0.5f * d.RollRate(), -500.0f, 500.0f);
         const float yawStick = Mathf::Clamp(-1.0f * d.YawRate(), -500.0f, 500.0f);
         d.Sticks(rollStick, pitchStick, yawStick, 2000.0f);
@@ -109,10 +113,11 @@ TEST_F(FlightFiguresTest, MotorsOffFromTenMetresLandsInOnePiece) {
                  Finite(d.Body->AngularVelocity());
         lowest = std::min(lowest, d.Altitude());
         if (d.Altitude() < 0.2f) landed = true;
-        if (landed && step > 200) fastestAfterContact = std::max(fastestAfterContact, d.Body->Velocity().Magnitude());
+        if (landed && step > 200)
+            fastestAfterContact = std::max(fastestAfterContact, d.Body->Velocity().Magnitude());
     }
-    std::printf("motors off: lowest %.3f m, final %.3f m, speed after settling %.3f m/s\n", lowest, d.Altitude(),
-                fastestAfterContact);
+    std::printf("motors off: lowest %.3f m, final %.3f m, speed after settling %.3f m/s\n", lowest,
+                d.Altitude(), fastestAfterContact);
     EXPECT_TRUE(finite);
     EXPECT_TRUE(landed);
     EXPECT_GT(lowest, -0.05f) << "the drone went through the ground";

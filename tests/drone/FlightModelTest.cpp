@@ -2,12 +2,15 @@
 // the guards against data that would otherwise give NaN.
 #include <cmath>
 
+#include "content/Layers.h"
 #include "drone/FlightHarness.h"
 #include "drone/electronics/FlightController.h"
 #include "drone/electronics/Motor.h"
 #include "drone/electronics/Sensors.h"
 #include "drone/electronics/SpeedController.h"
 #include "drone/physics/WindPhysic.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Collider.h"
 #include "support/LogCapture.h"
 
 namespace nimbrel::testing {
@@ -15,9 +18,13 @@ namespace {
 
 constexpr float HOVERISH = 1300.0f;
 
-RDFlightController* Fc(const Drone& d) { return dynamic_cast<RDFlightController*>(d.Physic->FlightController()); }
+RDFlightController* Fc(const Drone& d) {
+    return dynamic_cast<RDFlightController*>(d.Physic->FlightController());
+}
 
-bool Finite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool Finite(Vector3 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 // Positive roll, pitch and yaw sticks roll right, pitch the nose down and yaw right.
 TEST_F(FlightTest, SticksTurnTheDroneTheWayThePilotMeans) {
@@ -59,7 +66,8 @@ TEST_F(FlightTest, DisarmedDroneGetsNoCommandsAndFreezesItsControllers) {
     EXPECT_EQ(d.Receiver->Pitch, 0.0f);
     EXPECT_EQ(d.Receiver->Yaw, 0.0f);
     EXPECT_EQ(d.Receiver->Throttle, 1000.0f);
-    for (auto* esc : {fc->RearRight, fc->FrontRight, fc->RearLeft, fc->FrontLeft}) EXPECT_EQ(esc->Value, 0.0f);
+    for (auto* esc : {fc->RearRight, fc->FrontRight, fc->RearLeft, fc->FrontLeft})
+        EXPECT_EQ(esc->Value, 0.0f);
     EXPECT_EQ(fc->_roll.Output, roll);
     EXPECT_EQ(fc->_pitch.Output, pitch);
     EXPECT_EQ(fc->_roll.reset, reset);
@@ -98,7 +106,8 @@ TEST_F(FlightTest, FlightModeRules) {
     profile->FlightMode = DroneFlightMode::HORIZON;
     d.Sticks(496, 100, 0, HOVERISH);
     fc->CalculateRates(STEP, d.Receiver);
-    const float pitchIntegral = fc->_pitch.IntegralTerm, yawReset = fc->_yaw.reset, rollReset = fc->_roll.reset;
+    const float pitchIntegral = fc->_pitch.IntegralTerm, yawReset = fc->_yaw.reset,
+                rollReset = fc->_roll.reset;
     fc->CalculatePIDs(STEP);
     EXPECT_NE(fc->_roll.reset, rollReset);
     EXPECT_EQ(fc->_pitch.IntegralTerm, pitchIntegral);
@@ -155,9 +164,19 @@ TEST_F(FlightTest, GroundEffectNearTheFloorAndNeverFromTheDronesOwnPlate) {
     EXPECT_FLOAT_EQ(high.Physic->GroundEffectFactor(), 1.0f);
     Remove(high);
 
-    Drone low = Spawn({0, 0.1f, 0});
+    // Motors mounted above the lift plate: their rays start outside it and must still not take it for ground.
+    nlohmann::ordered_json frame = nlohmann::ordered_json::parse(ReadDataFile("Parts/Frame/Frame5inch.json"));
+    for (const char* pose : {"ParRearRightMotor", "ParFrontRightMotor", "ParRearLeftMotor", "ParFrontLeftMotor"})
+        frame[pose]["Position"]["y"] = 0.03f;
+    WriteDataFile("Parts/Frame/Frame5inch.json", frame.dump());
+    Drone raised = Spawn({5, 3, 0});
     Steps(3);
-    // Level 0.1 m over flat ground with reach 0.5 and strength 0.4: 0.8 x 2 x 0.4 + 1.
+    EXPECT_FLOAT_EQ(raised.Physic->GroundEffectFactor(), 1.0f);
+    Remove(raised);
+
+    Drone low = Spawn({0, 0.1f - 0.03f, 0});
+    Steps(3);
+    // Motors level 0.1 m over flat ground with reach 0.5 and strength 0.4: 0.8 x 2 x 0.4 + 1.
     EXPECT_NEAR(low.Physic->GroundEffectFactor(), 1.64f, 0.01f);
 }
 
@@ -198,6 +217,80 @@ INSTANTIATE_TEST_SUITE_P(Cases, FlightModelGuards,
                                            ProfileEdit{"NoReducer", "MaxReducer", "0"},
                                            ProfileEdit{"NoSpeedSpacing", "MaxSpeedValue", "0"}),
                          [](const auto& info) { return std::string(info.param.Case); });
+
+}  // namespace
+}  // namespace nimbrel::testing
+
+namespace nimbrel::testing {
+namespace {
+
+class HighSpeedGuardTest : public DroneTest {};
+
+// A fast body whose path crossed a surface during the step is put 0.25 m back along its path at a tenth of
+// its speed; race gates and the drone's own layers are not surfaces.
+TEST_F(HighSpeedGuardTest, StepsBackThroughThinWalls) {
+    const struct {
+        const char* Case;
+        float kmh;
+        int wallLayer;
+        bool stepsBack;
+    } cases[] = {
+        {"at the limit", 50.0f, 0, false},
+        {"above the limit", 60.0f, 0, true},
+        {"race gate", 60.0f, Layers::RACE_GATES, false},
+    };
+    for (const auto& c : cases) {
+        GameObject* wall = GameObject::Create("Wall");
+        wall->SetLayer(c.wallLayer);
+        wall->GetTransform()->SetPosition({0.0f, 20.0f, 0.5f});
+        wall->AddComponent<BoxCollider>()->SetSize({4.0f, 4.0f, 0.02f});
+        GameObject* body = GameObject::Create("Fast");
+        body->GetTransform()->SetPosition({0.0f, 20.0f, 0.0f});
+        auto* rb = body->AddComponent<Rigidbody>();
+        rb->SetUseGravity(false);
+        rb->SetIsKinematic(true);
+        auto* guard = body->AddComponent<HighSpeedCollision>();
+        guard->_previousFrame_position = {0.0f, 20.0f, 0.0f};
+        Steps(1);
+        rb->SetPosition({0.0f, 20.0f, 1.0f});
+        rb->SetVelocity({0.0f, 0.0f, c.kmh / 3.6f});
+        guard->FixedUpdate();
+        if (c.stepsBack) {
+            EXPECT_NEAR(rb->Position().z, 0.75f, 1e-4f) << c.Case;
+            EXPECT_NEAR(rb->Velocity().z, c.kmh / 36.0f, 1e-4f) << c.Case;
+        } else {
+            EXPECT_NEAR(rb->Position().z, 1.0f, 1e-4f) << c.Case;
+            EXPECT_NEAR(rb->Velocity().z, c.kmh / 3.6f, 1e-4f) << c.Case;
+        }
+        Destroy(wall);
+        Destroy(body);
+        Steps(1);
+    }
+}
+
+}  // namespace
+}  // namespace nimbrel::testing
+
+namespace nimbrel::testing {
+namespace {
+
+// The lift ray finds the drone's plate although that layer collides with nothing; a miss keeps the last push
+// direction, and a slow drone casts from the world origin.
+TEST_F(DroneTest, LiftRayHitsTheOwnPlateAndKeepsItsLastDirection) {
+    Drone d = Spawn({0, 5, 0});
+    WindPhysic* wind = d.Physic->GetWindPhysic();
+    ASSERT_NE(wind->LiftBody(), nullptr);
+    const Vector3 push = wind->LiftEffect({0.0f, 0.0f, 11.0f}, 20000, 20000, 20000, 20000);
+    ASSERT_NE(wind->hit.HitCollider, nullptr);
+    EXPECT_EQ(wind->hit.HitCollider->GetTransform(), wind->LiftBody());
+    EXPECT_NEAR(wind->resultVector.z, 1.0f, 1e-4f);
+    EXPECT_GT(push.z, 0.0f);
+
+    const Vector3 kept = wind->resultVector;
+    wind->LiftEffect({0.0f, 0.0f, 0.2f}, 0, 0, 0, 0);
+    EXPECT_EQ(wind->speedVectorPosition, Vector3::Zero());
+    EXPECT_EQ(wind->resultVector, kept);
+}
 
 }  // namespace
 }  // namespace nimbrel::testing

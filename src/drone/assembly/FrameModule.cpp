@@ -8,7 +8,8 @@ namespace nimbrel {
 
 void RDFrame::Awake() {
     FrameProfileJSON record;
-    if (!LoadRecordFile("RDFrame :: Awake", "Frame", NimbrelPaths::GetFrameDataFilePath(FrameProfileName), record)) {
+    if (!LoadRecordFile("RDFrame :: Awake", "Frame", NimbrelPaths::GetFrameDataFilePath(FrameProfileName),
+                        record)) {
         MarkFailed();
         return;
     }
@@ -42,19 +43,26 @@ void RDFrame::Awake() {
 
 void RDFrame::DebugJsonFile() {
     const std::pair<Transform*, PositionAndRotation*> anchors[] = {
-        {RearRightMotorPosition, &ParRearRightMotor}, {FrontRightMotorPosition, &ParFrontRightMotor},
-        {RearLeftMotorPosition, &ParRearLeftMotor},   {FrontLeftMotorPosition, &ParFrontLeftMotor},
-        {RearRightEscPosition, &ParRearRightEsc},     {FrontRightEscPosition, &ParFrontRightEsc},
-        {RearLeftEscPosition, &ParRearLeftEsc},       {FrontLeftEscPosition, &ParFrontLeftEsc},
-        {CameraPosition, &ParCamera},                 {AntenaPosition, &ParAntena},
-        {BatteryPosition, &ParBattery},               {ExtraCameraPosition, &ParExtraCameraPosition},
+        {RearRightMotorPosition, &ParRearRightMotor},
+        {FrontRightMotorPosition, &ParFrontRightMotor},
+        {RearLeftMotorPosition, &ParRearLeftMotor},
+        {FrontLeftMotorPosition, &ParFrontLeftMotor},
+        {RearRightEscPosition, &ParRearRightEsc},
+        {FrontRightEscPosition, &ParFrontRightEsc},
+        {RearLeftEscPosition, &ParRearLeftEsc},
+        {FrontLeftEscPosition, &ParFrontLeftEsc},
+        {CameraPosition, &ParCamera},
+        {AntenaPosition, &ParAntena},
+        {BatteryPosition, &ParBattery},
+        {ExtraCameraPosition, &ParExtraCameraPosition},
     };
     for (const auto& [anchor, pose] : anchors) {
         if (!anchor) continue;
         pose->Position = anchor->LocalPosition();
         pose->Rotation = anchor->LocalRotation();
     }
-    // The frame file's own key for the extra camera is "ParExtraCamera"; readers ignore the module's longer name.
+    // The frame file's own key for the extra camera is "ParExtraCamera"; readers ignore the module's longer
+    // name.
     FrameProfileJSON out;
     out.Name = Name;
     out.Weight = Weight;

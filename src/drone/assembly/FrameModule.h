@@ -46,7 +46,8 @@ class RDFrame : public FrameModule {
 public:
     // Loads the frame file and places the anchors as soon as the frame exists, before any part is mounted.
     void Awake() override;
-    // Copies the anchors' poses into the Par... fields and logs the frame as JSON: frame files are made this way.
+    // Copies the anchors' poses into the Par... fields and logs the frame as JSON: frame files are made this
+    // way.
     void DebugJsonFile();
 };
 

@@ -1,6 +1,6 @@
 #pragma once
-// Base of every drone part. The assembler runs the staged start (OnAwake, then OnStart a frame later); the flight
-// model calls OnUpdate per frame and Refresh per physics step for the parts that need them.
+// Base of every drone part. The assembler runs the staged start (OnAwake, then OnStart a frame later); the
+// flight model calls OnUpdate per frame and Refresh per physics step for the parts that need them.
 #include <string>
 
 #include "engine/scene/Component.h"

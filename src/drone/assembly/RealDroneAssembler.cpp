@@ -23,7 +23,8 @@ constexpr const char* WHO = "RealDroneAssembler";
 // A name from the data package becomes part of a path: one plain piece, nothing that leaves its folder.
 bool IsPlainName(std::string_view name) {
     if (!NimbrelPaths::IsSafeName(name)) return false;
-    return std::none_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; });
+    return std::none_of(name.begin(), name.end(),
+                        [](char c) { return static_cast<unsigned char>(c) < 0x20; });
 }
 
 // The first template of the list whose name matches exactly (ordinal, case-sensitive).
@@ -65,12 +66,13 @@ bool RealDroneAssembler::LoadProfile() {
         return false;
     }
     QuadProfileJSON record;
-    if (!LoadRecordFile(Str(WHO, " :: LoadProfile"), "Assembler", NimbrelPaths::GetDroneAssemblerFilePath(assembly),
-                        record)) {
+    if (!LoadRecordFile(Str(WHO, " :: LoadProfile"), "Assembler",
+                        NimbrelPaths::GetDroneAssemblerFilePath(assembly), record)) {
         _failed = true;
         return false;
     }
-    for (const std::string* name : {&record.PidProfileName, &record.PhysicsProfileName, &record.PropDataName}) {
+    for (const std::string* name :
+         {&record.PidProfileName, &record.PhysicsProfileName, &record.PropDataName}) {
         if (!IsPlainName(*name)) {
             Fail(Str("LoadProfile :: Invalid part file name '", *name, "'"));
             return false;
@@ -129,8 +131,8 @@ void RealDroneAssembler::Assemble() {
 
     Transform* motorAnchors[] = {frame->RearRightMotorPosition, frame->FrontRightMotorPosition,
                                  frame->RearLeftMotorPosition, frame->FrontLeftMotorPosition};
-    Transform* escAnchors[] = {frame->RearRightEscPosition, frame->FrontRightEscPosition, frame->RearLeftEscPosition,
-                               frame->FrontLeftEscPosition};
+    Transform* escAnchors[] = {frame->RearRightEscPosition, frame->FrontRightEscPosition,
+                               frame->RearLeftEscPosition, frame->FrontLeftEscPosition};
     Transform* partAnchors[] = {frame->CameraPosition, frame->AntenaPosition, frame->BatteryPosition,
                                 frame->ExtraCameraPosition};
     auto missingAnchor = [](Transform* t) { return t == nullptr; };
@@ -145,7 +147,8 @@ void RealDroneAssembler::Assemble() {
     for (int i = 0; i < 4; ++i) {
         Transform* motor = Mount(QuadProfile.MotorName, motorAnchors[i]);
         if (motor && (i == 1 || i == 2)) {
-            if (auto* module = motor->GetGameObject()->GetComponent<MotorModule>()) module->CounterClock = true;
+            if (auto* module = motor->GetGameObject()->GetComponent<MotorModule>())
+                module->CounterClock = true;
         }
         _motors.push_back(motor);
     }

@@ -1,7 +1,8 @@
 #pragma once
-// Builds the flyable drone from part templates each time the drone template is instantiated: reads which assembly
-// to build, mounts the parts on the frame's anchors, adds the rigid body, the flight model and the high-speed guard,
-// and runs the staged start of all parts across two frames before announcing the finished drone.
+// Builds the flyable drone from part templates each time the drone template is instantiated: reads which
+// assembly to build, mounts the parts on the frame's anchors, adds the rigid body, the flight model and the
+// high-speed guard, and runs the staged start of all parts across two frames before announcing the finished
+// drone.
 #include <array>
 #include <string>
 #include <vector>

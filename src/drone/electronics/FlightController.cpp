@@ -27,7 +27,8 @@ T* PartModule(Transform* part) {
 
 }  // namespace
 
-bool RDFlightController::AcroBoostApplies(float rollOutput, float pitchOutput, float throttle, float speedKmh) {
+bool RDFlightController::AcroBoostApplies(float rollOutput, float pitchOutput, float throttle,
+                                          float speedKmh) {
     return (std::fabs(rollOutput) > pidOutputAcro || std::fabs(pitchOutput) > pidOutputAcro) &&
            throttle <= pidOutputThrottleCutout && speedKmh > 2.0f;
 }

@@ -26,8 +26,8 @@ void RDMotor::OnAwake() {
     if (Drone && Drone->Assembler() && Drone->Assembler()->Battery())
         Battery = Drone->Assembler()->Battery()->GetGameObject()->GetComponent<BatteryModule>();
     MotorProfileJSON record;
-    if (!LoadRecordFile("RDMotor :: OnAwake", "Motor", NimbrelPaths::GetMotorProfileFilePath(MotorProfileName),
-                        record)) {
+    if (!LoadRecordFile("RDMotor :: OnAwake", "Motor",
+                        NimbrelPaths::GetMotorProfileFilePath(MotorProfileName), record)) {
         MarkFailed();
         return;
     }
@@ -60,7 +60,8 @@ void RDMotor::OnStart() {
 void RDMotor::OnRefresh(float /*deltaTime*/, float escValue) {
     if (ConsoleWrite) Log::Info("Motor :: Refresh()");
     const float packVoltage =
-        Battery ? Battery->RealVoltagePerCell * static_cast<float>(Battery->BatteryProfile.NumberOfCells) : 0.0f;
+        Battery ? Battery->RealVoltagePerCell * static_cast<float>(Battery->BatteryProfile.NumberOfCells)
+                : 0.0f;
     MaxAmperage = MotorProfile.CurveVoltageCurrent.Evaluate(packVoltage);
     if (Damaged) escValue = 0;
     CurrentAmperage = escValue * MaxAmperage;
@@ -82,7 +83,8 @@ void RDMotor::OnRefresh(float /*deltaTime*/, float escValue) {
 
     const float turn = _propellerRpmCurve.Evaluate(CurrentRpm);
     _propRotationSpeed = CounterClock ? turn : -turn;
-    if (_propellerTransform && turn != 0.0f) _propellerTransform->Rotate({0.0f, _propRotationSpeed, 0.0f}, true);
+    if (_propellerTransform && turn != 0.0f)
+        _propellerTransform->Rotate({0.0f, _propRotationSpeed, 0.0f}, true);
     _propAlpha = _propellerTransparencyCurve.Evaluate(CurrentRpm);
 }
 
@@ -93,8 +95,8 @@ void RDMotor::OnCollisionEnter(const Collision& /*collision*/) {
 void RDBattery::OnAwake() {
     BatteryModule::OnAwake();
     BatteryProfileJSON record;
-    if (!LoadRecordFile("RDBattery :: OnAwake", "Battery", NimbrelPaths::GetBatteryProfileFilePath(BatteryProfileName),
-                        record)) {
+    if (!LoadRecordFile("RDBattery :: OnAwake", "Battery",
+                        NimbrelPaths::GetBatteryProfileFilePath(BatteryProfileName), record)) {
         MarkFailed();
         return;
     }
@@ -110,7 +112,8 @@ void RDBattery::OnStart() {
     if (Drone && Drone->Assembler()) {
         const auto& escs = Drone->Assembler()->Escs();
         for (size_t i = 0; i < Escs.size() && i < escs.size(); ++i)
-            Escs[i] = escs[i] ? escs[i]->GetGameObject()->GetComponent<ElectronicSpeedControlModule>() : nullptr;
+            Escs[i] =
+                escs[i] ? escs[i]->GetGameObject()->GetComponent<ElectronicSpeedControlModule>() : nullptr;
     }
 }
 
@@ -131,8 +134,8 @@ void RDBattery::RechargeBattery() {
 
 void CameraModule::OnAwake() {
     CameraProfileJSON record;
-    if (!LoadRecordFile("CameraModule :: OnAwake", "Camera", NimbrelPaths::GetCameraProfileFilePath(CameraProfileName),
-                        record)) {
+    if (!LoadRecordFile("CameraModule :: OnAwake", "Camera",
+                        NimbrelPaths::GetCameraProfileFilePath(CameraProfileName), record)) {
         MarkFailed();
         return;
     }

@@ -1,6 +1,6 @@
 #pragma once
-// A motor turns its speed-controller command into current, rotation speed, thrust and reaction torque through the
-// curves of its motor file and the propeller thrust formula.
+// A motor turns its speed-controller command into current, rotation speed, thrust and reaction torque through
+// the curves of its motor file and the propeller thrust formula.
 #include <string>
 
 #include "drone/assembly/Module.h"

@@ -1,6 +1,6 @@
 #pragma once
-// Static and dynamic thrust of a propeller (N), diameter and pitch in inches, forward speed in km/h: the thrust
-// falls to zero as the airspeed reaches the pitch speed.
+// Static and dynamic thrust of a propeller (N), diameter and pitch in inches, forward speed in km/h: the
+// thrust falls to zero as the airspeed reaches the pitch speed.
 #include <cmath>
 
 namespace nimbrel {

@@ -38,7 +38,8 @@ void AccelerometerSensor::Refresh(float /*d_dt*/, Vector3 vel, Vector3 up, Quate
     _acceleration = (_acceleration + worldToBody * Physics::Gravity()) / _outputMultiplier;
     _velocityY = vel.Magnitude() <= 0.00001f ? Vector3::Zero() : up * Vector3::Dot(up, vel);
     pitch = std::atan2(_acceleration.y, _acceleration.z) * RAD_TO_DEG + 90.0f;
-    roll = std::atan2(-_acceleration.x, std::sqrt(_acceleration.y * _acceleration.y + _acceleration.z * _acceleration.z)) *
+    roll = std::atan2(-_acceleration.x,
+                      std::sqrt(_acceleration.y * _acceleration.y + _acceleration.z * _acceleration.z)) *
            -RAD_TO_DEG;
 }
 

@@ -28,7 +28,8 @@ public:
     Vector3 VelocityY() const { return _velocityY; }
     Vector3 Acceleration() const { return _acceleration; }
 
-    // d_dt is unused: the reading is the velocity change per step plus gravity, as the attitude estimate expects.
+    // d_dt is unused: the reading is the velocity change per step plus gravity, as the attitude estimate
+    // expects.
     void Refresh(float d_dt, Vector3 vel, Vector3 up, Quaternion rot);
 
     Vector3 previousFrame_Velocity;

@@ -45,22 +45,28 @@ void RealDronePhysic::OnAwake() {
     _accelerometerSensor = PartModule<AccelerometerSensor>(_assembler->Accelerometer());
     _joystickReceiver = PartModule<RadioReceiverModule>(_assembler->Receiver());
     _flightController = PartModule<FlightControllerModule>(_assembler->FlightController());
-    _camera = _assembler->Camera() ? _assembler->Camera()->GetGameObject()->GetComponentInChildren<CameraModule>(true)
-                                   : nullptr;
+    _camera = _assembler->Camera()
+                  ? _assembler->Camera()->GetGameObject()->GetComponentInChildren<CameraModule>(true)
+                  : nullptr;
     _battery = PartModule<BatteryModule>(_assembler->Battery());
     _com = _assembler->CenterOfMass();
-    _windPhysic = _assembler->Wind() ? _assembler->Wind()->GetGameObject()->GetComponent<WindPhysic>() : nullptr;
+    _windPhysic =
+        _assembler->Wind() ? _assembler->Wind()->GetGameObject()->GetComponent<WindPhysic>() : nullptr;
     const auto& motors = _assembler->Motors();
-    for (size_t i = 0; i < _motors.size(); ++i) _motors[i] = i < motors.size() ? PartModule<MotorModule>(motors[i]) : nullptr;
+    for (size_t i = 0; i < _motors.size(); ++i)
+        _motors[i] = i < motors.size() ? PartModule<MotorModule>(motors[i]) : nullptr;
     _rearRightMotor = _motors[0];
     _frontRightMotor = _motors[1];
     _rearLeftMotor = _motors[2];
     _frontLeftMotor = _motors[3];
     _layerMaskGroundEffectIgnoreDroneBody = LayerMask::GetMask(LayerName_DroneBody);
+    // The drone's own lift plate lies under every motor; it is not ground.
+    _layerMaskGroundEffectIgnore =
+        _layerMaskGroundEffectIgnoreDroneBody | LayerMask::GetMask(WindPhysic::LAYER_WIND_OBJECT);
     rb->SetMaxAngularVelocity(MAX_ANGULAR_VELOCITY);
 
-    bool complete = _frame && _gyroscopeSensor && _accelerometerSensor && _joystickReceiver && _flightController &&
-                    _battery && _com && _windPhysic;
+    bool complete = _frame && _gyroscopeSensor && _accelerometerSensor && _joystickReceiver &&
+                    _flightController && _battery && _com && _windPhysic;
     for (MotorModule* motor : _motors) complete = complete && motor;
     if (!complete) {
         Log::Error(Str(WHO, " :: OnAwake :: the drone lacks a part the flight model needs"));
@@ -150,7 +156,9 @@ void RealDronePhysic::OnGameUnpaused() {
     rb->SetAngularVelocity(_pauseStoreAngularVelocity);
 }
 
-void RealDronePhysic::OnEnable() { SettingsManager::OnSettingsApplied.Add(this, &RealDronePhysic::OnSettingsApplied); }
+void RealDronePhysic::OnEnable() {
+    SettingsManager::OnSettingsApplied.Add(this, &RealDronePhysic::OnSettingsApplied);
+}
 
 void RealDronePhysic::OnDisable() {
     SettingsManager::OnSettingsApplied.Remove(this, &RealDronePhysic::OnSettingsApplied);
@@ -160,7 +168,9 @@ Vector3 RealDronePhysic::Velocity() const {
     return rb ? GetTransform()->InverseTransformDirection(rb->Velocity()) : Vector3::Zero();
 }
 
-Vector3 RealDronePhysic::GlobalVelocity() const { return rb ? rb->Velocity() : Vector3::Zero(); }
+Vector3 RealDronePhysic::GlobalVelocity() const {
+    return rb ? rb->Velocity() : Vector3::Zero();
+}
 
 std::vector<Module*> RealDronePhysic::Modules() const {
     return _assembler ? _assembler->Modules() : std::vector<Module*>{};
@@ -242,8 +252,7 @@ float RealDronePhysic::GroundEffect() {
     const DroneSettingsProfile& profile = *_physicsProfile;
     const float reach = profile.GroundEffectDistance;
     if (reach <= 0.0f) return 1.0f;
-    // The drone's own lift plate lies under every motor; it is not ground.
-    const int mask = ~(_layerMaskGroundEffectIgnoreDroneBody | LayerMask::GetMask(WindPhysic::LAYER_WIND_OBJECT));
+    const int mask = ~_layerMaskGroundEffectIgnore;
     float sum = 0;
     for (size_t i = 0; i < _motors.size(); ++i) {
         Transform* t = _motors[i]->GetTransform();
@@ -257,7 +266,8 @@ float RealDronePhysic::GroundEffect() {
         }
         _groundEffectDistanceNormalized[i] = 1.0f - _groundEffectDistance[i] / reach;
         _groundEffectDistanceFinalValue[i] =
-            _groundEffectDistanceNormalized[i] * _groundEffectDotProduct[i] * profile.GroundEffectStrength + 1.0f;
+            _groundEffectDistanceNormalized[i] * _groundEffectDotProduct[i] * profile.GroundEffectStrength +
+            1.0f;
         sum += _groundEffectDistanceFinalValue[i];
     }
     return sum * 0.25f;

@@ -1,7 +1,7 @@
 #pragma once
-// The drone's flight model and facade. Once the parts are assembled it runs, every physics step: speed, sensor
-// disturbances, sensors, flight controller, battery, ground effect, thrust, yaw torque, drag, gravity, lift and the
-// airflow on the propellers. It freezes the drone while the game is paused.
+// The drone's flight model and facade. Once the parts are assembled it runs, every physics step: speed,
+// sensor disturbances, sensors, flight controller, battery, ground effect, thrust, yaw torque, drag, gravity,
+// lift and the airflow on the propellers. It freezes the drone while the game is paused.
 #include <array>
 #include <memory>
 #include <string>
@@ -120,6 +120,7 @@ private:
     std::array<float, 4> _groundEffectDistanceFinalValue{};
     std::array<float, 4> _groundEffectDotProduct{};
     int _layerMaskGroundEffectIgnoreDroneBody = 0;
+    int _layerMaskGroundEffectIgnore = 0;
     std::array<RaycastHit, 4> _groundEffectData{};
     float _groundEffectFactor = 1;
     Rigidbody* rb = nullptr;

@@ -49,13 +49,15 @@ void WindPhysic::UpdateCurve() {
     }
     float s[SAMPLES];
     const RaceFlightSetting& r = profile->RateAirDrag;
-    for (int i = 0; i < SAMPLES; ++i) s[i] = ThrottleCalculate(static_cast<float>(i), r.rfRate, r.rfExpo, r.rfAcro);
+    for (int i = 0; i < SAMPLES; ++i)
+        s[i] = ThrottleCalculate(static_cast<float>(i), r.rfRate, r.rfExpo, r.rfAcro);
     float q = s[SAMPLES - 1] / profile->MaxDragValue;
     // A profile without a drag ceiling (or with a flat drag shape) would divide by zero: fall back to the
     // constant initial drag instead of handing the rigid body a NaN force.
     const bool usable = std::isfinite(q) && q != 0.0f;
     if (!usable)
-        Log::Warning("WindPhysic :: UpdateCurve :: MaxDragValue or the drag shape is zero; drag stays at InitialDrag");
+        Log::Warning(
+            "WindPhysic :: UpdateCurve :: MaxDragValue or the drag shape is zero; drag stays at InitialDrag");
     bool havePrevious = false;
     float previousTime = 0;
     for (int i = 0; i < SAMPLES; ++i) {
@@ -77,7 +79,9 @@ void WindPhysic::UpdateCurve() {
     AnimationCurveWindDragMultiplier = curve;
 }
 
-void WindPhysic::Refresh(float velocity) { Drag = std::fabs(AnimationCurveWindDragMultiplier.Evaluate(velocity)); }
+void WindPhysic::Refresh(float velocity) {
+    Drag = std::fabs(AnimationCurveWindDragMultiplier.Evaluate(velocity));
+}
 
 Vector3 WindPhysic::LiftEffect(Vector3 velocity, float rrRpm, float frRpm, float rlRpm, float flRpm) {
     const DroneSettingsProfile* profile = _drone ? _drone->PhysicsProfile() : nullptr;
@@ -85,7 +89,8 @@ Vector3 WindPhysic::LiftEffect(Vector3 velocity, float rrRpm, float frRpm, float
     propLiftEffect = (rrRpm + frRpm + rlRpm + flRpm) * 0.25f * profile->RpmLiftMultiplier + 1.0f;
     const float v = velocity.Magnitude();
     const Vector3 windPosition = GetTransform()->Position();
-    speedVectorPosition = v * 3.6f > LIFT_MIN_SPEED_KMH ? windPosition + velocity.Normalized() * 2.0f : Vector3::Zero();
+    speedVectorPosition =
+        v * 3.6f > LIFT_MIN_SPEED_KMH ? windPosition + velocity.Normalized() * 2.0f : Vector3::Zero();
     const Vector3 toWind = windPosition - speedVectorPosition;
     if (Physics::Raycast(speedVectorPosition, toWind, hit, LIFT_RAY_LENGTH, _liftMask)) {
         normalDir = -hit.Normal;

@@ -1,6 +1,7 @@
 #pragma once
-// Aerodynamic terms of the flight model: a drag coefficient that grows with speed along a curve shaped from the
-// physics profile, and the lift push found by casting a ray at a thin plate that stands for the drone's body.
+// Aerodynamic terms of the flight model: a drag coefficient that grows with speed along a curve shaped from
+// the physics profile, and the lift push found by casting a ray at a thin plate that stands for the drone's
+// body.
 #include "engine/animation/AnimationCurve.h"
 #include "engine/physics/Physics.h"
 #include "engine/scene/Component.h"

@@ -14,7 +14,9 @@ struct CameraProfileJSON {
 };
 
 struct CameraProfile : CameraProfileJSON {
-    void CopyFromOriginal(const CameraProfileJSON& original) { static_cast<CameraProfileJSON&>(*this) = original; }
+    void CopyFromOriginal(const CameraProfileJSON& original) {
+        static_cast<CameraProfileJSON&>(*this) = original;
+    }
 };
 
 struct JoystickProfileJSON {

@@ -1,11 +1,12 @@
 #pragma once
-// The drone's physics profile (PhysicProfiles/<name>.json): flight mode, attitude limit, mixer floor, gravity and
-// the shaping values of drag, lift, ground effect, prop wash and airflow; plus the prop-drag record (PropData/).
+// The drone's physics profile (PhysicProfiles/<name>.json): flight mode, attitude limit, mixer floor, gravity
+// and the shaping values of drag, lift, ground effect, prop wash and airflow; plus the prop-drag record
+// (PropData/).
 #include <string>
 
-#include "drone/profiles/PIDSettings.h"
 #include "drone/profiles/DroneFlightMode.h"
 #include "drone/profiles/JsonMath.h"
+#include "drone/profiles/PIDSettings.h"
 
 namespace nimbrel {
 

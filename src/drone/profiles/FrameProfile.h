@@ -41,7 +41,9 @@ struct FrameProfileJSON {
 };
 
 struct FrameProfile : FrameProfileJSON {
-    void CopyFromOriginal(const FrameProfileJSON& original) { static_cast<FrameProfileJSON&>(*this) = original; }
+    void CopyFromOriginal(const FrameProfileJSON& original) {
+        static_cast<FrameProfileJSON&>(*this) = original;
+    }
 };
 
 }  // namespace nimbrel

@@ -27,7 +27,9 @@ struct MotorProfileJSON {
 };
 
 struct MotorProfile : MotorProfileJSON {
-    void CopyFromOriginal(const MotorProfileJSON& original) { static_cast<MotorProfileJSON&>(*this) = original; }
+    void CopyFromOriginal(const MotorProfileJSON& original) {
+        static_cast<MotorProfileJSON&>(*this) = original;
+    }
 };
 
 struct BatteryProfileJSON {
@@ -47,7 +49,9 @@ struct BatteryProfileJSON {
 };
 
 struct BatteryProfile : BatteryProfileJSON {
-    void CopyFromOriginal(const BatteryProfileJSON& original) { static_cast<BatteryProfileJSON&>(*this) = original; }
+    void CopyFromOriginal(const BatteryProfileJSON& original) {
+        static_cast<BatteryProfileJSON&>(*this) = original;
+    }
 };
 
 }  // namespace nimbrel

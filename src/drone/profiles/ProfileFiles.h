@@ -1,6 +1,6 @@
 #pragma once
-// Reading the drone's part and profile files. A missing or malformed file is a logged error and a false result;
-// the caller leaves the drone inert rather than flying on half-read data.
+// Reading the drone's part and profile files. A missing or malformed file is a logged error and a false
+// result; the caller leaves the drone inert rather than flying on half-read data.
 #include <string>
 #include <string_view>
 
@@ -10,7 +10,8 @@
 
 namespace nimbrel {
 
-// `who` is the "Class :: Method" prefix of the log line; `path` empty means the name was refused by the paths.
+// `who` is the "Class :: Method" prefix of the log line; `path` empty means the name was refused by the
+// paths.
 template <JsonRecord T>
 bool LoadRecordFile(std::string_view who, std::string_view what, const std::string& path, T& record) {
     if (path.empty()) {

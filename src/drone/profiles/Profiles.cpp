@@ -12,11 +12,12 @@ namespace nimbrel {
 const JsonFieldTable<QuadProfileJSON>& QuadProfileJSON::Fields() {
     using T = QuadProfileJSON;
     static const auto fields = JsonFields<T>(
-        NIMBREL_FIELD(T, QuadAssemblyName), NIMBREL_FIELD(T, PidProfileName), NIMBREL_FIELD(T, PhysicsProfileName),
-        NIMBREL_FIELD(T, PropDataName), NIMBREL_FIELD(T, FrameName), NIMBREL_FIELD(T, MotorName),
-        NIMBREL_FIELD(T, EscName), NIMBREL_FIELD(T, CameraName), NIMBREL_FIELD(T, AntenaName),
-        NIMBREL_FIELD(T, BatteryName), NIMBREL_FIELD(T, ReceiverName), NIMBREL_FIELD(T, FlightControllerName),
-        NIMBREL_FIELD(T, GyroscopeName), NIMBREL_FIELD(T, AccelerometerName), NIMBREL_FIELD(T, ExtraCameraName));
+        NIMBREL_FIELD(T, QuadAssemblyName), NIMBREL_FIELD(T, PidProfileName),
+        NIMBREL_FIELD(T, PhysicsProfileName), NIMBREL_FIELD(T, PropDataName), NIMBREL_FIELD(T, FrameName),
+        NIMBREL_FIELD(T, MotorName), NIMBREL_FIELD(T, EscName), NIMBREL_FIELD(T, CameraName),
+        NIMBREL_FIELD(T, AntenaName), NIMBREL_FIELD(T, BatteryName), NIMBREL_FIELD(T, ReceiverName),
+        NIMBREL_FIELD(T, FlightControllerName), NIMBREL_FIELD(T, GyroscopeName),
+        NIMBREL_FIELD(T, AccelerometerName), NIMBREL_FIELD(T, ExtraCameraName));
     return fields;
 }
 
@@ -31,8 +32,9 @@ const JsonFieldTable<FrameProfileJSON>& FrameProfileJSON::Fields() {
     static const auto fields = JsonFields<T>(
         NIMBREL_FIELD(T, Name), NIMBREL_FIELD(T, Weight), NIMBREL_FIELD(T, Width), NIMBREL_FIELD(T, Length),
         NIMBREL_FIELD(T, Height), NIMBREL_FIELD(T, Type), NIMBREL_FIELD(T, ParRearRightMotor),
-        NIMBREL_FIELD(T, ParFrontRightMotor), NIMBREL_FIELD(T, ParRearLeftMotor), NIMBREL_FIELD(T, ParFrontLeftMotor),
-        NIMBREL_FIELD(T, ParRearRightEsc), NIMBREL_FIELD(T, ParFrontRightEsc), NIMBREL_FIELD(T, ParRearLeftEsc),
+        NIMBREL_FIELD(T, ParFrontRightMotor), NIMBREL_FIELD(T, ParRearLeftMotor),
+        NIMBREL_FIELD(T, ParFrontLeftMotor), NIMBREL_FIELD(T, ParRearRightEsc),
+        NIMBREL_FIELD(T, ParFrontRightEsc), NIMBREL_FIELD(T, ParRearLeftEsc),
         NIMBREL_FIELD(T, ParFrontLeftEsc), NIMBREL_FIELD(T, ParCamera), NIMBREL_FIELD(T, ParAntena),
         NIMBREL_FIELD(T, ParBattery), NIMBREL_FIELD(T, ParExtraCamera));
     return fields;
@@ -49,19 +51,21 @@ const JsonFieldTable<JoystickProfileJSON>& JoystickProfileJSON::Fields() {
     static const auto fields = JsonFields<T>(
         NIMBREL_FIELD(T, AxisNameRoll), NIMBREL_FIELD(T, AxisNamePitch), NIMBREL_FIELD(T, AxisNameYaw),
         NIMBREL_FIELD(T, AxisNameThrottle), NIMBREL_FIELD(T, AxisNameArm), NIMBREL_FIELD(T, AxisNameReset),
-        NIMBREL_FIELD(T, AxisInvertedRoll), NIMBREL_FIELD(T, AxisInvertedPitch), NIMBREL_FIELD(T, AxisInvertedYaw),
-        NIMBREL_FIELD(T, AxisInvertedThrottle), NIMBREL_FIELD(T, AxisInvertedArm),
-        NIMBREL_FIELD(T, AxisInvertedReset), NIMBREL_FIELD(T, XboxController), NIMBREL_FIELD(T, DelayInMilliseconds));
+        NIMBREL_FIELD(T, AxisInvertedRoll), NIMBREL_FIELD(T, AxisInvertedPitch),
+        NIMBREL_FIELD(T, AxisInvertedYaw), NIMBREL_FIELD(T, AxisInvertedThrottle),
+        NIMBREL_FIELD(T, AxisInvertedArm), NIMBREL_FIELD(T, AxisInvertedReset),
+        NIMBREL_FIELD(T, XboxController), NIMBREL_FIELD(T, DelayInMilliseconds));
     return fields;
 }
 
 const JsonFieldTable<JoystickProfile>& JoystickProfile::Fields() {
     using T = JoystickProfile;
     static const auto fields = JsonFields<T>(
-        NIMBREL_FIELD(T, DelayInMilliseconds), NIMBREL_FIELD(T, AxisNameRoll), NIMBREL_FIELD(T, AxisNamePitch),
-        NIMBREL_FIELD(T, AxisNameYaw), NIMBREL_FIELD(T, AxisNameThrottle), NIMBREL_FIELD(T, AxisNameArm),
-        NIMBREL_FIELD(T, AxisNameReset), NIMBREL_FIELD(T, AxisInvertedRoll), NIMBREL_FIELD(T, AxisInvertedPitch),
-        NIMBREL_FIELD(T, AxisInvertedYaw), NIMBREL_FIELD(T, AxisInvertedThrottle), NIMBREL_FIELD(T, AxisInvertedArm),
+        NIMBREL_FIELD(T, DelayInMilliseconds), NIMBREL_FIELD(T, AxisNameRoll),
+        NIMBREL_FIELD(T, AxisNamePitch), NIMBREL_FIELD(T, AxisNameYaw), NIMBREL_FIELD(T, AxisNameThrottle),
+        NIMBREL_FIELD(T, AxisNameArm), NIMBREL_FIELD(T, AxisNameReset), NIMBREL_FIELD(T, AxisInvertedRoll),
+        NIMBREL_FIELD(T, AxisInvertedPitch), NIMBREL_FIELD(T, AxisInvertedYaw),
+        NIMBREL_FIELD(T, AxisInvertedThrottle), NIMBREL_FIELD(T, AxisInvertedArm),
         NIMBREL_FIELD(T, AxisInvertedReset), NIMBREL_FIELD(T, XboxController));
     return fields;
 }
@@ -85,19 +89,20 @@ void JoystickProfile::CopyFromOriginal(const JoystickProfileJSON& o) {
 
 const JsonFieldTable<MotorProfileJSON>& MotorProfileJSON::Fields() {
     using T = MotorProfileJSON;
-    static const auto fields = JsonFields<T>(
-        NIMBREL_FIELD(T, Name), NIMBREL_FIELD(T, MotorName), NIMBREL_FIELD(T, PropellerName),
-        NIMBREL_FIELD(T, PropellerSpecs), NIMBREL_FIELD(T, Weight), NIMBREL_FIELD(T, KV), NIMBREL_FIELD(T, MaxTorque),
-        NIMBREL_FIELD(T, CurveVoltageCurrent), NIMBREL_FIELD(T, CurveCurrentRPM), NIMBREL_FIELD(T, CurveRPMThrust));
+    static const auto fields =
+        JsonFields<T>(NIMBREL_FIELD(T, Name), NIMBREL_FIELD(T, MotorName), NIMBREL_FIELD(T, PropellerName),
+                      NIMBREL_FIELD(T, PropellerSpecs), NIMBREL_FIELD(T, Weight), NIMBREL_FIELD(T, KV),
+                      NIMBREL_FIELD(T, MaxTorque), NIMBREL_FIELD(T, CurveVoltageCurrent),
+                      NIMBREL_FIELD(T, CurveCurrentRPM), NIMBREL_FIELD(T, CurveRPMThrust));
     return fields;
 }
 
 const JsonFieldTable<BatteryProfileJSON>& BatteryProfileJSON::Fields() {
     using T = BatteryProfileJSON;
     static const auto fields = JsonFields<T>(
-        NIMBREL_FIELD(T, Name), NIMBREL_FIELD(T, Weight), NIMBREL_FIELD(T, MaxCapacity), NIMBREL_FIELD(T, CRating),
-        NIMBREL_FIELD(T, VoltagePerCells), NIMBREL_FIELD(T, NumberOfCells), NIMBREL_FIELD(T, CellInnerResistance),
-        NIMBREL_FIELD(T, VoltagePerCellCurve));
+        NIMBREL_FIELD(T, Name), NIMBREL_FIELD(T, Weight), NIMBREL_FIELD(T, MaxCapacity),
+        NIMBREL_FIELD(T, CRating), NIMBREL_FIELD(T, VoltagePerCells), NIMBREL_FIELD(T, NumberOfCells),
+        NIMBREL_FIELD(T, CellInnerResistance), NIMBREL_FIELD(T, VoltagePerCellCurve));
     return fields;
 }
 
@@ -110,8 +115,8 @@ const JsonFieldTable<RaceFlightSetting>& RaceFlightSetting::Fields() {
 
 const JsonFieldTable<FcRatesNameNomenclatures>& FcRatesNameNomenclatures::Fields() {
     using T = FcRatesNameNomenclatures;
-    static const auto fields =
-        JsonFields<T>(NIMBREL_FIELD(T, Value0Name), NIMBREL_FIELD(T, Value1Name), NIMBREL_FIELD(T, Value2Name));
+    static const auto fields = JsonFields<T>(NIMBREL_FIELD(T, Value0Name), NIMBREL_FIELD(T, Value1Name),
+                                             NIMBREL_FIELD(T, Value2Name));
     return fields;
 }
 

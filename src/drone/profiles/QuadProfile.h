@@ -1,5 +1,6 @@
 #pragma once
-// The assembly record: which profiles and which part templates make up the drone (Parts/Assembler/<name>.json).
+// The assembly record: which profiles and which part templates make up the drone
+// (Parts/Assembler/<name>.json).
 #include <string>
 
 #include "engine/json/Json.h"
@@ -27,7 +28,9 @@ struct QuadProfileJSON {
 };
 
 struct QuadProfile : QuadProfileJSON {
-    void CopyFromOriginal(const QuadProfileJSON& original) { static_cast<QuadProfileJSON&>(*this) = original; }
+    void CopyFromOriginal(const QuadProfileJSON& original) {
+        static_cast<QuadProfileJSON&>(*this) = original;
+    }
 };
 
 }  // namespace nimbrel
