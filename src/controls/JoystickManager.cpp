@@ -1,0 +1,316 @@
+#include "controls/JoystickManager.h"
+
+#include <cmath>
+
+#include "controls/InputManager.h"
+#include "core/SettingsManager.h"
+#include "engine/core/Log.h"
+#include "engine/input/InputSystem.h"
+#include "engine/scene/GameObject.h"
+
+namespace nimbrel {
+namespace {
+
+constexpr float THROTTLE_IDLE = 1000;
+constexpr float THROTTLE_FULL = 2000;
+constexpr float THROTTLE_RANGE = 1000;
+
+// A channel index from a hand-edited or foreign calibration may point past the buffer: it reads 0.
+float ChannelValue(const std::vector<float>& buffer, int index) {
+    return index >= 0 && index < static_cast<int>(buffer.size()) ? buffer[static_cast<size_t>(index)] : 0.0f;
+}
+
+float ThrottleFromNormalized(float t) {
+    return (t + 1) * 0.5f * THROTTLE_RANGE + THROTTLE_IDLE;
+}
+
+}  // namespace
+
+void JoystickManager::SetOnScreenSticks(GameObject* holder, MobileJoystick* left, MobileJoystick* right) {
+    _gameObjectUIJoystick = holder;
+    _joystickLeft = left;
+    _joystickRight = right;
+}
+
+void JoystickManager::OnEnable() {
+    SettingsManager::OnFileVerificationCompleted.Add(this, &JoystickManager::OnFileVerificationCompleted);
+}
+
+void JoystickManager::OnDisable() {
+    SettingsManager::OnFileVerificationCompleted.Remove(this, &JoystickManager::OnFileVerificationCompleted);
+}
+
+void JoystickManager::Start() {
+    // A manager that comes into being after the start-up verification would otherwise never take its copy.
+    SettingsManager* settings = SettingsManager::Instance();
+    if (!_isFileVerificationCompleted && settings && settings->IsVerified()) OnFileVerificationCompleted();
+}
+
+void JoystickManager::OnFileVerificationCompleted() {
+    _isFileVerificationCompleted = true;
+    CopyJoystickSettings();
+}
+
+void JoystickManager::Update() {
+    // One lookup of the input system per frame; the pipeline reads it a dozen times.
+    const InputSystem& keys = Input::System();
+    if (!keys.HasFocus()) {
+        // The switches and the arm state stay as they are, so a switch moved meanwhile acts on the first
+        // focused frame.
+        RestAllChannels();
+        return;
+    }
+    static const std::vector<float> NO_BUFFER;
+    InputManager* input = InputManager::Instance();
+    const std::vector<float>& buffer = input ? input->ReadInput() : NO_BUFFER;
+    SettingsManager* settings = SettingsManager::Instance();
+    const bool storedCalibrated = settings && settings->JoystickSettings().IsCalibrated;
+    // Without the working copy there is nothing to interpret the buffer with, even when the stored record
+    // already says calibrated (the verification loads the record one frame before it announces itself).
+    if (buffer.empty() || !storedCalibrated || !_joystickSettings) {
+        ApplyTouchSticks();
+        return;
+    }
+    ApplyCalibrated(buffer, keys);
+    ApplyKeys(keys);
+    ApplySwitches();
+}
+
+void JoystickManager::ApplyTouchSticks() {
+    MobileJoystick* left = _joystickLeft.Get();
+    MobileJoystick* right = _joystickRight.Get();
+    const float leftHorizontal = left ? left->Horizontal() : 0.0f;
+    const float leftVertical = left ? left->Vertical() : -1.0f;
+    const float rightHorizontal = right ? right->Horizontal() : 0.0f;
+    const float rightVertical = right ? right->Vertical() : 0.0f;
+    if (!_freezePitch) _pitch = rightVertical * INPUT_SCALE;
+    if (!_freezeRoll) _roll = rightHorizontal * INPUT_SCALE;
+    if (!_freezeYaw) _yaw = leftHorizontal * INPUT_SCALE;
+    if (!_freezeThrottle) _throttle = ThrottleFromNormalized(leftVertical);
+}
+
+void JoystickManager::ApplyCalibrated(const std::vector<float>& buffer, const InputSystem& keys) {
+    const JoystickSettings& js = *_joystickSettings;
+    _rawPitch = ChannelValue(buffer, js.IndexPitch);
+    _rawRoll = ChannelValue(buffer, js.IndexRoll);
+    _rawThrottle = ChannelValue(buffer, js.IndexThrottle);
+    _rawYaw = ChannelValue(buffer, js.IndexYaw);
+    _rawReset = ChannelValue(buffer, js.IndexReset) * static_cast<float>(js.InvertReset);
+    _rawArm = ChannelValue(buffer, js.IndexArm) * static_cast<float>(js.InvertArm);
+    _rawFlightMode = ChannelValue(buffer, js.IndexFlightMode) * static_cast<float>(js.InvertFlightMode);
+
+    _normalizedPitch = Normalize(_rawPitch, js.IndexPitch) * static_cast<float>(js.InvertPitch);
+    _normalizedRoll = Normalize(_rawRoll, js.IndexRoll) * static_cast<float>(js.InvertRoll);
+    _normalizedThrottle = Normalize(_rawThrottle, js.IndexThrottle) * static_cast<float>(js.InvertThrottle);
+    _normalizedYaw = Normalize(_rawYaw, js.IndexYaw) * static_cast<float>(js.InvertYaw);
+
+    if (!_freezePitch) _pitch = _normalizedPitch * INPUT_SCALE;
+    if (!_freezeRoll) _roll = _normalizedRoll * INPUT_SCALE;
+    if (!_freezeYaw) _yaw = _normalizedYaw * INPUT_SCALE;
+
+    // A self-centring gamepad stick idles in its lower half and spans the whole range in its upper half.
+    if (!js.IsRadioTransmitter)
+        _normalizedThrottle = _normalizedThrottle < 0 ? -1.0f : 2 * _normalizedThrottle - 1;
+    if (!_freezeThrottle) {
+        _throttle = ThrottleFromNormalized(_normalizedThrottle);
+        if (keys.GetKey(_keyboardInputThrottle)) _throttle = THROTTLE_FULL;
+    }
+}
+
+void JoystickManager::ApplyKeys(const InputSystem& keys) {
+    if (!_freezeYaw) {
+        if (keys.GetKey(_keyboardInputYawLeft))
+            _yaw = -INPUT_SCALE;
+        else if (keys.GetKey(_keyboardInputYawRight))
+            _yaw = INPUT_SCALE;
+    }
+    if (!_freezePitch) {
+        if (keys.GetKey(_keyboardInputPitchForward))
+            _pitch = INPUT_SCALE;
+        else if (keys.GetKey(_keyboardInputPitchBackward))
+            _pitch = -INPUT_SCALE;
+    }
+    if (!_freezeRoll) {
+        if (keys.GetKey(_keyboardInputRollLeft))
+            _roll = -INPUT_SCALE;
+        else if (keys.GetKey(_keyboardInputRollRight))
+            _roll = INPUT_SCALE;
+    }
+    if (keys.GetKeyDown(_keyboardInputArm))
+        SetArmedStatus(!_armed, false);
+    else if (keys.GetKeyDown(_keyboardInputFlightMode))
+        ToglgeThroughFlightMode();
+}
+
+void JoystickManager::ApplySwitches() {
+    const MenuUIState state =
+        _links.CurrentMenuUIState ? _links.CurrentMenuUIState() : MenuUIState::START_SPLASH_SCREEN;
+    if (state == MenuUIState::IN_GAME_SCREEN &&
+        std::fabs(_rawReset - _rawResetPreviousFrame) > RESET_SCENE_DELTA) {
+        if (_links.RestartGameScene)
+            _links.RestartGameScene();
+        else
+            Log::Error("JoystickManager :: Update :: reset switch flipped, but no restart service is bound");
+    }
+    if (std::fabs(_rawArm - _rawArmPreviousFrame) > ARM_SWITCH_DELTA)
+        SetArmedStatus(_rawArm > ARM_CONSIDERED_ACTIVE, false);
+    if (std::fabs(_rawFlightMode - _rawFlightModePreviousFrame) > FLIGHT_MODE_SWITCH_DELTA) {
+        const int mode = _rawFlightMode < -0.75f ? 0 : _rawFlightMode < 0.5f ? 1 : 2;
+        UpdateFlightModeAndRaiseEvent(mode, false);
+    }
+    _rawResetPreviousFrame = _rawReset;
+    _rawArmPreviousFrame = _rawArm;
+    _rawFlightModePreviousFrame = _rawFlightMode;
+}
+
+float JoystickManager::Normalize(float value, int channelIndex) const {
+    if (!_joystickSettings) return 0;
+    for (const ChannelMap& map : _joystickSettings->Axis) {
+        if (map.ChannelIndex != channelIndex) continue;
+        const float d = value - map.RestingValue;
+        if (d > 0) {
+            const float travel = map.ValueMaximum - map.RestingValue;
+            return travel != 0 ? d / travel : 0.0f;
+        }
+        if (d < 0) {
+            const float travel = map.RestingValue - map.ValueMinimum;
+            return travel != 0 ? d / travel : 0.0f;
+        }
+        return 0;
+    }
+    return 0;
+}
+
+void JoystickManager::SetArmedStatus(bool armed, bool forced) {
+    if (_freezeArm && !forced) return;
+    if (armed && _throttle > THROTTLE_LIMIT_TO_ARM) {
+        OnArmStateFailed.Invoke();
+        _armed = false;
+    } else {
+        _armed = armed;
+    }
+    OnArmStateUpdate.Invoke(_armed);
+}
+
+void JoystickManager::ToglgeThroughFlightMode() {
+    SettingsManager* settings = SettingsManager::Instance();
+    if (!settings) {
+        Log::Error("JoystickManager :: ToglgeThroughFlightMode :: no settings manager");
+        return;
+    }
+    // A stored mode outside 0..2 (a hand-edited file) steps back into the cycle instead of counting on past
+    // it.
+    const int next = settings->DroneSettings().FlightMode + 1;
+    UpdateFlightModeAndRaiseEvent(next >= FLIGHT_MODE_COUNT || next < 0 ? 0 : next, false);
+}
+
+void JoystickManager::UpdateFlightModeAndRaiseEvent(int flightMode, bool forced) {
+    if (_freezeFlightMode && !forced) return;
+    SettingsManager* settings = SettingsManager::Instance();
+    // Before verification the applied drone record holds no loaded values; saving it would overwrite the
+    // pilot's file with them.
+    if (!settings || !_isFileVerificationCompleted) {
+        Log::Warning(
+            Str("JoystickManager :: UpdateFlightModeAndRaiseEvent :: settings not loaded yet; flight mode ",
+                flightMode, " ignored"));
+        return;
+    }
+    settings->DroneSettings().FlightMode = flightMode;
+    settings->UpdateDroneSettingsJSONFile();
+    OnFlightModeChanged.Invoke(flightMode);
+}
+
+void JoystickManager::CopyJoystickSettings() {
+    SettingsManager* settings = SettingsManager::Instance();
+    if (!settings) {
+        Log::Error("JoystickManager :: CopyJoystickSettings :: no settings manager");
+        return;
+    }
+    const JoystickSettings& stored = settings->JoystickSettings();
+    JoystickSettings copy;
+    copy.IsCalibrated = stored.IsCalibrated;
+    copy.IsRadioTransmitter = stored.IsRadioTransmitter;
+    copy.Axis = stored.Axis;
+    copy.IndexThrottle = stored.IndexThrottle;
+    copy.IndexYaw = stored.IndexYaw;
+    copy.IndexPitch = stored.IndexPitch;
+    copy.IndexRoll = stored.IndexRoll;
+    copy.IndexReset = stored.IndexReset;
+    copy.IndexArm = stored.IndexArm;
+    copy.IndexFlightMode = stored.IndexFlightMode;
+    copy.InvertThrottle = stored.InvertThrottle;
+    copy.InvertYaw = stored.InvertYaw;
+    copy.InvertPitch = stored.InvertPitch;
+    copy.InvertRoll = stored.InvertRoll;
+    copy.InvertReset = stored.InvertReset;
+    copy.InvertArm = stored.InvertArm;
+    copy.InvertFlightMode = stored.InvertFlightMode;
+    const std::pair<const char*, int> indices[] = {
+        {"IndexThrottle", copy.IndexThrottle},    {"IndexYaw", copy.IndexYaw},
+        {"IndexPitch", copy.IndexPitch},          {"IndexRoll", copy.IndexRoll},
+        {"IndexReset", copy.IndexReset},          {"IndexArm", copy.IndexArm},
+        {"IndexFlightMode", copy.IndexFlightMode}};
+    for (auto [name, index] : indices)
+        if (index < -1 || index >= InputManager::AXIS_BUFFER_LENGTH)
+            Log::Warning(Str("JoystickManager :: CopyJoystickSettings :: ", name, " ", index,
+                             " is not one of the ", InputManager::AXIS_BUFFER_LENGTH,
+                             " controller channels; that function reads 0"));
+    _joystickSettings = std::move(copy);
+}
+
+void JoystickManager::ShowUIJoystick(MenuUIState, MenuUIState newState) {
+    GameObject* holder = _gameObjectUIJoystick.Get();
+    if (!holder) return;
+    InputManager* input = InputManager::Instance();
+    const bool noController = !input || input->JoystickIndex() == -1;
+    holder->SetActive(noController && newState == MenuUIState::IN_GAME_SCREEN);
+}
+
+void JoystickManager::OnDroneCreated() {
+    if (!_joystickSettings || _joystickSettings->IndexArm == -1)
+        SetArmedStatus(true, false);
+    else
+        SetArmedStatus(_rawArm > ARM_CONSIDERED_ACTIVE, false);
+}
+
+void JoystickManager::FreezeThrottle(bool value) {
+    _freezeThrottle = value;
+    if (!value) return;
+    _rawThrottle = -1;
+    _throttle = THROTTLE_IDLE;
+}
+
+void JoystickManager::FreezeYaw(bool value) {
+    _freezeYaw = value;
+    if (!value) return;
+    _rawYaw = 0;
+    _yaw = 0;
+}
+
+void JoystickManager::FreezePitch(bool value) {
+    _freezePitch = value;
+    if (!value) return;
+    _rawPitch = 0;
+    _pitch = 0;
+}
+
+void JoystickManager::FreezeRoll(bool value) {
+    _freezeRoll = value;
+    if (!value) return;
+    _rawRoll = 0;
+    _roll = 0;
+}
+
+void JoystickManager::FreezeAll(bool value) {
+    _freezeThrottle = _freezeYaw = _freezePitch = _freezeRoll = _freezeArm = _freezeFlightMode = value;
+    if (value) RestAllChannels();
+}
+
+void JoystickManager::RestAllChannels() {
+    _rawRoll = _rawPitch = _rawYaw = 0;
+    _rawThrottle = -1;
+    _roll = _pitch = _yaw = 0;
+    _throttle = THROTTLE_IDLE;
+}
+
+}  // namespace nimbrel

@@ -1,0 +1,148 @@
+#pragma once
+// Turns what the pilot does into the four stick commands of a racing drone and three switch actions, once per
+// frame: roll, pitch and yaw in about -500..500 and throttle in about 1000..2000 (not clamped: a stick beyond
+// its calibrated limits goes beyond them), the arm state, the flight mode (saved at once) and the reset
+// switch.
+//
+// Sources, chosen every frame:
+//  - a calibrated controller: InputManager's axis buffer read through the working copy of the stored
+//  calibration,
+//    plus the keyboard keys and the three switches;
+//  - otherwise the two on-screen touch sticks (SetOnScreenSticks): no keys, no switches.
+// Lessons freeze single channels and force the arm state and the flight mode.
+//
+// Until the menu and application managers exist, the two things the pipeline asks of them go through Links;
+// they bind them when they are built. Their events reach ShowUIJoystick and OnDroneCreated the same way.
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "controls/MobileJoystick.h"
+#include "core/MenuUIState.h"
+#include "core/Singleton.h"
+#include "core/settings/JoystickSettings.h"
+#include "engine/core/Event.h"
+#include "engine/input/KeyCode.h"
+
+namespace nimbrel {
+
+class InputSystem;
+
+class JoystickManager : public Singleton<JoystickManager> {
+public:
+    // After the input manager has refreshed the buffer, before anything that reads the commands.
+    static constexpr int EXECUTION_ORDER = -190;
+
+    static constexpr float INPUT_SCALE = 500;
+    static constexpr float INPUT_CALIBRATION_DELTA_MINIMUM_TRESHOLD_TO_DETECT_MOVEMENT = 0.5f;
+    static constexpr float TIME_TO_PAUSE_BETWEEN_AXIS_ROTATION = 0.5f;
+    static constexpr float RESET_SCENE_DELTA = 0.25f;
+    static constexpr float BACK_SWITCH_DELTA = 0.25f;
+    static constexpr float ARM_SWITCH_DELTA = 0.25f;
+    static constexpr float ARM_CONSIDERED_ACTIVE = 0.75f;
+    static constexpr float THROTTLE_LIMIT_TO_ARM = 1100;
+    static constexpr float FLIGHT_MODE_SWITCH_DELTA = 0.25f;
+    static constexpr int FLIGHT_MODE_COUNT = 3;
+
+    static inline Event<bool> OnArmStateUpdate;
+    static inline Event<> OnArmStateFailed;
+    static inline Event<int> OnFlightModeChanged;
+
+    struct Links {
+        // The menu's current state; unbound it reads START_SPLASH_SCREEN, so the reset switch restarts
+        // nothing.
+        std::function<MenuUIState()> CurrentMenuUIState;
+        // ApplicationManager.RestartGameScene.
+        std::function<void()> RestartGameScene;
+    };
+    void SetLinks(Links links) { _links = std::move(links); }
+
+    // Scene wiring: the holder of the two touch sticks, the left (throttle, yaw) and the right (pitch, roll)
+    // stick. A missing stick reads its rest: the left one at the bottom (idle throttle), the right one
+    // centred.
+    void SetOnScreenSticks(GameObject* holder, MobileJoystick* left, MobileJoystick* right);
+
+    bool Armed() const { return _armed; }
+    float Roll() const { return _roll; }
+    float Pitch() const { return _pitch; }
+    float Yaw() const { return _yaw; }
+    float Throttle() const { return _throttle; }
+    float NormalizedRoll() const { return _normalizedRoll; }
+    float NormalizedPitch() const { return _normalizedPitch; }
+    float NormalizedYaw() const { return _normalizedYaw; }
+    float NormalizedThrottle() const { return _normalizedThrottle; }
+    float RawReset() const { return _rawReset; }
+    float RawArm() const { return _rawArm; }
+    float RawFlightMode() const { return _rawFlightMode; }
+    // Filled by the calibration procedure.
+    float CalibrationTimerStartValue() const { return _calibrationTimerStartValue; }
+    const std::vector<std::string>& AvailableCalibrations() const { return _availableCalibrations; }
+    // The working copy of the stored calibration; none before the settings files are verified.
+    const std::optional<JoystickSettings>& WorkingJoystickSettings() const { return _joystickSettings; }
+
+    void FreezeThrottle(bool value);
+    void FreezeYaw(bool value);
+    void FreezePitch(bool value);
+    void FreezeRoll(bool value);
+    void FreezeArm(bool value) { _freezeArm = value; }
+    void FreezeFlightMode(bool value) { _freezeFlightMode = value; }
+    void FreezeAll(bool value);
+
+    void SetArmedStatus(bool armed, bool forced);
+    void ToglgeThroughFlightMode();
+    void UpdateFlightModeAndRaiseEvent(int flightMode, bool forced);
+    // value relative to the channel's calibrated rest, in units of its travel to the limit on that side.
+    float Normalize(float value, int channelIndex) const;
+    void CopyJoystickSettings();
+
+    // Handlers of the menu's state change and of a new drone.
+    void ShowUIJoystick(MenuUIState oldState, MenuUIState newState);
+    void OnDroneCreated();
+    void OnFileVerificationCompleted();
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void Start() override;
+    void Update() override;
+
+private:
+    void ApplyTouchSticks();
+    void ApplyCalibrated(const std::vector<float>& buffer, const InputSystem& keys);
+    void ApplyKeys(const InputSystem& keys);
+    void ApplySwitches();
+    void RestAllChannels();
+
+    KeyCode _keyboardInputFlightMode = KeyCode::F;
+    KeyCode _keyboardInputArm = KeyCode::P;
+    KeyCode _keyboardInputThrottle = KeyCode::W;
+    KeyCode _keyboardInputYawLeft = KeyCode::A;
+    KeyCode _keyboardInputYawRight = KeyCode::D;
+    KeyCode _keyboardInputPitchForward = KeyCode::I;
+    KeyCode _keyboardInputPitchBackward = KeyCode::K;
+    KeyCode _keyboardInputRollLeft = KeyCode::J;
+    KeyCode _keyboardInputRollRight = KeyCode::L;
+    bool _freezeThrottle = false;
+    bool _freezeYaw = false;
+    bool _freezePitch = false;
+    bool _freezeRoll = false;
+    bool _freezeArm = false;
+    bool _freezeFlightMode = false;
+    Ref<GameObject> _gameObjectUIJoystick;
+    Ref<MobileJoystick> _joystickLeft;
+    Ref<MobileJoystick> _joystickRight;
+    bool _armed = true;
+    float _rawRoll = 0, _rawPitch = 0, _rawThrottle = 0, _rawYaw = 0;
+    float _rawReset = 0, _rawArm = 0, _rawFlightMode = 0;
+    float _normalizedRoll = 0, _normalizedPitch = 0, _normalizedThrottle = 0, _normalizedYaw = 0;
+    float _roll = 0, _pitch = 0, _yaw = 0, _throttle = 0;
+    std::optional<JoystickSettings> _joystickSettings;
+    std::vector<std::string> _availableCalibrations;
+    bool _isFileVerificationCompleted = false;
+    float _calibrationTimerStartValue = 0;
+    // Switch values of the previous calibrated frame.
+    float _rawResetPreviousFrame = 0, _rawArmPreviousFrame = 0, _rawFlightModePreviousFrame = 0;
+    Links _links;
+};
+
+}  // namespace nimbrel

@@ -1,0 +1,96 @@
+#pragma once
+// Keyboard keys by the letter or name printed on them (the layout decides which physical key that is, so "W"
+// is the key labelled W). The phone's back key arrives as ESCAPE.
+#include <cstdint>
+#include <string_view>
+
+namespace nimbrel {
+
+enum class KeyCode : uint16_t {
+    NONE = 0,
+    A,
+    B,
+    C,
+    D,
+    E,
+    F,
+    G,
+    H,
+    I,
+    J,
+    K,
+    L,
+    M,
+    N,
+    O,
+    P,
+    Q,
+    R,
+    S,
+    T,
+    U,
+    V,
+    W,
+    X,
+    Y,
+    Z,
+    ALPHA0,
+    ALPHA1,
+    ALPHA2,
+    ALPHA3,
+    ALPHA4,
+    ALPHA5,
+    ALPHA6,
+    ALPHA7,
+    ALPHA8,
+    ALPHA9,
+    RETURN,
+    ESCAPE,
+    BACKSPACE,
+    TAB,
+    SPACE,
+    DELETE,
+    INSERT,
+    HOME,
+    END,
+    PAGE_UP,
+    PAGE_DOWN,
+    UP_ARROW,
+    DOWN_ARROW,
+    LEFT_ARROW,
+    RIGHT_ARROW,
+    LEFT_CONTROL,
+    RIGHT_CONTROL,
+    LEFT_SHIFT,
+    RIGHT_SHIFT,
+    LEFT_ALT,
+    RIGHT_ALT,
+    F1,
+    F2,
+    F3,
+    F4,
+    F5,
+    F6,
+    F7,
+    F8,
+    F9,
+    F10,
+    F11,
+    F12,
+    KEYPAD_ENTER,
+    KEYPAD_PLUS,
+    KEYPAD_MINUS,
+    MINUS,
+    EQUALS,
+    COMMA,
+    PERIOD,
+    SLASH,
+    COUNT
+};
+
+inline constexpr int KEY_CODE_COUNT = static_cast<int>(KeyCode::COUNT);
+
+// Readable key name for logs ("LeftControl", "W"); "None" for anything unknown.
+std::string_view KeyCodeName(KeyCode key);
+
+}  // namespace nimbrel

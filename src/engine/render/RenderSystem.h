@@ -1,0 +1,114 @@
+#pragma once
+// The renderer: each frame it draws every enabled camera in depth order into its target (screen cameras into
+// the screen buffer, scaled and multisampled by the quality settings), runs each camera's image effects, and
+// copies the screen buffer to the window. Without a GL context it does nothing, so headless runs may create
+// it freely.
+#include <memory>
+#include <vector>
+
+#include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/Engine.h"
+
+namespace nimbrel {
+
+class ImageEffect;
+class Light;
+
+struct RenderStats {
+    int Cameras = 0;
+    int DrawCalls = 0;  // GL draw commands (instanced batches count once)
+    int Instances = 0;  // objects drawn
+    int Triangles = 0;
+    int ShadowCasters = 0;
+};
+
+class RenderSystem : public EngineSystem {
+public:
+    RenderSystem();
+    ~RenderSystem() override;
+
+    int Order() const override { return 1000; }
+    void Render() override;
+    void EndFrame() override;
+
+    // The renderer of the current engine, or none.
+    static RenderSystem* Instance();
+
+    // Draws one camera now (Camera::Render).
+    void RenderCamera(Camera& camera);
+
+    // Window size in pixels; the host sets it from the window, tests may set it directly.
+    void SetScreenSize(int width, int height);
+    int ScreenWidth() const { return _screenWidth; }
+    int ScreenHeight() const { return _screenHeight; }
+    // Size of the screen buffer: the window size times the render scale.
+    int BufferWidth() const;
+    int BufferHeight() const;
+    // The offscreen buffer screen cameras draw into; copied to the window at the end of the frame.
+    RenderTexture* ScreenBuffer();
+    uint32_t ScreenReadFramebuffer();
+    // Copies the window framebuffer at the end of Render (off for tests that only read the buffer).
+    void SetPresentToWindow(bool present) { _present = present; }
+
+    // Reads a target (or the screen buffer when null) back into a new texture.
+    std::shared_ptr<Texture2D> Capture(RenderTexture* target = nullptr);
+
+    const RenderStats& LastFrameStats() const { return _lastStats; }
+    const RenderStats& CurrentStats() const { return _stats; }
+
+    // Culls, collects and orders the draws of one camera (the frame does this per camera); returns how many
+    // draws are visible. Works without a context, so the traversal cost can be measured on its own.
+    int CollectDraws(Camera& camera);
+
+    // Internal: full-screen pass used by Graphics::Blit.
+    void DrawFullScreen(Texture* source, RenderTexture* destination, Material* material);
+
+private:
+    struct CameraPass;
+    void RenderCameraInto(Camera& camera, RenderTexture* target, bool runEffects);
+    void DrawScene(Camera& camera, RenderTexture* target, int viewportX, int viewportY, int width,
+                   int height);
+    void RenderShadowMap(Camera& camera, const Light& light);
+    void DrawItems(std::vector<DrawItem>& items, const Matrix4x4& viewProj, Vector3 cameraPosition,
+                   bool shadowPass);
+    void SetRenderState(const RenderState& state, bool mirrored, bool shadowPass);
+    void BindFramebuffer(RenderTexture* target);
+    void CopyRegion(RenderTexture* source, Vector4 sourceRect, RenderTexture* target, RectInt viewport);
+    void EnsureDefaults();
+    void Present();
+
+    int _screenWidth = 640;
+    int _screenHeight = 480;
+    bool _present = true;
+    std::unique_ptr<RenderTexture> _screenBuffer;
+    DrawList _draws;
+    std::vector<DrawItem> _opaque;
+    std::vector<DrawItem> _transparent;
+    std::vector<DrawItem> _casters;
+    std::vector<Camera*> _cameraOrder;
+    std::vector<ImageEffect*> _effects;
+    std::vector<float> _instanceData;
+    uint32_t _instanceBuffer = 0;
+    uint32_t _fullScreenVao = 0;
+    uint32_t _shadowTexture = 0;
+    uint32_t _shadowFbo = 0;
+    uint32_t _dummyShadowTexture = 0;
+    int _shadowSize = 0;
+    uint32_t _generation = 0;
+    bool _shadowsActive = false;
+    bool _shadowsSoft = false;
+    float _shadowStrength = 1.0f;
+    float _shadowTexel = 0.0f;
+    Matrix4x4 _shadowMatrix;
+    std::shared_ptr<Texture2D> _white;
+    std::shared_ptr<Shader> _shadowShader;
+    std::shared_ptr<Material> _copyMaterial;
+    std::shared_ptr<Material> _regionCopy;
+    RenderStats _stats;
+    RenderStats _lastStats;
+    int _renderDepth = 0;
+};
+
+}  // namespace nimbrel
