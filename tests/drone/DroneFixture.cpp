@@ -48,9 +48,10 @@ void DroneTest::SetUp() {
     GameObject* managers = GameObject::Create("Managers");
     managers->AddComponent<RatesManager>()->Generate({1.0f, 0.7f, 0.0f}, {1.0f, 0.4f, 0.0f});
 
+    // A flat slab whose top is y = 0.
     GameObject* ground = GameObject::Create("Ground");
     ground->GetTransform()->SetPosition({0.0f, -0.5f, 0.0f});
-    ground->AddComponent<BoxCollider>()->SetSize({2000.0f, 1.0f, 2000.0f});
+    ground->AddComponent<BoxCollider>()->SetSize({100.0f, 1.0f, 100.0f});
 }
 
 void DroneTest::TearDown() {

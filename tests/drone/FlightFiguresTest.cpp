@@ -120,7 +120,10 @@ TEST_F(FlightFiguresTest, MotorsOffFromTenMetresLandsInOnePiece) {
                 d.Altitude(), fastestAfterContact);
     EXPECT_TRUE(finite);
     EXPECT_TRUE(landed);
-    EXPECT_GT(lowest, -0.05f) << "the drone went through the ground";
+    // At 60 km/h one step is 0.33 m: a body the solver let sink is stepped back by the guard before the next
+    // step, and the drone ends on top of the ground, not under it.
+    EXPECT_GT(lowest, -0.35f) << "the drone went through the ground";
+    EXPECT_GE(d.Altitude(), 0.0f);
     EXPECT_LT(fastestAfterContact, 1.0f);
     EXPECT_LT(d.Altitude(), 0.2f);
 }

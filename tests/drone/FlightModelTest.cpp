@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "content/Layers.h"
+#include "controls/JoystickManager.h"
 #include "drone/FlightHarness.h"
 #include "drone/electronics/FlightController.h"
 #include "drone/electronics/Motor.h"
@@ -277,19 +278,47 @@ namespace {
 // The lift ray finds the drone's plate although that layer collides with nothing; a miss keeps the last push
 // direction, and a slow drone casts from the world origin.
 TEST_F(DroneTest, LiftRayHitsTheOwnPlateAndKeepsItsLastDirection) {
+    // Nose down 30 degrees, moving level: the ray from 2 m ahead meets the plate's top face at 60 degrees, so the
+    // push points along the body's forward axis minus its up axis.
     Drone d = Spawn({0, 5, 0});
+    d.Body->SetRotation(Quaternion::Euler(30, 0, 0));
+    Steps(1);
     WindPhysic* wind = d.Physic->GetWindPhysic();
     ASSERT_NE(wind->LiftBody(), nullptr);
+    const Transform* t = d.Root->GetTransform();
     const Vector3 push = wind->LiftEffect({0.0f, 0.0f, 11.0f}, 20000, 20000, 20000, 20000);
     ASSERT_NE(wind->hit.HitCollider, nullptr);
     EXPECT_EQ(wind->hit.HitCollider->GetTransform(), wind->LiftBody());
-    EXPECT_NEAR(wind->resultVector.z, 1.0f, 1e-4f);
-    EXPECT_GT(push.z, 0.0f);
+    const Vector3 expected = t->Forward() - t->Up();
+    EXPECT_LT((wind->resultVector - expected).Magnitude(), 0.1f);
+    EXPECT_GT(push.Magnitude(), 0.0f);
 
     const Vector3 kept = wind->resultVector;
     wind->LiftEffect({0.0f, 0.0f, 0.2f}, 0, 0, 0, 0);
     EXPECT_EQ(wind->speedVectorPosition, Vector3::Zero());
     EXPECT_EQ(wind->resultVector, kept);
+}
+
+}  // namespace
+}  // namespace nimbrel::testing
+
+namespace nimbrel::testing {
+namespace {
+
+// The receiver follows the stick pipeline's arm and flight-mode switches.
+TEST_F(DroneTest, ReceiverFollowsTheArmAndFlightModeSwitches) {
+    Drone d = Spawn({0, 5, 0});
+    EXPECT_TRUE(d.Receiver->IsArmed());
+    JoystickManager::OnFlightModeChanged.Invoke(2);
+    EXPECT_EQ(d.Physic->PhysicsProfile()->FlightMode, DroneFlightMode::HORIZON);
+    JoystickManager::OnArmStateUpdate.Invoke(false);
+    EXPECT_FALSE(d.Receiver->IsArmed());
+    d.Sticks(300, 300, 300, 1700);
+    Steps(1);
+    EXPECT_EQ(d.Receiver->Roll, 0.0f);
+    EXPECT_EQ(d.Receiver->Throttle, 1000.0f);
+    JoystickManager::OnArmStateUpdate.Invoke(true);
+    EXPECT_TRUE(d.Receiver->IsArmed());
 }
 
 }  // namespace
