@@ -6,7 +6,6 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <atomic>
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -70,58 +69,64 @@ std::vector<StaticBox> MapBoxes() {
     return boxes;
 }
 
-// µs per step of bare Bullet: one dynamic box body hovering (forces cancel gravity) and four downward rays.
-double BulletBaselineMicros(int steps) {
-    btDefaultCollisionConfiguration configuration;
-    btCollisionDispatcher dispatcher(&configuration);
-    btDbvtBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world(&dispatcher, &broadphase, &solver, &configuration);
-    world.setGravity({0, -9.81f, 0});
-    std::vector<std::unique_ptr<btCollisionShape>> shapes;
-    std::vector<std::unique_ptr<btCollisionObject>> objects;
-    for (const StaticBox& b : MapBoxes()) {
-        shapes.push_back(std::make_unique<btBoxShape>(btVector3(b.Size.x, b.Size.y, b.Size.z) * 0.5f));
-        auto object = std::make_unique<btCollisionObject>();
-        object->setCollisionShape(shapes.back().get());
-        object->getWorldTransform().setOrigin({b.Position.x, b.Position.y, b.Position.z});
-        world.addCollisionObject(object.get(), btBroadphaseProxy::StaticFilter,
-                                 btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
-        objects.push_back(std::move(object));
-    }
-    btBoxShape droneShape({0.1f, 0.02f, 0.1f});
-    btVector3 inertia;
-    droneShape.calculateLocalInertia(0.6f, inertia);
-    btDefaultMotionState motion(btTransform(btQuaternion::getIdentity(), {0, 5, 0}));
-    btRigidBody body(btRigidBody::btRigidBodyConstructionInfo(0.6f, &motion, &droneShape, inertia));
-    body.setActivationState(DISABLE_DEACTIVATION);
-    body.setCcdMotionThreshold(0.05f);
-    body.setCcdSweptSphereRadius(0.05f);
-    world.addRigidBody(&body);
-
-    const btVector3 offsets[4] = {
-        {0.08f, 0, -0.08f}, {0.08f, 0, 0.08f}, {-0.08f, 0, -0.08f}, {-0.08f, 0, 0.08f}};
-    float sink = 0;
-    auto one = [&] {
-        body.applyCentralForce({0, 0.6f * 9.81f, 0});
-        const btVector3 origin = body.getWorldTransform().getOrigin();
-        for (const btVector3& offset : offsets) {
-            btCollisionWorld::ClosestRayResultCallback ray(origin + offset,
-                                                           origin + offset - btVector3(0, 0.5f, 0));
-            world.rayTest(ray.m_rayFromWorld, ray.m_rayToWorld, ray);
-            sink += ray.hasHit() ? ray.m_closestHitFraction : 1.0f;
+// Bare Bullet: the same static world, one dynamic box body held up by a force, four downward rays a step.
+class BareBulletWorld {
+public:
+    BareBulletWorld() : _dispatcher(&_configuration), _world(&_dispatcher, &_broadphase, &_solver, &_configuration) {
+        _world.setGravity({0, -9.81f, 0});
+        // Static scenery never moves: its bounds need no refresh each step.
+        _world.setForceUpdateAllAabbs(false);
+        for (const StaticBox& b : MapBoxes()) {
+            _shapes.push_back(std::make_unique<btBoxShape>(btVector3(b.Size.x, b.Size.y, b.Size.z) * 0.5f));
+            auto object = std::make_unique<btCollisionObject>();
+            object->setCollisionShape(_shapes.back().get());
+            object->getWorldTransform().setOrigin({b.Position.x, b.Position.y, b.Position.z});
+            object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+            object->setActivationState(ISLAND_SLEEPING);
+            _world.addCollisionObject(object.get(), btBroadphaseProxy::StaticFilter,
+                                      btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+            _objects.push_back(std::move(object));
         }
-        world.stepSimulation(STEP, 0, STEP);
-    };
-    for (int i = 0; i < 200; ++i) one();
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < steps; ++i) one();
-    const auto end = std::chrono::steady_clock::now();
-    benchmark::DoNotOptimize(sink);
-    world.removeRigidBody(&body);
-    for (auto& object : objects) world.removeCollisionObject(object.get());
-    return std::chrono::duration<double, std::micro>(end - start).count() / steps;
-}
+        btVector3 inertia;
+        _droneShape.calculateLocalInertia(0.6f, inertia);
+        _body = std::make_unique<btRigidBody>(
+            btRigidBody::btRigidBodyConstructionInfo(0.6f, &_motion, &_droneShape, inertia));
+        _body->setActivationState(DISABLE_DEACTIVATION);
+        _body->setCcdMotionThreshold(0.01f);
+        _body->setCcdSweptSphereRadius(0.01f);
+        _world.addRigidBody(_body.get());
+    }
+    ~BareBulletWorld() {
+        _world.removeRigidBody(_body.get());
+        for (auto& object : _objects) _world.removeCollisionObject(object.get());
+    }
+    void Step() {
+        static const btVector3 offsets[4] = {
+            {0.08f, 0, -0.08f}, {0.08f, 0, 0.08f}, {-0.08f, 0, -0.08f}, {-0.08f, 0, 0.08f}};
+        _body->applyCentralForce({0, 0.6f * 9.81f, 0});
+        const btVector3 origin = _body->getWorldTransform().getOrigin();
+        for (const btVector3& offset : offsets) {
+            btCollisionWorld::ClosestRayResultCallback ray(origin + offset, origin + offset - btVector3(0, 0.5f, 0));
+            _world.rayTest(ray.m_rayFromWorld, ray.m_rayToWorld, ray);
+            _sink += ray.hasHit() ? ray.m_closestHitFraction : 1.0f;
+        }
+        _world.stepSimulation(STEP, 0, STEP);
+    }
+    float Sink() const { return _sink; }
+
+private:
+    btDefaultCollisionConfiguration _configuration;
+    btCollisionDispatcher _dispatcher;
+    btDbvtBroadphase _broadphase;
+    btSequentialImpulseConstraintSolver _solver;
+    btDiscreteDynamicsWorld _world;
+    std::vector<std::unique_ptr<btCollisionShape>> _shapes;
+    std::vector<std::unique_ptr<btCollisionObject>> _objects;
+    btBoxShape _droneShape{btVector3(0.1f, 0.02f, 0.1f)};
+    btDefaultMotionState _motion{btTransform(btQuaternion::getIdentity(), btVector3(0, 30, 0))};
+    std::unique_ptr<btRigidBody> _body;
+    float _sink = 0;
+};
 
 // A private copy of the data package, as the tests use.
 class DataRoot {
@@ -145,16 +150,17 @@ private:
 };
 
 void BM_BareBulletStep(benchmark::State& state) {
-    for (auto _ : state) state.SetIterationTime(BulletBaselineMicros(1000) * 1e-6);
-    state.counters["us_per_step"] = BulletBaselineMicros(2000);
+    BareBulletWorld world;
+    for (int i = 0; i < 200; ++i) world.Step();
+    for (auto _ : state) world.Step();
+    benchmark::DoNotOptimize(world.Sink());
 }
-BENCHMARK(BM_BareBulletStep)->UseManualTime()->Iterations(3)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BareBulletStep)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void BM_DroneStep(benchmark::State& state) {
     const int drones = static_cast<int>(state.range(0));
     Log::SetMinimumLevel(LogLevel::WARNING);
     DataRoot data;
-    const double baseline = BulletBaselineMicros(2000);
     {
         Engine engine;
         DroneTemplates::Register();
@@ -196,10 +202,15 @@ void BM_DroneStep(benchmark::State& state) {
         state.counters["drone_steps_per_s"] = benchmark::Counter(perDrone, benchmark::Counter::kIsRate);
         state.counters["allocs_per_step"] =
             steps ? static_cast<double>(allocations) / static_cast<double>(steps) : 0;
-        state.counters["baseline_us"] = baseline;
     }
     Log::SetMinimumLevel(LogLevel::INFO);
 }
-BENCHMARK(BM_DroneStep)->Arg(1)->Arg(8)->Arg(64)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DroneStep)
+    ->Arg(1)
+    ->Arg(8)
+    ->Arg(64)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace

@@ -33,10 +33,8 @@ GameObject* Child(GameObject& parent, const char* name, int layer = Layers::DRON
 
 // A collider sits on a part's root or a direct child: only those get the drone-body layer, and the gates look
 // two levels up from the collider for the drone root.
-void AddBox(GameObject& parent, const char* name, Vector3 size, Vector3 offset = Vector3::Zero()) {
-    GameObject* box = Child(parent, name);
-    box->GetTransform()->SetLocalPosition(offset);
-    box->AddComponent<BoxCollider>()->SetSize(size);
+void AddBox(GameObject& parent, const char* name, Vector3 size) {
+    Child(parent, name)->AddComponent<BoxCollider>()->SetSize(size);
 }
 
 void BuildDrone(GameObject& root) {
@@ -96,7 +94,10 @@ void BuildMotor(GameObject& root) {
         motor->_propellerRpmCurve.SmoothTangents(i, 0);
     for (int i = 0; i < motor->_propellerTransparencyCurve.Length(); ++i)
         motor->_propellerTransparencyCurve.SmoothTangents(i, 0);
-    AddBox(root, "Bell", {0.028f, 0.02f, 0.028f}, {0.0f, 0.01f, 0.0f});
+    // The bell's collider sits on the motor's own object, so its contacts reach the motor module.
+    auto* bell = root.AddComponent<BoxCollider>();
+    bell->SetSize({0.028f, 0.02f, 0.028f});
+    bell->SetCenter({0.0f, 0.01f, 0.0f});
     GameObject* prop = Child(root, "Propeller");
     prop->GetTransform()->SetLocalPosition({0.0f, 0.025f, 0.0f});
     motor->_propellerTransform = prop->GetTransform();

@@ -41,7 +41,7 @@ TEST_F(AssemblyTest, StagedStartRunsAcrossTwoFrames) {
     EXPECT_EQ(_finished, 0);
     EXPECT_TRUE(d.Root->CompareTag("Player"));
 
-    Transform* bell = d.Assembler->Motors()[0]->Find("Bell");
+    Transform* bell = d.Assembler->Motors()[0]->Find("Propeller");
     ASSERT_NE(bell, nullptr);
     bell->GetGameObject()->SetLayer(0);
     Steps(1);  // end of the creation frame: every part's start stage

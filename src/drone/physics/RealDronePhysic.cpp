@@ -115,6 +115,14 @@ bool RealDronePhysic::LoadPropDataProfile() {
 
 void RealDronePhysic::OnStart() {
     if (!rb || !_physicsProfile) return;
+    // The parts are rigidly mounted: their pose in the drone's own space is fixed from here on, so each step
+    // finds a motor's world pose from the drone's pose alone instead of walking the part hierarchy.
+    Transform* self = GetTransform();
+    for (size_t i = 0; i < _motors.size(); ++i) {
+        Transform* t = _motors[i]->GetTransform();
+        _motorLocalPosition[i] = self->InverseTransformPoint(t->Position());
+        _motorLocalUp[i] = self->InverseTransformDirection(t->Up());
+    }
     rb->SetDrag(0.0f);
     rb->SetAngularDrag(ANGULAR_DRAG);
     if (_com) rb->SetCenterOfMass(_com->LocalPosition());
@@ -202,7 +210,13 @@ void RealDronePhysic::FixedUpdate() {
     _previousFrame_position = p;
 
     const Vector3 velocity = rb->Velocity();
-    const Vector3 up = self->Up();
+    const Quaternion rotation = self->Rotation();
+    const Vector3 origin = self->Position();
+    const Vector3 up = rotation * Vector3::Up();
+    for (size_t i = 0; i < _motors.size(); ++i) {
+        _motorPosition[i] = origin + rotation * _motorLocalPosition[i];
+        _motorUp[i] = rotation * _motorLocalUp[i];
+    }
     const float throttle = _joystickReceiver->Throttle;
 
     float noise = 0;
@@ -219,7 +233,7 @@ void RealDronePhysic::FixedUpdate() {
 
     _windPhysic->Refresh(_speed);
     _gyroscopeSensor->Refresh(*rb);
-    _accelerometerSensor->Refresh(dt, velocity, up, rb->Rotation());
+    _accelerometerSensor->Refresh(dt, velocity, up, rotation);
 
     _flightController->CalculateRates(dt, _joystickReceiver);
     _flightController->CalculatePIDs(dt);
@@ -230,11 +244,10 @@ void RealDronePhysic::FixedUpdate() {
     _groundEffectFactor = g;
     Vector3 yawTorque;
     float rpmSum = 0;
-    for (MotorModule* motor : _motors) {
-        Transform* t = motor->GetTransform();
-        const Vector3 motorUp = t->Up();
-        rb->AddForceAtPosition(motorUp * (motor->CurrentThrust * g * _airGripCalculated), t->Position());
-        yawTorque += motorUp * motor->CurrentTorque;
+    for (size_t i = 0; i < _motors.size(); ++i) {
+        const MotorModule* motor = _motors[i];
+        rb->AddForceAtPosition(_motorUp[i] * (motor->CurrentThrust * g * _airGripCalculated), _motorPosition[i]);
+        yawTorque += _motorUp[i] * motor->CurrentTorque;
         rpmSum += motor->CurrentRpm;
     }
     rb->AddTorque(yawTorque * YAW_TORQUE_MULTIPLIER);
@@ -255,9 +268,8 @@ float RealDronePhysic::GroundEffect() {
     const int mask = ~_layerMaskGroundEffectIgnore;
     float sum = 0;
     for (size_t i = 0; i < _motors.size(); ++i) {
-        Transform* t = _motors[i]->GetTransform();
-        const Vector3 motorUp = t->Up();
-        if (Physics::Raycast(t->Position(), -motorUp, _groundEffectData[i], reach, mask)) {
+        const Vector3 motorUp = _motorUp[i];
+        if (Physics::Raycast(_motorPosition[i], -motorUp, _groundEffectData[i], reach, mask)) {
             _groundEffectDistance[i] = _groundEffectData[i].Distance;
             _groundEffectDotProduct[i] = 1.0f + Vector3::Dot(_groundEffectData[i].Normal, motorUp);
         } else {
@@ -285,7 +297,7 @@ void RealDronePhysic::AirflowOnProps(float deltaTime, float meanRpm, Vector3 up)
         _airFlowQuadThrottleDownOriginalPositionDown = -up;
     const float f = _finalAirflowOnPropsForce;
     _finalAirflowOnPropsForce = f + (0.0f - f) * Mathf::Clamp01(deltaTime * profile.AirFlowOnPropsReduceTime);
-    const Vector3 force = GetTransform()->TransformDirection({0.0f, -_finalAirflowOnPropsForce, 0.0f});
+    const Vector3 force = up * -_finalAirflowOnPropsForce;
     if (Vector3::Angle(force, _airFlowQuadThrottleDownOriginalPositionDown) < profile.AirFlowAngleIgnore)
         rb->AddForce(force);
 }

@@ -113,6 +113,11 @@ private:
     MotorModule* _rearLeftMotor = nullptr;
     MotorModule* _frontLeftMotor = nullptr;
     std::array<MotorModule*, 4> _motors{};
+    // Motor mounts in the drone's own space, and in world space for the current step.
+    std::array<Vector3, 4> _motorLocalPosition{};
+    std::array<Vector3, 4> _motorLocalUp{};
+    std::array<Vector3, 4> _motorPosition{};
+    std::array<Vector3, 4> _motorUp{};
     FrameModule* _frame = nullptr;
     float _speed = 0;
     std::array<float, 4> _groundEffectDistance{};
