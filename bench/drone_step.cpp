@@ -157,8 +157,11 @@ void BM_BareBulletStep(benchmark::State& state) {
 }
 BENCHMARK(BM_BareBulletStep)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
+// state.range(1) == 0: the whole flight step. 1: the drone's body alone, moving at a constant velocity with the
+// flight model off, which shows what the physics layer costs for the assembled drone's compound body.
 void BM_DroneStep(benchmark::State& state) {
     const int drones = static_cast<int>(state.range(0));
+    const bool bodyOnly = state.range(1) != 0;
     Log::SetMinimumLevel(LogLevel::WARNING);
     DataRoot data;
     {
@@ -166,7 +169,7 @@ void BM_DroneStep(benchmark::State& state) {
         DroneTemplates::Register();
         GameObject::Create("Managers")
             ->AddComponent<RatesManager>()
-            ->Generate({1.0f, 0.7f, 0.0f}, {1.0f, 0.4f, 0.0f});
+            ->GenerateGraphs(DroneRates(), DroneRates(), DroneRates(), DroneRates(1.0f, 0.4f, 0.0f));
         for (const StaticBox& b : MapBoxes()) {
             GameObject* box = GameObject::Create("Obstacle");
             box->GetTransform()->SetPosition(b.Position);
@@ -188,6 +191,13 @@ void BM_DroneStep(benchmark::State& state) {
             receiver->Throttle = HOVER_THROTTLE;
         }
         engine.RunFrames(50, STEP);
+        if (bodyOnly) {
+            for (RealDronePhysic* drone : fleet) {
+                drone->Assembled = false;
+                drone->Rb()->SetVelocity({1.0f, 0.0f, 0.5f});
+                drone->Rb()->SetAngularVelocity({0.1f, 0.3f, 0.2f});
+            }
+        }
 
         const long long before = g_allocations.load();
         long long steps = 0;
@@ -206,9 +216,11 @@ void BM_DroneStep(benchmark::State& state) {
     Log::SetMinimumLevel(LogLevel::INFO);
 }
 BENCHMARK(BM_DroneStep)
-    ->Arg(1)
-    ->Arg(8)
-    ->Arg(64)
+    ->ArgNames({"drones", "body_only"})
+    ->Args({1, 0})
+    ->Args({8, 0})
+    ->Args({64, 0})
+    ->Args({1, 1})
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);

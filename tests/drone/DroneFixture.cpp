@@ -46,7 +46,8 @@ void DroneTest::SetUp() {
     Random::InitState(1234);
 
     GameObject* managers = GameObject::Create("Managers");
-    managers->AddComponent<RatesManager>()->Generate({1.0f, 0.7f, 0.0f}, {1.0f, 0.4f, 0.0f});
+    managers->AddComponent<RatesManager>()->GenerateGraphs(DroneRates(), DroneRates(), DroneRates(),
+                                                                           DroneRates(1.0f, 0.4f, 0.0f));
 
     // A flat slab whose top is y = 0.
     GameObject* ground = GameObject::Create("Ground");

@@ -31,7 +31,7 @@ TEST_F(FlightFiguresTest, HoverThrottleIsAQuarterToTwoFifthsStick) {
 
 // Full stick from a hover reaches 90 % of the rate curve's full-stick value within 0.25 s.
 TEST_F(FlightFiguresTest, FullStickRollAndPitchRatesAreReachedQuickly) {
-    const float fullStick = RatesManager::Instance()->RollCurve().Evaluate(500.0f);
+    const float fullStick = RatesManager::Instance()->RollCurve()->Evaluate(500.0f);
     for (int axis = 0; axis < 2; ++axis) {
         Drone d = Launch(DroneFlightMode::ACRO, _hover);
         Steps(5);

@@ -58,32 +58,39 @@ void RDFlightController::OnAwake() {
 void RDFlightController::CalculateRates(float /*deltaTime*/, RadioReceiverModule* receiver) {
     if (ConsoleWrite) Log::Info("FC :: CalculateRates()");
     if (receiver) _receiver = receiver;
-    RatesManager* rates = RatesManager::Instance();
+    if (!_rates) _rates = RatesManager::Instance();
+    const RatesManager* rates = _rates.Get();
     const DroneSettingsProfile* profile = Drone ? Drone->PhysicsProfile() : nullptr;
     if (!rates || !profile || !_receiver) return;
+    // No curves exist until the settings are verified: until then the drone cannot fly.
+    const AnimationCurve* rollCurve = rates->RollCurve();
+    const AnimationCurve* pitchCurve = rates->PitchCurve();
+    const AnimationCurve* yawCurve = rates->YawCurve();
+    const AnimationCurve* throttleCurve = rates->ThrottleCurve();
+    if (!rollCurve || !pitchCurve || !yawCurve || !throttleCurve) return;
     const float angle = profile->AngleModeAngle;
     const float roll = _receiver->Roll;
     const float pitch = _receiver->Pitch;
     switch (profile->FlightMode) {
         case DroneFlightMode::ACRO:
-            TargetRoll = rates->RollCurve().Evaluate(roll);
-            TargetPitch = rates->PitchCurve().Evaluate(pitch);
+            TargetRoll = rollCurve->Evaluate(roll);
+            TargetPitch = pitchCurve->Evaluate(pitch);
             break;
         case DroneFlightMode::ANGLE:
             TargetRoll = roll / STICK_HALF_TRAVEL * angle;
             TargetPitch = pitch / STICK_HALF_TRAVEL * angle;
             break;
         case DroneFlightMode::HORIZON:
-            TargetRoll = std::fabs(roll) > HORIZON_FULL_STICK ? rates->RollCurve().Evaluate(roll)
+            TargetRoll = std::fabs(roll) > HORIZON_FULL_STICK ? rollCurve->Evaluate(roll)
                                                               : roll / STICK_HALF_TRAVEL * angle;
-            TargetPitch = std::fabs(pitch) > HORIZON_FULL_STICK ? rates->PitchCurve().Evaluate(pitch)
+            TargetPitch = std::fabs(pitch) > HORIZON_FULL_STICK ? pitchCurve->Evaluate(pitch)
                                                                 : pitch / STICK_HALF_TRAVEL * angle;
             break;
         default:
             return;
     }
-    TargetYaw = rates->YawCurve().Evaluate(_receiver->Yaw);
-    TargetThrottle = rates->ThrottleCurve().Evaluate(_receiver->Throttle);
+    TargetYaw = yawCurve->Evaluate(_receiver->Yaw);
+    TargetThrottle = throttleCurve->Evaluate(_receiver->Throttle);
 }
 
 void RDFlightController::CalculatePIDs(float deltaTime) {

@@ -3,6 +3,7 @@
 // accelerometer according to the flight mode, and the quad-X mix into four speed-controller commands.
 #include "drone/assembly/Module.h"
 #include "drone/physics/PIDController.h"
+#include "engine/scene/Object.h"
 
 namespace nimbrel {
 
@@ -10,6 +11,7 @@ class AccelerometerSensor;
 class ElectronicSpeedControlModule;
 class GyroscopeSensor;
 class RadioReceiverModule;
+class RatesManager;
 
 class FlightControllerModule : public Module {
 public:
@@ -62,6 +64,7 @@ public:
 
 private:
     RadioReceiverModule* _receiver = nullptr;
+    Ref<RatesManager> _rates;
 };
 
 }  // namespace nimbrel

@@ -70,7 +70,12 @@ void RDMotor::OnRefresh(float /*deltaTime*/, float escValue) {
     CurrentTorque = escValue * MotorProfile.MaxTorque * (CounterClock ? -1.0f : 1.0f);
 
     const float speed = Drone ? Drone->Speed() : 0.0f;
-    _currentPropThrust = PropellerThrust(CurrentRpm, _propellerRadius, _propellerPitch, speed);
+    if (_propellerRadius != _thrustRadius || _propellerPitch != _thrustPitch) {
+        _thrustRadius = _propellerRadius;
+        _thrustPitch = _propellerPitch;
+        _thrustGeometry = PropellerGeometryFactor(_propellerRadius, _propellerPitch);
+    }
+    _currentPropThrust = PropellerThrust(CurrentRpm, _thrustGeometry, _propellerPitch, speed);
     _maxPropEfficiency = std::fmax(_maxPropEfficiency, _currentPropThrust);
     _minPropEfficiency = std::fmin(_minPropEfficiency, _currentPropThrust);
     _multiplierCalculated = _currentPropThrust / 5.0f;
@@ -83,8 +88,12 @@ void RDMotor::OnRefresh(float /*deltaTime*/, float escValue) {
 
     const float turn = _propellerRpmCurve.Evaluate(CurrentRpm);
     _propRotationSpeed = CounterClock ? turn : -turn;
-    if (_propellerTransform && turn != 0.0f)
-        _propellerTransform->Rotate({0.0f, _propRotationSpeed, 0.0f}, true);
+    if (_propellerTransform && turn != 0.0f) {
+        // A turn about the propeller's own up axis.
+        const float half = _propRotationSpeed * 0.5f * Mathf::DEG2RAD;
+        const Quaternion spin{0.0f, std::sin(half), 0.0f, std::cos(half)};
+        _propellerTransform->SetLocalRotation((_propellerTransform->LocalRotation() * spin).Normalized());
+    }
     _propAlpha = _propellerTransparencyCurve.Evaluate(CurrentRpm);
 }
 

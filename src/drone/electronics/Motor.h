@@ -70,6 +70,9 @@ private:
     float _minPropEfficiency = 0;
     float _multiplierCalculated = 0;
     int _soundDelayFrames = 0;
+    float _thrustRadius = -1;
+    float _thrustPitch = -1;
+    float _thrustGeometry = 0;
     bool _soundPlaying = false;
 };
 

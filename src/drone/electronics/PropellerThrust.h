@@ -5,9 +5,13 @@
 
 namespace nimbrel {
 
-inline float PropellerThrust(float rpm, float diameter, float pitch, float speedKmh) {
-    return rpm * 4.392399e-8f * std::pow(diameter, 3.5f) / std::sqrt(pitch) *
-           (rpm * 4.2333297e-4f * pitch - speedKmh / 3.6f);
+// The part that depends only on the propeller: d^3.5 / sqrt(pitch).
+inline float PropellerGeometryFactor(float diameter, float pitch) {
+    return std::pow(diameter, 3.5f) / std::sqrt(pitch);
+}
+
+inline float PropellerThrust(float rpm, float geometryFactor, float pitch, float speedKmh) {
+    return rpm * 4.392399e-8f * geometryFactor * (rpm * 4.2333297e-4f * pitch - speedKmh / 3.6f);
 }
 
 }  // namespace nimbrel
