@@ -72,7 +72,8 @@ std::vector<StaticBox> MapBoxes() {
 // Bare Bullet: the same static world, one dynamic box body held up by a force, four downward rays a step.
 class BareBulletWorld {
 public:
-    BareBulletWorld() : _dispatcher(&_configuration), _world(&_dispatcher, &_broadphase, &_solver, &_configuration) {
+    BareBulletWorld()
+        : _dispatcher(&_configuration), _world(&_dispatcher, &_broadphase, &_solver, &_configuration) {
         _world.setGravity({0, -9.81f, 0});
         // Static scenery never moves: its bounds need no refresh each step.
         _world.setForceUpdateAllAabbs(false);
@@ -106,7 +107,8 @@ public:
         _body->applyCentralForce({0, 0.6f * 9.81f, 0});
         const btVector3 origin = _body->getWorldTransform().getOrigin();
         for (const btVector3& offset : offsets) {
-            btCollisionWorld::ClosestRayResultCallback ray(origin + offset, origin + offset - btVector3(0, 0.5f, 0));
+            btCollisionWorld::ClosestRayResultCallback ray(origin + offset,
+                                                           origin + offset - btVector3(0, 0.5f, 0));
             _world.rayTest(ray.m_rayFromWorld, ray.m_rayToWorld, ray);
             _sink += ray.hasHit() ? ray.m_closestHitFraction : 1.0f;
         }
@@ -157,8 +159,8 @@ void BM_BareBulletStep(benchmark::State& state) {
 }
 BENCHMARK(BM_BareBulletStep)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
-// state.range(1) == 0: the whole flight step. 1: the drone's body alone, moving at a constant velocity with the
-// flight model off, which shows what the physics layer costs for the assembled drone's compound body.
+// state.range(1) == 0: the whole flight step. 1: the drone's body alone, moving at a constant velocity with
+// the flight model off, which shows what the physics layer costs for the assembled drone's compound body.
 void BM_DroneStep(benchmark::State& state) {
     const int drones = static_cast<int>(state.range(0));
     const bool bodyOnly = state.range(1) != 0;

@@ -47,7 +47,7 @@ void DroneTest::SetUp() {
 
     GameObject* managers = GameObject::Create("Managers");
     managers->AddComponent<RatesManager>()->GenerateGraphs(DroneRates(), DroneRates(), DroneRates(),
-                                                                           DroneRates(1.0f, 0.4f, 0.0f));
+                                                           DroneRates(1.0f, 0.4f, 0.0f));
 
     // A flat slab whose top is y = 0.
     GameObject* ground = GameObject::Create("Ground");

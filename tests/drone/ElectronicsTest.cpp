@@ -75,7 +75,8 @@ TEST_F(ElectronicsTest, PropellerThrustFormula) {
     EXPECT_NEAR(PropellerThrust(10000, PropellerGeometryFactor(5, 4), 4, 0) / 5, 0.2079f, 1e-4f);
     EXPECT_EQ(PropellerThrust(0, PropellerGeometryFactor(5, 4), 4, 100), 0.0f);
     // At the pitch speed the blades no longer bite.
-    EXPECT_NEAR(PropellerThrust(10000, PropellerGeometryFactor(5, 4), 4, 10000 * 4.2333297e-4f * 4 * 3.6f), 0.0f, 1e-4f);
+    EXPECT_NEAR(PropellerThrust(10000, PropellerGeometryFactor(5, 4), 4, 10000 * 4.2333297e-4f * 4 * 3.6f),
+                0.0f, 1e-4f);
 }
 
 class MotorTest : public ElectronicsTest {

@@ -167,7 +167,8 @@ TEST_F(FlightTest, GroundEffectNearTheFloorAndNeverFromTheDronesOwnPlate) {
 
     // Motors mounted above the lift plate: their rays start outside it and must still not take it for ground.
     nlohmann::ordered_json frame = nlohmann::ordered_json::parse(ReadDataFile("Parts/Frame/Frame5inch.json"));
-    for (const char* pose : {"ParRearRightMotor", "ParFrontRightMotor", "ParRearLeftMotor", "ParFrontLeftMotor"})
+    for (const char* pose :
+         {"ParRearRightMotor", "ParFrontRightMotor", "ParRearLeftMotor", "ParFrontLeftMotor"})
         frame[pose]["Position"]["y"] = 0.03f;
     WriteDataFile("Parts/Frame/Frame5inch.json", frame.dump());
     Drone raised = Spawn({5, 3, 0});
@@ -278,8 +279,8 @@ namespace {
 // The lift ray finds the drone's plate although that layer collides with nothing; a miss keeps the last push
 // direction, and a slow drone casts from the world origin.
 TEST_F(DroneTest, LiftRayHitsTheOwnPlateAndKeepsItsLastDirection) {
-    // Nose down 30 degrees, moving level: the ray from 2 m ahead meets the plate's top face at 60 degrees, so the
-    // push points along the body's forward axis minus its up axis.
+    // Nose down 30 degrees, moving level: the ray from 2 m ahead meets the plate's top face at 60 degrees, so
+    // the push points along the body's forward axis minus its up axis.
     Drone d = Spawn({0, 5, 0});
     d.Body->SetRotation(Quaternion::Euler(30, 0, 0));
     Steps(1);

@@ -7,7 +7,8 @@ namespace nimbrel {
 
 void RadioReceiverModule::OnFlightModeChanged(int flightMode) {
     if (!Drone || !Drone->PhysicsProfile()) return;
-    Drone->MutablePhysicsProfile()->FlightMode = static_cast<DroneFlightMode>(static_cast<uint8_t>(flightMode));
+    Drone->MutablePhysicsProfile()->FlightMode =
+        static_cast<DroneFlightMode>(static_cast<uint8_t>(flightMode));
 }
 
 void RadioReceiverModule::OnEnable() {

@@ -246,7 +246,8 @@ void RealDronePhysic::FixedUpdate() {
     float rpmSum = 0;
     for (size_t i = 0; i < _motors.size(); ++i) {
         const MotorModule* motor = _motors[i];
-        rb->AddForceAtPosition(_motorUp[i] * (motor->CurrentThrust * g * _airGripCalculated), _motorPosition[i]);
+        rb->AddForceAtPosition(_motorUp[i] * (motor->CurrentThrust * g * _airGripCalculated),
+                               _motorPosition[i]);
         yawTorque += _motorUp[i] * motor->CurrentTorque;
         rpmSum += motor->CurrentRpm;
     }
