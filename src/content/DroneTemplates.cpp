@@ -11,6 +11,10 @@
 #include "drone/electronics/SimpleParts.h"
 #include "drone/electronics/SpeedController.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Shader.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 
@@ -29,6 +33,31 @@ GameObject* Child(GameObject& parent, const char* name, int layer = Layers::DRON
     GameObject* child = GameObject::Create(name, parent.GetTransform());
     child->SetLayer(layer);
     return child;
+}
+
+// What the parts look like: a few primitives in carbon, metal and plastic colours. Each drone gets its own
+// materials, so nothing outlives the engine that drew it.
+constexpr Color CARBON{0.08f, 0.08f, 0.09f};
+constexpr Color METAL{0.55f, 0.57f, 0.6f};
+constexpr Color PACK{0.85f, 0.45f, 0.05f};
+constexpr Color PLASTIC{0.15f, 0.15f, 0.15f};
+
+std::shared_ptr<Material> Solid(Color color) {
+    auto material = Material::Create(Shader::LIT);
+    material->SetColor(color);
+    return material;
+}
+
+MeshRenderer* Show(GameObject& parent, const char* name, std::shared_ptr<Mesh> mesh,
+                   std::shared_ptr<Material> material, Vector3 offset = Vector3::Zero(),
+                   Quaternion rotation = Quaternion::Identity()) {
+    GameObject* shape = Child(parent, name);
+    shape->GetTransform()->SetLocalPosition(offset);
+    shape->GetTransform()->SetLocalRotation(rotation);
+    shape->AddComponent<MeshFilter>()->SetMesh(std::move(mesh));
+    auto* renderer = shape->AddComponent<MeshRenderer>();
+    renderer->SetSharedMaterial(std::move(material));
+    return renderer;
 }
 
 // A collider sits on a part's root or a direct child: only those get the drone-body layer, and the gates look
@@ -60,6 +89,10 @@ void BuildFrame(GameObject& root) {
     frame->FrameProfileName = "Frame5inch";
     // Carbon plates and the stack; the arms reach the motors, which carry their own colliders.
     AddBox(root, "Body", {0.2f, 0.03f, 0.2f});
+    Show(root, "Plates", Mesh::CreateBox({0.09f, 0.03f, 0.13f}), Solid(CARBON));
+    for (float yaw : {45.0f, -45.0f})
+        Show(root, "Arm", Mesh::CreateBox({0.03f, 0.005f, 0.24f}), Solid(CARBON), Vector3::Zero(),
+             Quaternion::Euler(0, yaw, 0));
     frame->RearRightMotorPosition = Child(root, "RearRightMotorPosition")->GetTransform();
     frame->FrontRightMotorPosition = Child(root, "FrontRightMotorPosition")->GetTransform();
     frame->RearLeftMotorPosition = Child(root, "RearLeftMotorPosition")->GetTransform();
@@ -98,9 +131,14 @@ void BuildMotor(GameObject& root) {
     auto* bell = root.AddComponent<BoxCollider>();
     bell->SetSize({0.028f, 0.02f, 0.028f});
     bell->SetCenter({0.0f, 0.01f, 0.0f});
-    GameObject* prop = Child(root, "Propeller");
-    prop->GetTransform()->SetLocalPosition({0.0f, 0.025f, 0.0f});
+    Show(root, "BellMesh", Mesh::CreateCylinder(0.014f, 0.02f, 16), Solid(METAL), {0.0f, 0.01f, 0.0f});
+    // The spinning blades read as a translucent disc that fades as the motor speeds up.
+    auto blades = Material::Create(Shader::UNLIT_TRANSPARENT);
+    blades->SetColor({0.1f, 0.1f, 0.12f, 1.0f});
+    MeshRenderer* prop =
+        Show(root, "Propeller", Mesh::CreateCylinder(0.0635f, 0.002f, 24), blades, {0.0f, 0.025f, 0.0f});
     motor->_propellerTransform = prop->GetTransform();
+    motor->_propellerRenderer = prop;
 }
 
 template <class T>
@@ -123,14 +161,18 @@ void DroneTemplates::Register() {
     Templates::Register("FpvCamera", [](GameObject& root) {
         root.SetLayer(Layers::DRONE_BODY);
         root.AddComponent<RDCamera>()->CameraProfileName = "FpvCamera";
+        Show(root, "Housing", Mesh::CreateBox({0.019f, 0.019f, 0.02f}), Solid(PLASTIC));
     });
     Templates::Register("Antenna", [](GameObject& root) { WeightOnly<AntenaModule>(root, ANTENNA_WEIGHT); });
     Templates::Register("Battery4S1500", [](GameObject& root) {
         root.SetLayer(Layers::DRONE_BODY);
         root.AddComponent<RDBattery>()->BatteryProfileName = "Battery4S1500";
+        Show(root, "Pack", Mesh::CreateBox({0.035f, 0.034f, 0.075f}), Solid(PACK));
     });
-    Templates::Register("ExtraCamera",
-                        [](GameObject& root) { WeightOnly<ExtraCameraModule>(root, HD_CAMERA_WEIGHT); });
+    Templates::Register("ExtraCamera", [](GameObject& root) {
+        WeightOnly<ExtraCameraModule>(root, HD_CAMERA_WEIGHT);
+        Show(root, "Case", Mesh::CreateBox({0.04f, 0.03f, 0.03f}), Solid(PLASTIC), {0.0f, 0.015f, 0.0f});
+    });
     Templates::Register("Receiver",
                         [](GameObject& root) { WeightOnly<RDJoystickReceiver>(root, RECEIVER_WEIGHT); });
     Templates::Register("FlightController", [](GameObject& root) {

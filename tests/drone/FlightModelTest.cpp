@@ -12,6 +12,7 @@
 #include "drone/physics/WindPhysic.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
+#include "engine/render/Renderer.h"
 #include "support/LogCapture.h"
 
 namespace nimbrel::testing {
@@ -320,6 +321,27 @@ TEST_F(DroneTest, ReceiverFollowsTheArmAndFlightModeSwitches) {
     EXPECT_EQ(d.Receiver->Throttle, 1000.0f);
     JoystickManager::OnArmStateUpdate.Invoke(true);
     EXPECT_TRUE(d.Receiver->IsArmed());
+}
+
+}  // namespace
+}  // namespace nimbrel::testing
+
+namespace nimbrel::testing {
+namespace {
+
+// The propeller picture fades and turns with the motor's speed; a clockwise motor's blades are mirrored.
+TEST_F(DroneTest, PropellerPictureFollowsTheMotor) {
+    Drone d = Spawn({0, 5, 0});
+    d.Sticks(0, 0, 0, 1600);
+    Steps(5);
+    for (int i = 0; i < 4; ++i) {
+        auto* motor = dynamic_cast<RDMotor*>(d.Assembler->Modules()[13 + i]);
+        ASSERT_NE(motor, nullptr);
+        EXPECT_LT(motor->PropellerAlpha(), 0.9f);
+        EXPECT_FLOAT_EQ(motor->_propellerRenderer->GetMaterial()->GetColor().a, motor->PropellerAlpha());
+        EXPECT_EQ(motor->_propellerTransform->LocalScale().x, motor->CounterClock ? 1.0f : -1.0f);
+        EXPECT_EQ(motor->PropRotationSpeed() > 0, motor->CounterClock);
+    }
 }
 
 }  // namespace

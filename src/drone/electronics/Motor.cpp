@@ -11,6 +11,8 @@
 #include "drone/physics/RealDronePhysic.h"
 #include "drone/profiles/ProfileFiles.h"
 #include "engine/math/Random.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Shader.h"
 #include "engine/scene/GameObject.h"
 
 namespace nimbrel {
@@ -50,6 +52,11 @@ void RDMotor::OnStart() {
     if (Battery) {
         MaxRpm = MotorProfile.KV * Battery->BatteryProfile.VoltagePerCells *
                  static_cast<float>(Battery->BatteryProfile.NumberOfCells);
+    }
+    if (_propellerRenderer) {
+        _propMaterial = _propellerRenderer->GetMaterial();
+        if (_propMaterial) _propColor = _propMaterial->GetColor();
+        _colorProperty = Shader::PropertyToId(Material::MAIN_COLOR);
     }
     if (!CounterClock) {
         _propRotationSpeed = -_propRotationSpeed;
@@ -95,6 +102,8 @@ void RDMotor::OnRefresh(float /*deltaTime*/, float escValue) {
         _propellerTransform->SetLocalRotation((_propellerTransform->LocalRotation() * spin).Normalized());
     }
     _propAlpha = _propellerTransparencyCurve.Evaluate(CurrentRpm);
+    if (_propMaterial)
+        _propMaterial->SetVector(_colorProperty, {_propColor.r, _propColor.g, _propColor.b, _propAlpha});
 }
 
 void RDMotor::OnCollisionEnter(const Collision& /*collision*/) {

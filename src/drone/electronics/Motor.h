@@ -5,10 +5,13 @@
 
 #include "drone/assembly/Module.h"
 #include "drone/profiles/MotorProfile.h"
+#include "engine/render/Color.h"
 
 namespace nimbrel {
 
 class BatteryModule;
+class Material;
+class Renderer;
 
 class MotorModule : public Module {
 public:
@@ -38,6 +41,7 @@ public:
     float _soundVolumeMulitplier = 1;
     float _soundPitchMulitplier = 1;
     Transform* _propellerTransform = nullptr;
+    Renderer* _propellerRenderer = nullptr;
     // rpm to propeller-picture turn per step (degrees) and to propeller alpha.
     AnimationCurve _propellerRpmCurve;
     AnimationCurve _propellerTransparencyCurve;
@@ -62,6 +66,9 @@ private:
     Routine StartSoundLater();
 
     float _propRotationSpeed = 0;
+    Material* _propMaterial = nullptr;
+    Color _propColor;
+    int _colorProperty = -1;
     float _propAlpha = 1;
     float _soundVolume = 0;
     float _soundPitch = 0;
