@@ -62,9 +62,8 @@ struct PhysicsWorld::Impl : TransformWatcher {
     struct PairFilter : btOverlapFilterCallback {
         Impl* impl = nullptr;
         bool needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const override {
-            // Layers are checked here only for the continuous sweep; pairs are created whatever the layers,
-            // since layers and the matrix can change while two objects overlap. The near callback checks them
-            // per step.
+            // The full check only for the continuous sweep; pair creation takes the lasting rules alone, and
+            // the near callback applies the rest every step.
             return impl->Allowed(static_cast<const btCollisionObject*>(proxy0->m_clientObject),
                                  static_cast<const btCollisionObject*>(proxy1->m_clientObject),
                                  impl->inIntegration);
@@ -150,18 +149,21 @@ struct PhysicsWorld::Impl : TransformWatcher {
         return false;
     }
 
-    // Which object pairs the narrow phase looks at.
-    bool Allowed(const btCollisionObject* objectA, const btCollisionObject* objectB, bool checkLayers) const {
+    // Which object pairs the narrow phase looks at. What can change while two objects overlap (layers, the
+    // matrix, the kinematic switch) is checked only when `now` is set: pairs must exist for when it changes
+    // back.
+    bool Allowed(const btCollisionObject* objectA, const btCollisionObject* objectB, bool now) const {
         Side a = SideOf(objectA);
         Side b = SideOf(objectB);
         if (!a.body && !b.body) return false;  // scenery never meets scenery
         if (a.body == b.body) return false;    // nor does a body meet its own triggers
         if (a.trigger && b.trigger) return false;
+        if (!now) return true;
         if (!a.trigger && !b.trigger) {
             bool dynamic = (a.body && !a.body->_isKinematic) || (b.body && !b.body->_isKinematic);
             if (!dynamic) return false;
         }
-        return !checkLayers || AnyLayersCollide(a.layers, b.layers);
+        return AnyLayersCollide(a.layers, b.layers);
     }
 
     static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,

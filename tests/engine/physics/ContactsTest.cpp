@@ -76,6 +76,20 @@ TEST_F(ContactsTest, TheLayerMatrixStopsContactsAndTriggerReports) {
     EXPECT_NEAR(crate->GetTransform()->Position().y, 0.5f, 0.02f);
 }
 
+TEST_F(ContactsTest, ABodyPlacedWhileKinematicStandsOnTheGroundOnceDynamicAgain) {
+    StaticBox("Ground", {0, -0.5f, 0}, {20, 1, 20});
+    Rigidbody* drone = BoxBody("Drone", {0, 10, 0}, {0.2f, 0.1f, 0.2f}, true);
+    Steps(2);
+    // Held, placed resting on the ground and released, as a repositioning does.
+    drone->SetIsKinematic(true);
+    drone->SetPosition({3, 0.05f, 0});
+    drone->SetVelocity(Vector3::Zero());
+    Steps(12);
+    drone->SetIsKinematic(false);
+    Steps(50);
+    EXPECT_NEAR(drone->GetTransform()->Position().y, 0.05f, 0.02f);
+}
+
 TEST_F(ContactsTest, ChildCollidersJoinTheBodyAndKeepTheirOwnLayersAndReports) {
     // A drone-like body: a frame part below the root, a skid part on a layer that ignores the ground, and a
     // trigger part.
