@@ -206,7 +206,7 @@ TEST_P(FlightModelGuards, DragStaysFinite) {
     d.Sticks(0, 300, 0, 1800);
     Seconds(3);
     const AnimationCurve& curve = d.Physic->GetWindPhysic()->AnimationCurveWindDragMultiplier;
-    for (int i = 1; i < curve.Length(); ++i) EXPECT_GT(curve[i].time, curve[i - 1].time);
+    for (int i = 1; i < curve.Length(); ++i) EXPECT_GT(curve[i].Time, curve[i - 1].Time);
     for (float kmh : {0.0f, 50.0f, 150.0f, 400.0f}) EXPECT_TRUE(std::isfinite(curve.Evaluate(kmh))) << kmh;
     EXPECT_TRUE(std::isfinite(d.Physic->GetWindPhysic()->Drag));
     EXPECT_TRUE(Finite(d.Body->Position()));

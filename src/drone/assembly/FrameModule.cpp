@@ -37,7 +37,8 @@ void RDFrame::Awake() {
     for (const auto& [anchor, pose] : anchors) {
         if (!anchor) continue;
         anchor->SetLocalPosition(pose->Position);
-        anchor->SetLocalRotation(pose->Rotation);
+        // A hand-written rotation that is not quite unit length would shear the part it carries.
+        anchor->SetLocalRotation(pose->Rotation.Normalized());
     }
 }
 

@@ -5,7 +5,8 @@
 #include <string>
 
 #include "drone/profiles/DroneFlightMode.h"
-#include "drone/profiles/JsonMath.h"
+#include "engine/animation/AnimationCurve.h"
+#include "engine/json/Json.h"
 #include "drone/profiles/PIDSettings.h"
 
 namespace nimbrel {

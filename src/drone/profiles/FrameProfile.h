@@ -2,7 +2,7 @@
 // Frame record (Parts/Frame/<name>.json): size, kind and the mount poses of every part relative to the frame.
 #include <string>
 
-#include "drone/profiles/JsonMath.h"
+#include "engine/json/JsonMath.h"
 
 namespace nimbrel {
 

@@ -2,7 +2,8 @@
 // Motor and battery part records (Parts/Motor/<name>.json, Parts/Battery/<name>.json).
 #include <string>
 
-#include "drone/profiles/JsonMath.h"
+#include "engine/animation/AnimationCurve.h"
+#include "engine/json/Json.h"
 
 namespace nimbrel {
 
