@@ -4,6 +4,7 @@
 
 #include "content/Layers.h"
 #include "controls/JoystickManager.h"
+#include "core/SettingsManager.h"
 #include "drone/FlightHarness.h"
 #include "drone/electronics/FlightController.h"
 #include "drone/electronics/Motor.h"
@@ -13,6 +14,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Renderer.h"
+#include "support/AllocationCounter.h"
 #include "support/LogCapture.h"
 
 namespace nimbrel::testing {
@@ -342,6 +344,40 @@ TEST_F(DroneTest, PropellerPictureFollowsTheMotor) {
         EXPECT_EQ(motor->_propellerTransform->LocalScale().x, motor->CounterClock ? 1.0f : -1.0f);
         EXPECT_EQ(motor->PropRotationSpeed() > 0, motor->CounterClock);
     }
+}
+
+}  // namespace
+}  // namespace nimbrel::testing
+
+namespace nimbrel::testing {
+namespace {
+
+// The flight mode comes from the applied drone settings at load and again whenever settings are applied.
+TEST_F(DroneTest, FlightModeFollowsTheAppliedDroneSettings) {
+    auto* settings = GameObject::Create("Settings")->AddComponent<SettingsManager>();
+    settings->DroneSettings().FlightMode = 1;
+    Drone d = Spawn({0, 5, 0}, DroneFlightMode::ACRO, false);
+    Steps(2);
+    EXPECT_EQ(d.Physic->PhysicsProfile()->FlightMode, DroneFlightMode::ANGLE);
+    settings->DroneSettings().FlightMode = 2;
+    SettingsManager::OnSettingsApplied.Invoke();
+    EXPECT_EQ(d.Physic->PhysicsProfile()->FlightMode, DroneFlightMode::HORIZON);
+}
+
+}  // namespace
+}  // namespace nimbrel::testing
+
+namespace nimbrel::testing {
+namespace {
+
+// The flight step is the hot path: once flying, a frame with its physics step allocates nothing.
+TEST_F(FlightTest, SteadyFlightAllocatesNothing) {
+    Drone d = Launch(DroneFlightMode::ACRO, 1500);
+    d.Sticks(120, -80, 60, 1500);
+    Steps(50);
+    AllocationScope scope;
+    Steps(100);
+    EXPECT_EQ(scope.Count(), 0);
 }
 
 }  // namespace
