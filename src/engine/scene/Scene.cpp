@@ -14,8 +14,12 @@ std::map<std::string, SceneManager::Builder, std::less<>>& SceneBuilders() {
     static std::map<std::string, SceneManager::Builder, std::less<>> builders;
     return builders;
 }
-std::map<std::string, Templates::Builder, std::less<>>& TemplateBuilders() {
-    static std::map<std::string, Templates::Builder, std::less<>> builders;
+struct TemplateEntry {
+    Templates::Builder builder;
+    Templates::RootFactory rootFactory;
+};
+std::map<std::string, TemplateEntry, std::less<>>& TemplateBuilders() {
+    static std::map<std::string, TemplateEntry, std::less<>> builders;
     return builders;
 }
 SceneState& State() { return Engine::Current().Scenes(); }
@@ -163,7 +167,11 @@ void SceneManager::ProcessPending() {
 ConstructionScope::ConstructionScope() { TheWorld().BeginConstruction(); }
 ConstructionScope::~ConstructionScope() { TheWorld().EndConstruction(); }
 
-void Templates::Register(const std::string& name, Builder builder) { TemplateBuilders()[name] = std::move(builder); }
+void Templates::Register(const std::string& name, Builder builder) { Register(name, std::move(builder), nullptr); }
+
+void Templates::Register(const std::string& name, Builder builder, RootFactory rootFactory) {
+    TemplateBuilders()[name] = TemplateEntry{std::move(builder), std::move(rootFactory)};
+}
 
 bool Templates::Exists(std::string_view name) { return TemplateBuilders().contains(name); }
 
@@ -176,9 +184,11 @@ GameObject* Build(std::string_view templateName, Transform* parent, const Vector
         return nullptr;
     }
     ConstructionScope scope;
-    GameObject* root = GameObject::Create(std::string(templateName), parent);
+    const TemplateEntry& entry = it->second;
+    GameObject* root = entry.rootFactory ? entry.rootFactory(std::string(templateName), parent)
+                                         : GameObject::Create(std::string(templateName), parent);
     if (position) root->GetTransform()->SetPositionAndRotation(*position, *rotation);
-    it->second(*root);
+    entry.builder(*root);
     return root;
 }
 }  // namespace

@@ -90,7 +90,16 @@ T* FindObjectOfType(bool includeInactive = false) {
 class Templates {
 public:
     using Builder = std::function<void(GameObject& root)>;
+    using RootFactory = std::function<GameObject*(std::string name, Transform* parent)>;
     static void Register(const std::string& name, Builder builder);
+    // A template whose root carries a Transform subclass (a UI rectangle, say).
+    template <class TTransform>
+    static void RegisterWith(const std::string& name, Builder builder) {
+        Register(name, std::move(builder), [](std::string n, Transform* parent) {
+            return GameObject::CreateWith<TTransform>(std::move(n), parent);
+        });
+    }
+    static void Register(const std::string& name, Builder builder, RootFactory rootFactory);
     static bool Exists(std::string_view name);
 };
 

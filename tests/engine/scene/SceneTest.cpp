@@ -100,3 +100,15 @@ TEST_F(SceneTest, InstantiateBuildsTheWholeTemplateBeforeAwake) {
     EXPECT_TRUE(tile->GetComponent<Marker>()->AwakeSawSibling);
     EXPECT_EQ(Instantiate("NoSuchTemplate"), nullptr);
 }
+
+namespace {
+class TaggedTransform : public Transform {};
+}  // namespace
+
+TEST_F(SceneTest, TemplatesMayGiveTheirRootATransformSubclass) {
+    Templates::RegisterWith<TaggedTransform>("Panel", [](GameObject& root) { root.AddComponent<Marker>(); });
+    GameObject* panel = Instantiate("Panel");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_NE(panel->GetTransformAs<TaggedTransform>(), nullptr);
+    EXPECT_NE(panel->GetComponent<Marker>(), nullptr);
+}
