@@ -1,6 +1,7 @@
 #include "content/Content.h"
 
 #include "content/ContentNames.h"
+#include "content/DroneTemplates.h"
 #include "content/MapScenes.h"
 #include "content/MenuScenes.h"
 #include "engine/scene/Scene.h"
@@ -15,6 +16,7 @@ void RegisterContent() {
     SceneManager::RegisterScene(SceneNames::QUARRY, BuildQuarryMap);
     SceneManager::RegisterScene(SceneNames::WAREHOUSE, BuildWarehouseMap);
     RegisterMenuTemplates();
+    DroneTemplates::Register();
 }
 
 }  // namespace nimbrel

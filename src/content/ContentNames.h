@@ -15,7 +15,7 @@ struct SceneNames {
 
 struct TemplateNames {
     static constexpr const char* UI_AUDIO_SOURCE = "UIAudioSource";
-    static constexpr const char* DRONE = "Drone";
+    static constexpr const char* DRONE = "Drone";  // registered by DroneTemplates
 };
 
 // Every map scene has one object of this name where a free flight starts: on the ground, nose along its +Z.

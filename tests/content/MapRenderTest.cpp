@@ -6,8 +6,11 @@
 #include "content/ContentNames.h"
 #include "content/MapTiles.h"
 #include "core/SceneLoadManager.h"
+#include "drone/RatesManager.h"
 #include "drone/SpawnDroneManager.h"
+#include "drone/electronics/SimpleParts.h"
 #include "engine/render/RenderFixture.h"
+#include "support/DataPackageCopy.h"
 
 namespace nimbrel::testing {
 namespace {
@@ -17,6 +20,9 @@ protected:
     void SetUp() override {
         RenderTest::SetUp();
         RegisterContent();
+        GameObject::Create("RatesManager")
+            ->AddComponent<RatesManager>()
+            ->GenerateGraphs(DroneRates(), DroneRates(), DroneRates(), DroneRates(1.0f, 0.4f, 0.0f));
         Loader = GameObject::Create("SceneLoadManager")->AddComponent<SceneLoadManager>();
         Loader->SetMaps(CreateMapCatalogue());
         Spawner = GameObject::Create("SpawnDroneManager")->AddComponent<SpawnDroneManager>();
@@ -38,9 +44,47 @@ protected:
         return n ? static_cast<float>(sum / n) : 0.0f;
     }
 
+    // The engine camera of the drone's FPV camera part; the part gets one when it has none yet.
+    static Camera* DroneCamera(GameObject* drone) {
+        if (Camera* camera = drone->GetComponentInChildren<Camera>(true)) return camera;
+        auto* module = drone->GetComponentInChildren<CameraModule>(true);
+        if (!module) return nullptr;
+        Camera* camera = module->GetGameObject()->AddComponent<Camera>();
+        camera->SetNearClipPlane(0.03f);
+        camera->SetFieldOfView(100.0f);
+        return camera;
+    }
+
+    DataPackageCopy Data;
     SceneLoadManager* Loader = nullptr;
     SpawnDroneManager* Spawner = nullptr;
 };
+
+// Each map loaded as a flight loads it: the drone appears and its camera shows the map around it.
+TEST_F(MapRender, EveryMapSeenFromTheDroneCamera) {
+    for (const Map& map : Loader->Maps().Data) {
+        SCOPED_TRACE(map.BuildSceneName);
+        Loader->LoadScene(map.BuildSceneName, LoadSceneMode::ADDITIVE);
+        for (int i = 0; i < 60; ++i) Frame();
+        GameObject* drone = Spawner->DroneInstance();
+        ASSERT_NE(drone, nullptr);
+        Camera* camera = DroneCamera(drone);
+        ASSERT_NE(camera, nullptr) << "the drone carries no camera module";
+        EXPECT_LT(drone->GetTransform()->Position().y, 0.5f);  // standing on the ground, not fallen through
+        EXPECT_GT(drone->GetTransform()->Position().y, -0.1f);
+
+        auto image = Frame();
+        Keep(*image, "_" + map.BuildSceneName);
+        EXPECT_GE(DistinctColours(*image), 40) << "a flat or blank picture";
+        // The camera tilts up, but the ground still fills the bottom rows and differs from what is above.
+        EXPECT_GT(std::abs(Brightness(*image, 0, HEIGHT / 8) - Brightness(*image, HEIGHT * 7 / 8, HEIGHT)),
+                  4.0f);
+
+        Loader->UnloadScene(map.BuildSceneName);
+        for (int i = 0; i < 80; ++i) Frame();
+        EXPECT_EQ(Spawner->DroneInstance(), nullptr);
+    }
+}
 
 TEST_F(MapRender, TilePicturesComeFromTheMapsThemselves) {
     for (const Map& map : Loader->Maps().Data) {
