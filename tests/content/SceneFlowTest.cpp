@@ -7,13 +7,14 @@
 #include "core/MenuUIManager.h"
 #include "core/SceneLoadManager.h"
 #include "drone/SpawnDroneManager.h"
+#include "drone/physics/RealDronePhysic.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
-#include "engine/physics/Rigidbody.h"
 #include "engine/render/Light.h"
 #include "engine/ui/Canvas.h"
 #include "screens/CanvasBackground.h"
+#include "support/DataPackageCopy.h"
 #include "support/EngineFixture.h"
 #include "support/FakeTrackManager.h"
 
@@ -29,10 +30,6 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         RegisterContent();
-        // The flow needs a drone, not a flying one.
-        if (!Templates::Exists(TemplateNames::DRONE))
-            Templates::Register(TemplateNames::DRONE,
-                                [](GameObject& root) { root.AddComponent<Rigidbody>(); });
         SceneManager::LoadSceneAsync(SceneNames::SPLASH);
         Frames(1);
         Menu = MenuUIManager::Instance();
@@ -62,6 +59,7 @@ protected:
         return FindObjectOfType<CanvasBackground>()->GetComponent<CanvasGroup>();
     }
 
+    DataPackageCopy Data;
     MenuUIManager* Menu = nullptr;
     SceneLoadManager* Loader = nullptr;
     FakeTrackManager Tracks;
@@ -106,6 +104,7 @@ TEST_F(SceneFlowTest, FromTheSplashThroughAFlightAndBack) {
     EXPECT_EQ(Loader->GetActiveSceneName(), SceneNames::STADIUM);
     EXPECT_TRUE(Loader->IsGameSceneActive());
     ASSERT_NE(spawner->DroneInstance(), nullptr);
+    EXPECT_TRUE(spawner->DroneInstance()->GetComponent<RealDronePhysic>()->Assembled);
     EXPECT_FALSE(AudioManager::Instance()->Listener()->Enabled());  // the drone carries the listener
     Frames(40);
     EXPECT_NEAR(BackgroundGroup()->Alpha(), 0.0f, 1e-5f);
