@@ -17,7 +17,6 @@ namespace nimbrel {
 
 enum class CameraClearFlags { SOLID_COLOR, DEPTH, NOTHING };
 
-
 class Camera : public Component {
 public:
     static constexpr float DEFAULT_FIELD_OF_VIEW = 60.0f;

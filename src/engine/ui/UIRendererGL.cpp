@@ -54,7 +54,9 @@ GLuint Compile(GLenum type, const char* source) {
 }
 }  // namespace
 
-bool UIRendererGL::ContextCurrent() { return GraphicsDevice::HasContext(); }
+bool UIRendererGL::ContextCurrent() {
+    return GraphicsDevice::HasContext();
+}
 
 UIRendererGL::UIRendererGL() : _generation(GraphicsDevice::Generation()) {
     GLuint vs = Compile(GL_VERTEX_SHADER, VERTEX_SHADER);
@@ -155,7 +157,8 @@ void UIRendererGL::ReleaseUnused() {
     }
 }
 
-void UIRendererGL::Draw(const UIMeshBuilder& mesh, Vector2 screenSize) {
+void UIRendererGL::Draw(const UIMeshBuilder& mesh, Vector2 screenSize, uint32_t framebuffer, int width,
+                        int height) {
     ++_frame;
     if (_frame % TEXTURE_IDLE_FRAMES == 0) ReleaseUnused();
     if (!Ready() || mesh.Commands().empty()) return;
@@ -167,11 +170,12 @@ void UIRendererGL::Draw(const UIMeshBuilder& mesh, Vector2 screenSize) {
     GLboolean depthMask;
     glGetBooleanv(GL_DEPTH_WRITEMASK, &depthMask);
 
-    // Over the window itself, at its full size, whatever scale the 3D view is drawn at.
-    GLint framebuffer = 0;
-    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, static_cast<GLsizei>(screenSize.x), static_cast<GLsizei>(screenSize.y));
+    GLint previousFramebuffer = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previousFramebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    // The vertices are in screen pixels; the viewport maps them onto the target, which may be drawn at
+    // another scale than the window.
+    glViewport(0, 0, width, height);
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
@@ -198,7 +202,7 @@ void UIRendererGL::Draw(const UIMeshBuilder& mesh, Vector2 screenSize) {
     glUseProgram(0);
     glBindTexture(GL_TEXTURE_2D, 0);
 
-    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(framebuffer));
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previousFramebuffer));
     glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
     if (depth) glEnable(GL_DEPTH_TEST);
     if (cull) glEnable(GL_CULL_FACE);

@@ -20,9 +20,9 @@ public:
     bool Ready() const { return _program != 0; }
     // The GL context generation its objects belong to.
     uint32_t Generation() const { return _generation; }
-    // Draws over whatever the bound framebuffer holds, with alpha blending, into a viewport of the screen
-    // size.
-    void Draw(const UIMeshBuilder& mesh, Vector2 screenSize);
+    // Draws the mesh (vertices in screen pixels of a screen of the given size) over what the framebuffer
+    // holds, with alpha blending, filling a viewport of width x height.
+    void Draw(const UIMeshBuilder& mesh, Vector2 screenSize, uint32_t framebuffer, int width, int height);
 
 private:
     struct Uploaded {

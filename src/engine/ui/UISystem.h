@@ -1,8 +1,9 @@
 #pragma once
-// The UI's frame hook, after the renderer (a higher Order): it fits top-level canvases to the screen, runs
-// every canvas's layout, builds one vertex array for all canvases in sort order, and draws it over the
-// window at the window's size. Layout and the vertex array are built headless; only the draw needs a GL
-// context, and without one it is skipped.
+// The UI's frame hook. Each frame it fits top-level canvases to the screen, runs every canvas's layout,
+// builds one vertex array for all canvases in sort order and draws it: into the renderer's screen buffer
+// after the cameras (so the UI is in captures and goes to the window with the picture), or, with a GL context
+// but no renderer, straight onto the window. Layout and the vertex array are built headless; only the draw
+// needs a GL context, and without one it is skipped.
 #include <memory>
 #include <vector>
 
@@ -13,11 +14,12 @@
 namespace nimbrel {
 
 class Canvas;
+class RenderTexture;
 class UIRendererGL;
 
 class UISystem : public EngineSystem {
 public:
-    // The renderer is 1000 and presents its picture to the window at the end of its Render.
+    // After the renderer (1000), whose hook normally does the work first.
     static constexpr int ORDER = 1100;
     static constexpr Vector2 DEFAULT_SCREEN_SIZE{1920.0f, 1080.0f};
 
@@ -46,7 +48,7 @@ public:
     // Builds the vertex array of every canvas (what Render draws).
     void BuildMesh();
     const UIMeshBuilder& Mesh() const { return _mesh; }
-    // Draws the built mesh; false when there is no GL context.
+    // Draws the built mesh onto the window; false when there is no GL context.
     bool DrawMesh();
 
     // Raycast-target graphics under a screen point, topmost first.
@@ -55,7 +57,11 @@ public:
 
 private:
     void SortRoots(std::vector<Canvas*>& out) const;
+    void DrawOverScene(RenderTexture* buffer);
+    bool Prepare();
 
+    Engine* _engine;
+    bool _updatedThisFrame = false;
     std::vector<Canvas*> _canvases;
     std::vector<Canvas*> _sorted;
     mutable std::vector<Canvas*> _raySorted;

@@ -160,5 +160,30 @@ TEST_F(CanvasLayout, VerticalGroupWithFitterSizesToItsRows) {
     EXPECT_NEAR(last->Size().x, 300, 1e-3f);
 }
 
+// UI templates (rows, tiles, buttons) have a RectTransform root; copies land in their parent's layout.
+TEST_F(CanvasLayout, TemplateCopiesJoinTheirParentsLayout) {
+    Templates::RegisterWith<RectTransform>("Test Row", [](GameObject& root) {
+        root.AddComponent<LayoutElement>()->SetPreferredHeight(50);
+        auto* label = GameObject::CreateWith<RectTransform>("Label", root.GetTransform());
+        label->GetTransformAs<RectTransform>()->StretchToParent(5);
+    });
+    RectTransform* list = MakeRect("List", Root(), {400, 300});
+    auto* group = list->GetGameObject()->AddComponent<VerticalLayoutGroup>();
+    group->SetChildForceExpandHeight(false);
+    GameObject* first = Instantiate("Test Row", list);
+    GameObject* second = Instantiate("Test Row", list);
+    ASSERT_NE(second->GetTransformAs<RectTransform>(), nullptr);
+    Canvas::ForceUpdateCanvases();
+    Rect top = first->GetTransformAs<RectTransform>()->WorldRect();
+    Rect next = second->GetTransformAs<RectTransform>()->WorldRect();
+    EXPECT_NEAR(top.YMax(), 540 + 150, 1e-3f);
+    EXPECT_NEAR(next.YMax(), top.YMin(), 1e-3f);
+    EXPECT_NEAR(next.width, 400, 1e-3f);
+    Rect label =
+        second->GetTransform()->Find("Label")->GetGameObject()->GetTransformAs<RectTransform>()->WorldRect();
+    EXPECT_NEAR(label.width, 390, 1e-3f);
+    EXPECT_NEAR(label.height, 40, 1e-3f);
+}
+
 }  // namespace
 }  // namespace nimbrel::testing

@@ -43,22 +43,13 @@ protected:
         RenderQuality::Reset();
     }
 
-    // The window's pixels after the frame (what the player sees: the 3D view with the UI over it).
-    std::shared_ptr<Texture2D> WindowPixels() {
-        auto image = std::make_shared<Texture2D>(WIDTH, HEIGHT, false);
-        std::vector<Color32> pixels(static_cast<size_t>(WIDTH) * HEIGHT);
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-        glReadPixels(0, 0, WIDTH, HEIGHT, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-        image->SetPixels32(pixels);
-        return image;
-    }
-
     std::unique_ptr<Engine> _engine;
     std::unique_ptr<Window> _window;
 };
 
 bool Near(Color32 a, Color32 b, int tolerance = 4) {
-    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
+           std::abs(a.b - b.b) <= tolerance;
 }
 
 RectTransform* Place(GameObject* canvas, const char* name, Rect pixels) {
@@ -99,41 +90,60 @@ TEST_F(CanvasRender, TextAndImagesOverTheThreeDimensionalView) {
     label->SetFontSize(26);
     label->SetAlignment(TextAnchor::MIDDLE_LEFT);
     label->SetColor(Color::White());
-    Place(canvasObject, "Marker", {280, 10, 30, 30})->GetGameObject()->AddComponent<Image>()->SetColor(Color::Red());
+    Place(canvasObject, "Marker", {280, 10, 30, 30})
+        ->GetGameObject()
+        ->AddComponent<Image>()
+        ->SetColor(Color::Red());
     auto* raw = Place(canvasObject, "Preview", {10, 10, 40, 40})->GetGameObject()->AddComponent<RawImage>();
     raw->SetTexture(target);
 
-    _engine->Step(1.0f / 60.0f);
-    auto image = WindowPixels();
-    std::filesystem::create_directories(std::string(NIMBREL_TEST_ARTIFACTS) + "/ui");
-    image->WritePng(std::string(NIMBREL_TEST_ARTIFACTS) + "/ui/CanvasRender.png");
-
-    EXPECT_EQ(UISystem::Get().ScreenSize(), Vector2(WIDTH, HEIGHT)) << "the UI follows the window";
-    // The 3D view where no UI covers it.
-    EXPECT_TRUE(Near(image->GetPixel32(WIDTH / 2, HEIGHT / 2), Color32::From(BOX))) << "box";
-    EXPECT_TRUE(Near(image->GetPixel32(290, 150), Color32::From(SKY))) << "sky";
-    // Opaque images, one of them showing the render target.
-    EXPECT_TRUE(Near(image->GetPixel32(295, 25), Color32::From(Color::Red()))) << "marker";
-    EXPECT_TRUE(Near(image->GetPixel32(30, 30), Color32::From(Color::Blue()))) << "render target in a raw image";
-    // The half-transparent panel darkens the sky behind it, where the text leaves it alone.
-    EXPECT_TRUE(Near(image->GetPixel32(250, 122), Color32::From(SKY * 0.5f), 6)) << "panel over the sky";
-    // The text: bright glyph pixels on the panel, some but far from all of the label's area.
-    int bright = 0, total = 0, firstColumn = WIDTH, lastColumn = 0;
-    for (int y = 124; y < 166; ++y)
-        for (int x = 16; x < 256; ++x) {
-            Color32 p = image->GetPixel32(x, y);
-            ++total;
-            if (p.r > 200 && p.g > 200 && p.b > 200) {
-                ++bright;
-                firstColumn = std::min(firstColumn, x);
-                lastColumn = std::max(lastColumn, x);
+    // At full size, and with the 3D view drawn at half the window's size and multisampled: the UI keeps its
+    // layout in window pixels and lands in the same places of the smaller picture.
+    struct Case {
+        float scale;
+        int samples;
+    };
+    for (Case c : {Case{1.0f, 1}, Case{0.5f, 4}}) {
+        SCOPED_TRACE(c.scale);
+        RenderQuality::SetRenderScale(c.scale);
+        RenderQuality::SetAntiAliasing(c.samples);
+        _engine->Step(1.0f / 60.0f);
+        auto image = _engine->GetSystem<RenderSystem>().Capture();
+        ASSERT_EQ(image->Width(), static_cast<int>(WIDTH * c.scale));
+        std::filesystem::create_directories(std::string(NIMBREL_TEST_ARTIFACTS) + "/ui");
+        image->WritePng(std::string(NIMBREL_TEST_ARTIFACTS) + "/ui/CanvasRender" +
+                        (c.scale < 1 ? "-half" : "") + ".png");
+        auto at = [&](int x, int y) {
+            return image->GetPixel32(static_cast<int>(x * c.scale), static_cast<int>(y * c.scale));
+        };
+        EXPECT_EQ(UISystem::Get().ScreenSize(), Vector2(WIDTH, HEIGHT)) << "the UI follows the window";
+        // The 3D view where no UI covers it.
+        EXPECT_TRUE(Near(at(WIDTH / 2, HEIGHT / 2), Color32::From(BOX))) << "box";
+        EXPECT_TRUE(Near(at(290, 150), Color32::From(SKY))) << "sky";
+        // Opaque images, one of them showing the render target.
+        EXPECT_TRUE(Near(at(295, 25), Color32::From(Color::Red()))) << "marker";
+        EXPECT_TRUE(Near(at(30, 30), Color32::From(Color::Blue()))) << "render target in a raw image";
+        // The half-transparent panel darkens the sky behind it, where the text leaves it alone.
+        EXPECT_TRUE(Near(at(250, 122), Color32::From(SKY * 0.5f), 6)) << "panel over the sky";
+        // The text: bright glyph pixels on the panel, some but far from all of the label's area.
+        int bright = 0, total = 0, firstColumn = WIDTH, lastColumn = 0;
+        for (int y = static_cast<int>(124 * c.scale); y < static_cast<int>(166 * c.scale); ++y)
+            for (int x = static_cast<int>(16 * c.scale); x < static_cast<int>(256 * c.scale); ++x) {
+                Color32 p = image->GetPixel32(x, y);
+                ++total;
+                if (p.r > 180 && p.g > 180 && p.b > 180) {
+                    ++bright;
+                    firstColumn = std::min(firstColumn, x);
+                    lastColumn = std::max(lastColumn, x);
+                }
             }
-        }
-    EXPECT_GT(bright, total / 30) << "no text drawn";
-    EXPECT_LT(bright, total / 2) << "a block, not glyphs";
-    EXPECT_LT(firstColumn, 24) << "left-aligned text starts at the label's left edge";
-    // Ink is a little narrower than the advances (side bearings of the first and last glyph).
-    EXPECT_NEAR(lastColumn - firstColumn, label->PreferredWidth(), 10) << "drawn as wide as measured";
+        EXPECT_GT(bright, total / 40) << "no text drawn";
+        EXPECT_LT(bright, total / 2) << "a block, not glyphs";
+        EXPECT_LT(firstColumn, 24 * c.scale) << "left-aligned text starts at the label's left edge";
+        // Ink is a little narrower than the advances (side bearings of the first and last glyph).
+        EXPECT_NEAR(lastColumn - firstColumn, label->PreferredWidth() * c.scale, 10 * c.scale)
+            << "drawn as wide as measured";
+    }
 }
 
 }  // namespace
