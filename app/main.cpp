@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/localization/TableLocalization.h"
 #include "engine/platform/Host.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
@@ -12,6 +13,8 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Text.h"
 
 namespace nimbrel {
 namespace {
@@ -56,6 +59,20 @@ void BuildPreview(Scene&) {
     camera->SetBackgroundColor(Color(0.55f, 0.72f, 0.9f));
     camera->SetFieldOfView(70.0f);
     cameraObject->AddComponent<Orbit>();
+
+    // The version in a corner, drawn by the UI over the 3D view.
+    GameObject* canvas = GameObject::CreateWith<RectTransform>("Canvas");
+    canvas->AddComponent<Canvas>();
+    canvas->AddComponent<CanvasScaler>();
+    GameObject* label = GameObject::CreateWith<RectTransform>("Version", canvas->GetTransform());
+    auto* rect = label->GetTransformAs<RectTransform>();
+    rect->SetAnchors({0, 0}, {0, 0});
+    rect->SetPivot({0, 0});
+    rect->SetAnchoredPosition({40, 30});
+    rect->SetSizeDelta({800, 80});
+    Text* text = label->AddComponent<Text>();
+    text->SetFontSize(48);
+    text->SetText(std::string("Nimbrel ") + NIMBREL_VERSION);
 }
 
 }  // namespace
@@ -73,6 +90,7 @@ int main(int argc, char** argv) {
     }
     Log::Info("Nimbrel starting");
     Engine engine;
+    InstallLocalizationTables();
     std::unique_ptr<Window> window = Window::Open();
     if (!window) return 1;
     SceneManager::RegisterScene("Preview", BuildPreview);

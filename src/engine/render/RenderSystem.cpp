@@ -210,6 +210,7 @@ void RenderSystem::Render() {
             continue;
         RenderCameraInto(*camera, camera->TargetTexture().get(), true);
     }
+    OnBeforePresent.Invoke(ScreenBuffer());
     if (_present && Window::Current()) Present();
     _lastStats = _stats;
     GraphicsDevice::CheckErrors("RenderSystem::Render");

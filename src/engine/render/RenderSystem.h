@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/Event.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
@@ -35,6 +36,10 @@ public:
 
     // The renderer of the current engine, or none.
     static RenderSystem* Instance();
+
+    // Raised each frame after every camera has drawn, before the screen buffer goes to the window: overlays
+    // (the UI canvases) draw into the buffer here, so they show in captures too.
+    static inline Event<RenderTexture*> OnBeforePresent;
 
     // Draws one camera now (Camera::Render).
     void RenderCamera(Camera& camera);

@@ -45,7 +45,11 @@ bool Engine::HasCurrent() { return g_current != nullptr; }
 
 void Engine::AddSystem(std::unique_ptr<EngineSystem> system, std::type_index type) {
     _systemIndex[type] = system.get();
-    _systems.push_back(std::move(system));
+    // Kept sorted by Order (stable for equal orders), so e.g. the UI renders after the 3D cameras whatever was
+    // created first.
+    auto at = std::upper_bound(_systems.begin(), _systems.end(), system->Order(),
+                               [](int order, const std::unique_ptr<EngineSystem>& s) { return order < s->Order(); });
+    _systems.insert(at, std::move(system));
 }
 
 void Engine::Step(float frameTime) {

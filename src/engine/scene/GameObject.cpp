@@ -61,6 +61,9 @@ void GameObject::InstallTransform(std::unique_ptr<Transform> transform, Transfor
         _scene = Engine::Current().Scenes().TargetForNewRoot();
         _scene->AddRoot(this);
     }
+    // Transforms that derive their pose from the parent (UI rectangles) place themselves now.
+    if (parent) parent->OnHierarchyChanged();
+    _transform->OnHierarchyChanged();
 }
 
 void GameObject::Attach(std::unique_ptr<Component> component, uint8_t callbacks, int executionOrder) {

@@ -1,0 +1,455 @@
+// Makes the simulator's own interface sounds, motor loops and sprites, so no media is downloaded or copied.
+// Usage: nimbrel_assetgen <assets folder>. Writes sounds/*.wav (22.05 kHz mono 16-bit) and sprites/*.png.
+// Everything is computed (seeded noise, analytic shapes), so a rerun gives the same bytes.
+#include <stb_image_write.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int RATE = 22050;
+constexpr double TAU = 6.283185307179586;
+
+// ---- sounds ----
+
+using Samples = std::vector<double>;
+
+bool WriteWav(const std::string& path, const Samples& samples) {
+    std::ofstream out(path, std::ios::binary);
+    if (!out) return false;
+    auto put32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+    auto put16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+    uint32_t dataBytes = static_cast<uint32_t>(samples.size() * 2);
+    out.write("RIFF", 4);
+    put32(36 + dataBytes);
+    out.write("WAVEfmt ", 8);
+    put32(16);
+    put16(1);
+    put16(1);
+    put32(RATE);
+    put32(RATE * 2);
+    put16(2);
+    put16(16);
+    out.write("data", 4);
+    put32(dataBytes);
+    for (double s : samples) {
+        double c = std::clamp(s, -1.0, 1.0);
+        put16(static_cast<uint16_t>(static_cast<int16_t>(std::lround(c * 32767.0))));
+    }
+    return static_cast<bool>(out);
+}
+
+Samples Silence(double seconds) {
+    return Samples(static_cast<size_t>(seconds * RATE), 0.0);
+}
+
+// The last few milliseconds ramp down to zero, so a one-shot never ends on a click.
+Samples FadeOut(Samples s, double seconds = 0.008) {
+    size_t n = std::min(s.size(), static_cast<size_t>(seconds * RATE));
+    for (size_t i = 0; i < n; ++i)
+        s[s.size() - n + i] *= 1.0 - static_cast<double>(i + 1) / static_cast<double>(n);
+    return s;
+}
+
+// A short percussive blip: a sine sweep with an exponential decay and a soft attack.
+Samples Blip(double seconds, double f0, double f1, double decay, double gain, double noise = 0,
+             unsigned seed = 1) {
+    Samples s = Silence(seconds);
+    std::mt19937 rng(seed);
+    std::uniform_real_distribution<double> white(-1, 1);
+    double phase = 0;
+    for (size_t i = 0; i < s.size(); ++i) {
+        double t = static_cast<double>(i) / RATE;
+        double f = f0 + (f1 - f0) * t / seconds;
+        phase += TAU * f / RATE;
+        double attack = std::min(1.0, t / 0.002);
+        double env = attack * std::exp(-t / decay);
+        s[i] = gain * env * ((1 - noise) * std::sin(phase) + noise * white(rng));
+    }
+    return FadeOut(std::move(s));
+}
+
+void Mix(Samples& into, const Samples& add, double atSeconds) {
+    size_t at = static_cast<size_t>(atSeconds * RATE);
+    if (into.size() < at + add.size()) into.resize(at + add.size(), 0.0);
+    for (size_t i = 0; i < add.size(); ++i) into[at + i] += add[i];
+}
+
+// A soft two-tone chime (notification, warning).
+Samples Chime(double fa, double fb, double gain) {
+    Samples s = Silence(0.36);
+    auto tone = [](double f, double g) {
+        Samples t = Silence(0.22);
+        for (size_t i = 0; i < t.size(); ++i) {
+            double x = static_cast<double>(i) / RATE;
+            double env = std::min(1.0, x / 0.005) * std::exp(-x / 0.07);
+            t[i] = g * env * (std::sin(TAU * f * x) + 0.25 * std::sin(TAU * 2 * f * x));
+        }
+        return t;
+    };
+    Mix(s, tone(fa, gain), 0);
+    Mix(s, tone(fb, gain), 0.12);
+    return FadeOut(std::move(s));
+}
+
+// A seamless loop of whole seconds: every component has a whole number of periods per loop, noise included
+// (a sum of sines at whole frequencies with seeded phases), so the end joins the start without a click.
+Samples Loop(double seconds, const std::function<double(double)>& voice) {
+    Samples s = Silence(seconds);
+    for (size_t i = 0; i < s.size(); ++i) s[i] = voice(static_cast<double>(i) / RATE);
+    return s;
+}
+
+struct PeriodicNoise {
+    std::vector<double> freq, phase, amp;
+    PeriodicNoise(int lo, int hi, unsigned seed) {
+        std::mt19937 rng(seed);
+        std::uniform_real_distribution<double> u(0, TAU);
+        for (int f = lo; f <= hi; f += 3) {
+            freq.push_back(f);
+            phase.push_back(u(rng));
+            amp.push_back(1.0 / std::sqrt(static_cast<double>(f)));
+        }
+        double norm = 0;
+        for (double a : amp) norm += a * a;
+        for (double& a : amp) a /= std::sqrt(norm * 0.5);
+    }
+    double operator()(double t) const {
+        double v = 0;
+        for (size_t k = 0; k < freq.size(); ++k) v += amp[k] * std::sin(TAU * freq[k] * t + phase[k]);
+        return v;
+    }
+};
+
+// A motor band: a buzz at f (odd harmonics, like a brushless motor's commutation) over a bed of noise,
+// trembling at a whole-number rate.
+Samples Motor(int f, int tremble, double noiseLevel, unsigned seed) {
+    PeriodicNoise noise(f / 2, f * 6, seed);
+    return Loop(1.0, [=](double t) {
+        double buzz = 0;
+        for (int h = 1; h <= 9; h += 2) buzz += std::sin(TAU * f * h * t + h) / (h * 1.2);
+        double am = 1 + 0.12 * std::sin(TAU * tremble * t);
+        return 0.32 * am * (buzz + noiseLevel * noise(t));
+    });
+}
+
+// The propeller whine heard under hard manoeuvres: two close tones with vibrato.
+Samples Whine() {
+    return Loop(1.0, [](double t) {
+        double vibrato = 0.004 * std::sin(TAU * 6 * t);
+        double a = std::sin(TAU * 1320 * t + 1320 * TAU * vibrato / 6);
+        double b = std::sin(TAU * 1980 * t + 0.7);
+        return 0.25 * (a + 0.5 * b);
+    });
+}
+
+// ---- sprites ----
+
+struct Canvas {
+    int w, h;
+    std::vector<uint8_t> rgba;
+    Canvas(int width, int height) : w(width), h(height), rgba(static_cast<size_t>(width) * height * 4, 0) {}
+    // Paints white (or the colour) with the coverage as alpha, keeping the larger alpha.
+    void Paint(const std::function<double(double, double)>& coverage, double r = 1, double g = 1,
+               double b = 1) {
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                double c = std::clamp(coverage(x + 0.5, y + 0.5), 0.0, 1.0);
+                uint8_t* p = &rgba[(static_cast<size_t>(y) * w + x) * 4];
+                uint8_t a = static_cast<uint8_t>(std::lround(c * 255));
+                if (a >= p[3]) {
+                    p[0] = static_cast<uint8_t>(r * 255);
+                    p[1] = static_cast<uint8_t>(g * 255);
+                    p[2] = static_cast<uint8_t>(b * 255);
+                    p[3] = a;
+                } else if (p[3] == 0) {
+                    p[0] = p[1] = p[2] = 255;
+                }
+            }
+    }
+    void Cut(const std::function<double(double, double)>& coverage) {
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                double c = std::clamp(coverage(x + 0.5, y + 0.5), 0.0, 1.0);
+                uint8_t* p = &rgba[(static_cast<size_t>(y) * w + x) * 4];
+                p[3] = static_cast<uint8_t>(std::lround(p[3] * (1 - c)));
+            }
+    }
+    bool Save(const std::string& path) const {
+        // Transparent pixels keep a white colour so filtering never darkens edges.
+        return stbi_write_png(path.c_str(), w, h, 4, rgba.data(), w * 4) != 0;
+    }
+};
+
+// Anti-aliased coverage from a signed distance in pixels (negative inside).
+double Fill(double d) {
+    return std::clamp(0.5 - d, 0.0, 1.0);
+}
+double RoundedBox(double x, double y, double cx, double cy, double hw, double hh, double r) {
+    double qx = std::fabs(x - cx) - (hw - r), qy = std::fabs(y - cy) - (hh - r);
+    double outside = std::hypot(std::max(qx, 0.0), std::max(qy, 0.0));
+    return outside + std::min(std::max(qx, qy), 0.0) - r;
+}
+double CircleD(double x, double y, double cx, double cy, double r) {
+    return std::hypot(x - cx, y - cy) - r;
+}
+double Segment(double x, double y, double ax, double ay, double bx, double by, double halfWidth) {
+    double px = x - ax, py = y - ay, dx = bx - ax, dy = by - ay;
+    double t = std::clamp((px * dx + py * dy) / (dx * dx + dy * dy), 0.0, 1.0);
+    return std::hypot(px - dx * t, py - dy * t) - halfWidth;
+}
+// Signed distance to a triangle (negative inside).
+double Triangle(double x, double y, double ax, double ay, double bx, double by, double cx, double cy) {
+    auto edge = [&](double x0, double y0, double x1, double y1) {
+        double ex = x1 - x0, ey = y1 - y0, len = std::hypot(ex, ey);
+        return ((x - x0) * ey - (y - y0) * ex) / len;
+    };
+    double e0 = edge(ax, ay, bx, by), e1 = edge(bx, by, cx, cy), e2 = edge(cx, cy, ax, ay);
+    // Vertices given clockwise on screen (y down) give negative distances inside.
+    return std::max({e0, e1, e2});
+}
+
+struct Sprite {
+    const char* name;
+    std::function<void(Canvas&)> draw;
+    int w, h;
+};
+
+std::vector<Sprite> Sprites() {
+    using C = Canvas;
+    std::vector<Sprite> out;
+    out.push_back(
+        {"panel_rounded",
+         [](C& c) { c.Paint([](double x, double y) { return Fill(RoundedBox(x, y, 32, 32, 32, 32, 16)); }); },
+         64, 64});
+    out.push_back(
+        {"button",
+         [](C& c) { c.Paint([](double x, double y) { return Fill(RoundedBox(x, y, 48, 24, 48, 24, 12)); }); },
+         96, 48});
+    out.push_back(
+        {"button_active",
+         [](C& c) {
+             c.Paint([](double x, double y) { return Fill(RoundedBox(x, y, 48, 24, 48, 24, 12)); });
+             c.Cut([](double x, double y) { return 0.35 * Fill(RoundedBox(x, y, 48, 24, 44, 20, 9)); });
+         },
+         96, 48});
+    out.push_back({"outline_rounded",
+                   [](C& c) {
+                       c.Paint([](double x, double y) {
+                           return Fill(std::fabs(RoundedBox(x, y, 32, 32, 30, 30, 14)) - 1.5);
+                       });
+                   },
+                   64, 64});
+    out.push_back({"glow",
+                   [](C& c) {
+                       c.Paint([](double x, double y) {
+                           double d = std::max(0.0, RoundedBox(x, y, 64, 32, 44, 14, 12));
+                           return std::exp(-d * d / (2 * 7.0 * 7.0)) *
+                                  (RoundedBox(x, y, 64, 32, 62, 30, 26) < 0 ? 1 : 0);
+                       });
+                   },
+                   128, 64});
+    out.push_back(
+        {"bar",
+         [](C& c) { c.Paint([](double x, double y) { return Fill(RoundedBox(x, y, 32, 4, 32, 4, 4)); }); },
+         64, 8});
+    out.push_back({"underbar", [](C& c) { c.Paint([](double, double) { return 1.0; }); }, 8, 8});
+    out.push_back({"slider_handle",
+                   [](C& c) {
+                       c.Paint([](double x, double y) { return Fill(CircleD(x, y, 16, 16, 14)); });
+                       c.Cut([](double x, double y) { return 0.3 * Fill(CircleD(x, y, 16, 16, 6)); });
+                   },
+                   32, 32});
+    out.push_back(
+        {"arrow_left",
+         [](C& c) {
+             c.Paint([](double x, double y) { return Fill(Triangle(x, y, 22, 4, 22, 28, 8, 16) - 0.5); });
+         },
+         32, 32});
+    out.push_back(
+        {"arrow_right",
+         [](C& c) {
+             c.Paint([](double x, double y) { return Fill(Triangle(x, y, 10, 28, 10, 4, 24, 16) - 0.5); });
+         },
+         32, 32});
+    out.push_back({"stick_base",
+                   [](C& c) {
+                       c.Paint([](double x, double y) { return 0.25 * Fill(CircleD(x, y, 64, 64, 62)); });
+                       c.Paint(
+                           [](double x, double y) { return Fill(std::fabs(CircleD(x, y, 64, 64, 60)) - 2); });
+                   },
+                   128, 128});
+    out.push_back({"stick_knob",
+                   [](C& c) {
+                       c.Paint([](double x, double y) {
+                           double d = CircleD(x, y, 32, 32, 28);
+                           double shade =
+                               0.75 + 0.25 * std::clamp(1 - std::hypot(x - 24, y - 24) / 36, 0.0, 1.0);
+                           return Fill(d) * shade;
+                       });
+                   },
+                   64, 64});
+    out.push_back({"icon_arm",
+                   [](C& c) {
+                       c.Paint([](double x, double y) {
+                           double ring = std::fabs(CircleD(x, y, 32, 34, 20)) - 3.5;
+                           bool gap = y < 30 && std::fabs(x - 32) < 9;
+                           double stem = Segment(x, y, 32, 8, 32, 30, 3.5);
+                           return std::max(gap ? 0.0 : Fill(ring), Fill(stem));
+                       });
+                   },
+                   64, 64});
+    out.push_back({"icon_flight_mode",
+                   [](C& c) {
+                       c.Paint([](double x, double y) {
+                           double a = Segment(x, y, 12, 20, 52, 20, 3);
+                           double b = Segment(x, y, 12, 32, 52, 32, 3);
+                           double d = Segment(x, y, 12, 44, 52, 44, 3);
+                           double k1 = CircleD(x, y, 22, 20, 6), k2 = CircleD(x, y, 42, 32, 6),
+                                  k3 = CircleD(x, y, 28, 44, 6);
+                           return Fill(std::min({a, b, d, k1, k2, k3}));
+                       });
+                   },
+                   64, 64});
+    out.push_back({"icon_pause",
+                   [](C& c) {
+                       c.Paint([](double x, double y) {
+                           return Fill(std::min(RoundedBox(x, y, 23, 32, 6, 20, 2),
+                                                RoundedBox(x, y, 41, 32, 6, 20, 2)));
+                       });
+                   },
+                   64, 64});
+    out.push_back({"icon_reset",
+                   [](C& c) {
+                       c.Paint([](double x, double y) {
+                           double ring = std::fabs(CircleD(x, y, 32, 32, 19)) - 3.5;
+                           double angle = std::atan2(y - 32, x - 32);
+                           bool gap = angle > -1.9 && angle < -0.9;
+                           double head = Triangle(x, y, 40, 4, 50, 18, 34, 20);
+                           return std::max(gap ? 0.0 : Fill(ring), Fill(head));
+                       });
+                   },
+                   64, 64});
+    out.push_back({"icon_back",
+                   [](C& c) {
+                       c.Paint([](double x, double y) {
+                           double shaft = Segment(x, y, 16, 32, 50, 32, 3.5);
+                           double up = Segment(x, y, 16, 32, 30, 18, 3.5),
+                                  down = Segment(x, y, 16, 32, 30, 46, 3.5);
+                           return Fill(std::min({shaft, up, down}));
+                       });
+                   },
+                   64, 64});
+    out.push_back({"icon_controller",
+                   [](C& c) {
+                       c.Paint([](double x, double y) {
+                           double body = RoundedBox(x, y, 32, 34, 26, 14, 10);
+                           return Fill(body);
+                       });
+                       c.Cut([](double x, double y) {
+                           return Fill(std::min(CircleD(x, y, 20, 34, 5), CircleD(x, y, 44, 34, 5)));
+                       });
+                   },
+                   64, 64});
+    out.push_back({"spinner_360",
+                   [](C& c) {
+                       c.Paint([](double x, double y) {
+                           double ring = std::fabs(CircleD(x, y, 64, 64, 54)) - 5;
+                           double angle = std::atan2(y - 64, x - 64);
+                           double fade = (angle + 3.14159265) / 6.2831853;
+                           return Fill(ring) * (0.2 + 0.8 * fade);
+                       });
+                   },
+                   128, 128});
+    out.push_back({"arrows_hint",
+                   [](C& c) {
+                       c.Paint([](double x, double y) {
+                           double a = Triangle(x, y, 8, 8, 28, 24, 8, 40);
+                           double b = Triangle(x, y, 30, 8, 50, 24, 30, 40);
+                           return std::max(Fill(a), 0.6 * Fill(b));
+                       });
+                   },
+                   64, 48});
+    for (int frame = 0; frame < 8; ++frame) {
+        static std::string names[8];
+        names[frame] = "loading_" + std::to_string(frame);
+        out.push_back({names[frame].c_str(),
+                       [frame](C& c) {
+                           c.Paint([frame](double x, double y) {
+                               double best = 0;
+                               for (int k = 0; k < 8; ++k) {
+                                   double a = TAU * k / 8;
+                                   double d =
+                                       CircleD(x, y, 16 + 11 * std::cos(a), 16 + 11 * std::sin(a), 3.2);
+                                   double level = 0.15 + 0.85 * ((k - frame + 8) % 8 == 0
+                                                                     ? 1
+                                                                     : std::pow(0.7, (frame - k + 8) % 8));
+                                   best = std::max(best, Fill(d) * level);
+                               }
+                               return best;
+                           });
+                       },
+                       32, 32});
+    }
+    return out;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s <assets folder>\n", argv[0]);
+        return 2;
+    }
+    namespace fs = std::filesystem;
+    fs::path root = argv[1];
+    fs::create_directories(root / "sounds");
+    fs::create_directories(root / "sprites");
+    int failures = 0;
+    auto wav = [&](const char* name, const Samples& s) {
+        std::string path = (root / "sounds" / (std::string(name) + ".wav")).string();
+        if (!WriteWav(path, s)) {
+            std::fprintf(stderr, "cannot write %s\n", path.c_str());
+            ++failures;
+        }
+    };
+    wav("button_hover", Blip(0.05, 1800, 1500, 0.012, 0.30));
+    wav("button_click", Blip(0.09, 900, 500, 0.025, 0.55, 0.15, 2));
+    wav("tile_hover", Blip(0.06, 1300, 1150, 0.015, 0.28));
+    wav("tile_click", Blip(0.12, 700, 380, 0.035, 0.55, 0.1, 3));
+    wav("highlight_hover", Blip(0.04, 2400, 2200, 0.008, 0.18));
+    wav("tab_hover", Blip(0.05, 1600, 1600, 0.010, 0.22));
+    wav("tab_click", Blip(0.08, 1100, 800, 0.020, 0.45, 0.1, 4));
+    wav("selector_step", Blip(0.05, 1400, 1000, 0.012, 0.35, 0.05, 5));
+    {
+        Samples back = Blip(0.07, 900, 850, 0.02, 0.4);
+        Mix(back, Blip(0.08, 600, 560, 0.025, 0.4), 0.06);
+        wav("go_back", FadeOut(std::move(back)));
+    }
+    wav("notification", Chime(659.25, 880.0, 0.35));
+    wav("warning", Chime(523.25, 392.0, 0.4));
+    wav("motor_low", Motor(95, 3, 0.5, 11));
+    wav("motor_mid", Motor(190, 5, 0.35, 12));
+    wav("motor_high", Motor(380, 7, 0.25, 13));
+    wav("angular_whine", Whine());
+
+    for (const Sprite& s : Sprites()) {
+        Canvas c(s.w, s.h);
+        s.draw(c);
+        std::string path = (root / "sprites" / (std::string(s.name) + ".png")).string();
+        if (!c.Save(path)) {
+            std::fprintf(stderr, "cannot write %s\n", path.c_str());
+            ++failures;
+        }
+    }
+    return failures == 0 ? 0 : 1;
+}
