@@ -169,6 +169,20 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
+// Tearing down and building again gives a fresh, complete drone and a second announcement.
+TEST_F(AssemblyTest, DisassembleBuildsTheDroneAgain) {
+    Drone d = Spawn({0, 2, 0});
+    ASSERT_EQ(_finished, 1);
+    d.Assembler->Dissassemble();
+    Steps(4);
+    EXPECT_EQ(_finished, 2);
+    ASSERT_NE(_announced, nullptr);
+    EXPECT_EQ(d.Root->GetComponent<RealDronePhysic>(), _announced);
+    EXPECT_TRUE(_announced->Assembled);
+    EXPECT_EQ(d.Assembler->Modules().size(), 17u);
+    EXPECT_EQ(d.Root->GetTransform()->ChildCount(), 3) << "one frame, one centre of mass, one wind object";
+}
+
 // A name that ends in the extension names the same file as the bare name.
 TEST_F(AssemblyTest, AssemblyNameMayCarryTheJsonExtension) {
     WriteDataFile("QuadAssembler.txt", "Default5inch.json");

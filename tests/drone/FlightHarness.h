@@ -1,14 +1,8 @@
 #pragma once
 // The headless flight harness: a fresh drone per trial, released from rest, flown by a scripted pilot.
-#include <functional>
-
 #include "drone/DroneFixture.h"
 
 namespace nimbrel::testing {
-
-struct FlightFigures {
-    float HoverThrottle = 0;
-};
 
 class FlightTest : public DroneTest {
 protected:
