@@ -1,0 +1,38 @@
+#pragma once
+// Base of every drone part. The assembler runs the staged start (OnAwake, then OnStart a frame later); the
+// flight model calls OnUpdate per frame and Refresh per physics step for the parts that need them.
+#include <string>
+
+#include "engine/scene/Component.h"
+
+namespace nimbrel {
+
+class RealDronePhysic;
+
+class Module : public Component {
+public:
+    static constexpr const char* LAYER_NAME_DRONE_BODY = "DroneBody";
+
+    bool ConsoleWrite = false;
+    std::string Name;
+    // Grams.
+    float Weight = 0;
+    RealDronePhysic* Drone = nullptr;
+
+    virtual void OnAwake() {}
+    // Puts the part's own object and its direct children on "DroneBody", which the ground-effect rays ignore.
+    virtual void OnStart();
+    virtual void OnUpdate(float /*deltaTime*/) {}
+    virtual void Refresh(float /*deltaTime*/) {}
+
+    // False once a file the part needs could not be read; the assembler then leaves the drone inert.
+    bool IsUsable() const { return !_failed; }
+
+protected:
+    void MarkFailed() { _failed = true; }
+
+private:
+    bool _failed = false;
+};
+
+}  // namespace nimbrel

@@ -1,0 +1,165 @@
+#include "drone/electronics/Motor.h"
+
+#include <cmath>
+
+#include "core/NimbrelPaths.h"
+#include "drone/assembly/RealDroneAssembler.h"
+#include "drone/electronics/Battery.h"
+#include "drone/electronics/PropellerThrust.h"
+#include "drone/electronics/SimpleParts.h"
+#include "drone/electronics/SpeedController.h"
+#include "drone/physics/RealDronePhysic.h"
+#include "drone/profiles/ProfileFiles.h"
+#include "engine/math/Random.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Shader.h"
+#include "engine/scene/GameObject.h"
+
+namespace nimbrel {
+
+void RDElectronicSpeedControl::OnRefresh(float deltaTime, float value) {
+    ElectronicSpeedControlModule::OnRefresh(deltaTime, value);
+    if (ConsoleWrite) Log::Info("ESC :: Refresh()");
+    Value = value;
+    if (Motor) Motor->OnRefresh(deltaTime, value);
+}
+
+void RDMotor::OnAwake() {
+    if (Drone && Drone->Assembler() && Drone->Assembler()->Battery())
+        Battery = Drone->Assembler()->Battery()->GetGameObject()->GetComponent<BatteryModule>();
+    MotorProfileJSON record;
+    if (!LoadRecordFile("RDMotor :: OnAwake", "Motor",
+                        NimbrelPaths::GetMotorProfileFilePath(MotorProfileName), record)) {
+        MarkFailed();
+        return;
+    }
+    MotorProfile.CopyFromOriginal(record);
+    StartRoutine(StartSoundLater());
+}
+
+// The four motors start their sound on different frames.
+Routine RDMotor::StartSoundLater() {
+    const float r = Random::Range(1.0f, 10.0f);
+    _soundDelayFrames = static_cast<int>(std::ceil(r));
+    for (int i = 0; i < _soundDelayFrames; ++i) co_await NextFrame();
+    if (InitalizeSound) _soundPlaying = true;
+}
+
+void RDMotor::OnStart() {
+    MotorModule::OnStart();
+    Name = MotorProfile.Name;
+    Weight = MotorProfile.Weight;
+    if (Battery) {
+        MaxRpm = MotorProfile.KV * Battery->BatteryProfile.VoltagePerCells *
+                 static_cast<float>(Battery->BatteryProfile.NumberOfCells);
+    }
+    if (_propellerRenderer) {
+        _propMaterial = _propellerRenderer->GetMaterial();
+        if (_propMaterial) _propColor = _propMaterial->GetColor();
+        _colorProperty = Shader::PropertyToId(Material::MAIN_COLOR);
+    }
+    if (!CounterClock) {
+        _propRotationSpeed = -_propRotationSpeed;
+        if (_propellerTransform) _propellerTransform->SetLocalScale({-1.0f, 1.0f, 1.0f});
+    }
+}
+
+void RDMotor::OnRefresh(float /*deltaTime*/, float escValue) {
+    if (ConsoleWrite) Log::Info("Motor :: Refresh()");
+    const float packVoltage =
+        Battery ? Battery->RealVoltagePerCell * static_cast<float>(Battery->BatteryProfile.NumberOfCells)
+                : 0.0f;
+    MaxAmperage = MotorProfile.CurveVoltageCurrent.Evaluate(packVoltage);
+    if (Damaged) escValue = 0;
+    CurrentAmperage = escValue * MaxAmperage;
+    CurrentRpm = MotorProfile.CurveCurrentRPM.Evaluate(CurrentAmperage);
+    const float t = MotorProfile.CurveRPMThrust.Evaluate(CurrentRpm) / 1000.0f * 10.0f;
+    CurrentTorque = escValue * MotorProfile.MaxTorque * (CounterClock ? -1.0f : 1.0f);
+
+    const float speed = Drone ? Drone->Speed() : 0.0f;
+    if (_propellerRadius != _thrustRadius || _propellerPitch != _thrustPitch) {
+        _thrustRadius = _propellerRadius;
+        _thrustPitch = _propellerPitch;
+        _thrustGeometry = PropellerGeometryFactor(_propellerRadius, _propellerPitch);
+    }
+    _currentPropThrust = PropellerThrust(CurrentRpm, _thrustGeometry, _propellerPitch, speed);
+    _maxPropEfficiency = std::fmax(_maxPropEfficiency, _currentPropThrust);
+    _minPropEfficiency = std::fmin(_minPropEfficiency, _currentPropThrust);
+    _multiplierCalculated = _currentPropThrust / 5.0f;
+    CurrentThrust = t * _multiplierCalculated;
+
+    // A part file without KV or cells gives no top speed; the sound then stays at its minimum, never NaN.
+    const float ratio = MaxRpm > 0.0f ? CurrentRpm / MaxRpm : 0.0f;
+    _soundVolume = ratio * _soundVolumeMulitplier;
+    _soundPitch = _minSoundPitch + ratio * _soundPitchMulitplier;
+
+    const float turn = _propellerRpmCurve.Evaluate(CurrentRpm);
+    _propRotationSpeed = CounterClock ? turn : -turn;
+    if (_propellerTransform && turn != 0.0f) {
+        // A turn about the propeller's own up axis.
+        const float half = _propRotationSpeed * 0.5f * Mathf::DEG2RAD;
+        const Quaternion spin{0.0f, std::sin(half), 0.0f, std::cos(half)};
+        _propellerTransform->SetLocalRotation((_propellerTransform->LocalRotation() * spin).Normalized());
+    }
+    _propAlpha = _propellerTransparencyCurve.Evaluate(CurrentRpm);
+    if (_propMaterial)
+        _propMaterial->SetVector(_colorProperty, {_propColor.r, _propColor.g, _propColor.b, _propAlpha});
+}
+
+void RDMotor::OnCollisionEnter(const Collision& /*collision*/) {
+    Log::Info("Sudarih se");
+}
+
+void RDBattery::OnAwake() {
+    BatteryModule::OnAwake();
+    BatteryProfileJSON record;
+    if (!LoadRecordFile("RDBattery :: OnAwake", "Battery",
+                        NimbrelPaths::GetBatteryProfileFilePath(BatteryProfileName), record)) {
+        MarkFailed();
+        return;
+    }
+    BatteryProfile.CopyFromOriginal(record);
+}
+
+void RDBattery::OnStart() {
+    BatteryModule::OnStart();
+    Name = BatteryProfile.Name;
+    Weight = BatteryProfile.Weight;
+    CurrentCapacity = BatteryProfile.MaxCapacity;
+    MaxSustainedPowerDrawFromBattery = BatteryProfile.CRating * BatteryProfile.MaxCapacity / 1000.0f;
+    if (Drone && Drone->Assembler()) {
+        const auto& escs = Drone->Assembler()->Escs();
+        for (size_t i = 0; i < Escs.size() && i < escs.size(); ++i)
+            Escs[i] =
+                escs[i] ? escs[i]->GetGameObject()->GetComponent<ElectronicSpeedControlModule>() : nullptr;
+    }
+}
+
+void RDBattery::Refresh(float /*deltaTime*/) {
+    const float v = BatteryProfile.VoltagePerCellCurve.Evaluate(CurrentCapacity);
+    CurrentVoltagePerCell = v;
+    RealVoltagePerCell = v;
+    float sum = 0;
+    for (ElectronicSpeedControlModule* esc : Escs)
+        if (esc && esc->Motor) sum += esc->Motor->CurrentAmperage;
+    averageElectricityPull = sum * 0.25f;
+}
+
+void RDBattery::RechargeBattery() {
+    CurrentCapacity = BatteryProfile.MaxCapacity;
+    OnRecharge.Invoke();
+}
+
+void CameraModule::OnAwake() {
+    CameraProfileJSON record;
+    if (!LoadRecordFile("CameraModule :: OnAwake", "Camera",
+                        NimbrelPaths::GetCameraProfileFilePath(CameraProfileName), record)) {
+        MarkFailed();
+        return;
+    }
+    CameraProfile.CopyFromOriginal(record);
+    Name = CameraProfile.Name;
+    Weight = CameraProfile.Weight;
+}
+
+}  // namespace nimbrel

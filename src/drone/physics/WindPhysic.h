@@ -1,0 +1,70 @@
+#pragma once
+// Aerodynamic terms of the flight model: a drag coefficient that grows with speed along a curve shaped from
+// the physics profile, and the lift push found by casting a ray at a thin plate that stands for the drone's
+// body.
+#include "engine/animation/AnimationCurve.h"
+#include "engine/physics/Physics.h"
+#include "engine/scene/Component.h"
+
+namespace nimbrel {
+
+class RealDronePhysic;
+class Rigidbody;
+
+class WindPhysic : public Component {
+public:
+    static constexpr const char* LAYER_WIND_OBJECT = "DroneLiftObject";
+    static constexpr int MAX_LAYER_INDEX = 31;
+
+    float tangentweight = 0.5f;
+    AnimationCurve AnimationCurveWindDragMultiplier;
+    float Drag = 0;
+    float DotProduct = 0;
+    float DotDragEffectStrength = 0.15f;
+    RaycastHit hit;
+    Vector3 speedVectorPosition;
+    Vector3 normalDir;
+    Vector3 resultVector;
+    float angle = 0;
+    float sinValue = 0;
+    float cosValue = 0;
+    float propLiftEffect = 0;
+    float delimiter = 50;
+
+    void SetDrone(RealDronePhysic* drone) { _drone = drone; }
+
+    void Start() override;
+    // velocity: the drone's speed in km/h.
+    void Refresh(float velocity);
+    Vector3 LiftEffect(Vector3 velocity, float rrRpm, float frRpm, float rlRpm, float flRpm);
+    void UpdateCurve();
+    float ThrottleCalculate(float rcCommand, float rate, float expo, float acrop) const;
+
+    // The lift plate (created at start).
+    Transform* LiftBody() const { return _liftBody; }
+
+private:
+    RealDronePhysic* _drone = nullptr;
+    Transform* _liftBody = nullptr;
+    int _liftMask = 0;
+};
+
+// Steps a fast drone back when it would cross a surface between two physics steps.
+class HighSpeedCollision : public Component {
+public:
+    static constexpr float SPEED_LIMIT_KMH = 50.0f;
+    static constexpr float STEP_BACK = 0.25f;
+
+    Vector3 _previousFrame_position;
+    RaycastHit hit;
+    int _layerMask = 0;
+    Vector3 dir;
+
+    void Awake() override;
+    void FixedUpdate() override;
+
+private:
+    Rigidbody* rb = nullptr;
+};
+
+}  // namespace nimbrel
