@@ -44,7 +44,8 @@ TEST(Rotation, EulerAnglesReadBackInZeroTo360) {
         }
         // Same rotation, even if written differently.
         EXPECT_LT(Quaternion::Angle(Quaternion::Euler(back), Quaternion::Euler(e)), 0.05f) << e;
-        Vector3 wrapped{std::fmod(e.x + 360.0f, 360.0f), std::fmod(e.y + 360.0f, 360.0f), std::fmod(e.z + 360.0f, 360.0f)};
+        Vector3 wrapped{std::fmod(e.x + 360.0f, 360.0f), std::fmod(e.y + 360.0f, 360.0f),
+                        std::fmod(e.z + 360.0f, 360.0f)};
         ExpectNear(back, wrapped, 0.01f);
     }
 }

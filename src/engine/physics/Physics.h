@@ -1,0 +1,28 @@
+#pragma once
+// Scene-wide physics settings and queries of the current engine's physics world.
+#include "engine/physics/Collision.h"
+
+namespace nimbrel {
+
+class Physics {
+public:
+    // Every layer but "Ignore Raycast" (2).
+    static constexpr int DEFAULT_RAYCAST_LAYERS = ~(1 << 2);
+    static constexpr int ALL_LAYERS = -1;
+
+    static Vector3 Gravity();
+    static void SetGravity(Vector3 gravity);
+
+    // Governs contacts and trigger reports alike; queries ignore it.
+    static void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true);
+    static bool GetIgnoreLayerCollision(int layerA, int layerB);
+
+    // The first solid collider on a layer of `layerMask` along the ray. The direction need not be unit
+    // length. Triggers are not hit, and a collider the ray starts inside is passed through.
+    static bool Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance = INFINITY,
+                        int layerMask = DEFAULT_RAYCAST_LAYERS);
+    static bool Raycast(Vector3 origin, Vector3 direction, float maxDistance = INFINITY,
+                        int layerMask = DEFAULT_RAYCAST_LAYERS);
+};
+
+}  // namespace nimbrel

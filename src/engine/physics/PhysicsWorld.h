@@ -1,0 +1,70 @@
+#pragma once
+// The engine's physics system: one Bullet world per engine, stepped once per fixed step after every
+// FixedUpdate. After each step it writes the bodies' poses back to their transforms and then tells the
+// colliders' components about trigger and collision enter, stay and exit.
+#include <array>
+#include <cstdint>
+#include <memory>
+
+#include "engine/physics/Collision.h"
+#include "engine/scene/Engine.h"
+
+class btDiscreteDynamicsWorld;
+class btCollisionObject;
+
+namespace nimbrel {
+
+class Collider;
+class Rigidbody;
+
+class PhysicsWorld : public EngineSystem {
+public:
+    // Contacts closer than this count as touching for collision reports.
+    static constexpr float CONTACT_OFFSET = 0.01f;
+    static constexpr float DEFAULT_FRICTION = 0.6f;
+    static constexpr float DEFAULT_RESTITUTION = 0.0f;
+    // Rays longer than this are cut to it (float precision).
+    static constexpr float MAX_RAY_LENGTH = 100000.0f;
+
+    PhysicsWorld();
+    ~PhysicsWorld() override;
+
+    void FixedStep(float dt) override;
+
+    Vector3 Gravity() const { return _gravity; }
+    void SetGravity(Vector3 gravity);
+
+    void IgnoreLayerCollision(int layerA, int layerB, bool ignore);
+    bool GetIgnoreLayerCollision(int layerA, int layerB) const;
+    bool LayersCollide(int layerA, int layerB) const;
+    // Layers that collide with `layer`, one bit each.
+    uint32_t CollisionMaskOf(int layer) const { return _collides[static_cast<size_t>(layer & 31)]; }
+
+    bool Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance, int layerMask);
+
+    // The Bullet world, for engine code and measurements.
+    btDiscreteDynamicsWorld& Bullet();
+    int StaticColliderCount() const;
+    int BodyCount() const;
+
+    struct Impl;
+
+private:
+    friend class Collider;
+    friend class Rigidbody;
+
+    void AttachCollider(Collider* collider);
+    void DetachCollider(Collider* collider);
+    void AddBody(Rigidbody* body);
+    void RemoveBody(Rigidbody* body);
+    // Drops every cached pair of the object, so the next step starts its contacts afresh.
+    void ForgetPairs(btCollisionObject* object);
+    void ForgetAllPairs();
+    void ForgetContacts(const Collider* collider);
+
+    std::unique_ptr<Impl> _impl;
+    Vector3 _gravity{0, -9.81f, 0};
+    std::array<uint32_t, 32> _collides;
+};
+
+}  // namespace nimbrel

@@ -1,0 +1,95 @@
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/PhysicsFixture.h"
+
+namespace nimbrel::testing {
+namespace {
+
+using RaycastTest = PhysicsTest;
+
+TEST_F(RaycastTest, FindsTheFirstSolidColliderWithPointNormalAndDistance) {
+    GameObject* ground = StaticBox("Ground", {0, -0.5f, 0}, {20, 1, 20});
+    GameObject* wall = StaticBox("Wall", {5, 1, 0}, {1, 2, 4});
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 3, 0}, {0, -10, 0}, hit));  // not unit length
+    EXPECT_EQ(hit.HitCollider->GetGameObject(), ground);
+    EXPECT_NEAR(hit.Distance, 3, 1e-3f);
+    ExpectNear(hit.Point, {0, 0, 0}, 1e-3f);
+    ExpectNear(hit.Normal, {0, 1, 0}, 1e-4f);
+    EXPECT_EQ(hit.HitTransform(), ground->GetTransform());
+    EXPECT_EQ(hit.HitRigidbody(), nullptr);
+
+    ASSERT_TRUE(Physics::Raycast({0, 1, 0}, {1, 0, 0}, hit));
+    EXPECT_EQ(hit.HitCollider->GetGameObject(), wall);
+    EXPECT_NEAR(hit.Distance, 4.5f, 1e-3f);
+    ExpectNear(hit.Normal, {-1, 0, 0}, 1e-4f);
+
+    EXPECT_FALSE(Physics::Raycast({0, 1, 0}, {1, 0, 0}, 4.4f));
+    EXPECT_FALSE(Physics::Raycast({0, 1, 0}, {-1, 0, 0}));
+    EXPECT_FALSE(Physics::Raycast({0, 1, 0}, Vector3::Zero()));
+    EXPECT_FALSE(Physics::Raycast({0, 3, 0}, Vector3::Down(), 0));
+}
+
+TEST_F(RaycastTest, IgnoresTriggersAndTheColliderTheRayStartsIn) {
+    StaticBox("Ground", {0, -0.5f, 0}, {20, 1, 20});
+    GameObject* gate = StaticBox("Gate", {0, 2, 0}, {4, 1, 4});
+    gate->GetComponent<BoxCollider>()->SetIsTrigger(true);
+    StaticBox("Shell", {0, 5, 0}, {2, 2, 2});
+    RaycastHit hit;
+    // From inside the shell, down through the trigger, onto the ground.
+    ASSERT_TRUE(Physics::Raycast({0, 5, 0}, Vector3::Down(), hit));
+    EXPECT_EQ(hit.HitCollider->GetGameObject()->Name(), "Ground");
+    EXPECT_NEAR(hit.Distance, 5, 1e-3f);
+    // From above, the shell is hit on its top face.
+    ASSERT_TRUE(Physics::Raycast({0, 9, 0}, Vector3::Down(), hit));
+    EXPECT_EQ(hit.HitCollider->GetGameObject()->Name(), "Shell");
+    EXPECT_NEAR(hit.Distance, 3, 1e-3f);
+}
+
+TEST_F(RaycastTest, FiltersByTheQueryMaskOnlyEvenForLayersThatCollideWithNothing) {
+    constexpr int LIFT = 10, BODY = 11;
+    // A body whose thin plate part collides with nothing, as the drone's lift plate does.
+    GameObject* root = GameObject::Create("Drone");
+    root->AddComponent<Rigidbody>()->SetUseGravity(false);
+    GameObject* frame = StaticBox("Frame", {0, 0, 0}, {0.2f, 0.05f, 0.2f}, root->GetTransform());
+    frame->SetLayer(BODY);
+    GameObject* plate = StaticBox("LiftBody", {0, 0, 0}, {0.25f, 0.035f, 0.25f}, root->GetTransform());
+    plate->SetLayer(LIFT);
+    for (int layer = 0; layer < 32; ++layer) Physics::IgnoreLayerCollision(layer, LIFT);
+    StaticBox("Ground", {0, -1.5f, 0}, {20, 1, 20});
+
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 2, 0}, Vector3::Down(), hit, 2, 1 << LIFT));
+    EXPECT_EQ(hit.HitCollider->GetGameObject(), plate);
+    EXPECT_NEAR(hit.Distance, 2 - 0.0175f, 1e-3f);
+    EXPECT_EQ(hit.HitRigidbody(), root->GetComponent<Rigidbody>());
+    // Everything but the body's own layer: the plate still counts unless it is left out too.
+    ASSERT_TRUE(Physics::Raycast({0, 2, 0}, Vector3::Down(), hit, 10, ~(1 << BODY)));
+    EXPECT_EQ(hit.HitCollider->GetGameObject(), plate);
+    ASSERT_TRUE(Physics::Raycast({0, 2, 0}, Vector3::Down(), hit, 10, ~((1 << BODY) | (1 << LIFT))));
+    EXPECT_EQ(hit.HitCollider->GetGameObject()->Name(), "Ground");
+    // Rays from inside the body (a motor) pass through its own parts.
+    ASSERT_TRUE(Physics::Raycast({0.05f, 0, 0}, Vector3::Down(), hit, 10, Physics::ALL_LAYERS));
+    EXPECT_EQ(hit.HitCollider->GetGameObject()->Name(), "Ground");
+    EXPECT_NEAR(hit.Distance, 1, 1e-3f);
+}
+
+TEST_F(RaycastTest, HitsStaticTriangleMeshesFromEitherSide) {
+    GameObject* go = GameObject::Create("Terrain");
+    go->GetTransform()->SetPosition({0, 1, 0});
+    auto* mesh = go->AddComponent<MeshCollider>();
+    ASSERT_TRUE(mesh->SetMesh({{-5, 0, -5}, {5, 0, -5}, {5, 0, 5}, {-5, 0, 5}}, {0, 2, 1, 0, 3, 2}));
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({1, 5, 1}, Vector3::Down(), hit));
+    EXPECT_NEAR(hit.Distance, 4, 1e-3f);
+    ExpectNear(hit.Normal, {0, 1, 0}, 1e-4f);
+    ASSERT_TRUE(Physics::Raycast({1, -5, 1}, Vector3::Up(), hit));
+    ExpectNear(hit.Normal, {0, -1, 0}, 1e-4f);  // the normal faces the ray
+
+    LogCapture log;
+    EXPECT_FALSE(mesh->SetMesh({{0, 0, 0}}, {0, 0, 1}));
+    EXPECT_TRUE(log.Contains("outside its 1 vertices"));
+    EXPECT_EQ(mesh->TriangleCount(), 2);
+}
+
+}  // namespace
+}  // namespace nimbrel::testing
