@@ -3,6 +3,7 @@
 // UI.
 #include <string>
 
+#include "engine/localization/TableLocalization.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
@@ -16,10 +17,18 @@ class UITest : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
+        // The shipped tables, in English; the platform default comes back afterwards.
+        Localization::SetBackend(nullptr);
+        InstallLocalizationTables();
         UISystem::Get().SetScreenSize({2400, 1080});
         canvasObject = GameObject::CreateWith<RectTransform>("Canvas");
         canvas = canvasObject->AddComponent<Canvas>();
         scaler = canvasObject->AddComponent<CanvasScaler>();
+    }
+
+    void TearDown() override {
+        EngineTest::TearDown();
+        Localization::SetBackend(nullptr);
     }
 
     RectTransform* Root() const { return canvasObject->GetTransformAs<RectTransform>(); }

@@ -257,6 +257,7 @@ void InputSystem::BeginFrameState() {
     _buttonsDown.fill(false);
     _buttonsUp.fill(false);
     _scrollDelta = Vector2::Zero();
+    _textInput.clear();
     // Touches that ended last frame leave; the rest stand still until an event says otherwise.
     size_t kept = 0;
     for (size_t i = 0; i < _touches.size(); ++i) {
@@ -305,6 +306,9 @@ void InputSystem::ProcessEvent(const SDL_Event& e, bool ownPump) {
             if (button >= 0) ApplyMouseButton(button, e.type == SDL_MOUSEBUTTONDOWN, at);
             break;
         }
+        case SDL_TEXTINPUT:
+            _textInput += e.text.text;
+            break;
         case SDL_MOUSEWHEEL:
             if (e.wheel.which != SDL_TOUCH_MOUSEID)
                 _scrollDelta += Vector2(e.wheel.preciseX, e.wheel.preciseY);
@@ -427,6 +431,9 @@ void InputSystem::ApplySimulated(const Simulated& s) {
             break;
         case Simulated::Kind::FOCUS:
             ApplyFocus(s.pressed, true);
+            break;
+        case Simulated::Kind::TEXT:
+            _textInput += s.text;
             break;
     }
 }
@@ -628,6 +635,22 @@ void InputSystem::ClearSimulatedAxes() {
 }
 void InputSystem::SimulateFocus(bool focused) {
     _simulated.push_back(Simulated{Simulated::Kind::FOCUS, KeyCode::NONE, MouseButton::LEFT, focused});
+}
+
+void InputSystem::SimulateText(std::string utf8) {
+    Simulated s{Simulated::Kind::TEXT};
+    s.text = std::move(utf8);
+    _simulated.push_back(std::move(s));
+}
+
+void InputSystem::SetTextInputActive(bool active) {
+    if (active == _textInputActive) return;
+    _textInputActive = active;
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
+    if (active)
+        SDL_StartTextInput();
+    else
+        SDL_StopTextInput();
 }
 
 }  // namespace nimbrel

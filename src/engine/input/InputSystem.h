@@ -50,6 +50,12 @@ public:
     // Touches of this frame, including those that ended in it.
     const std::vector<Touch>& Touches() const { return _touches; }
 
+    // Text typed during this frame (UTF-8, as the platform composed it), for text fields.
+    const std::string& TextInput() const { return _textInput; }
+    // Asks the platform for text entry (phones show their keyboard); desktops deliver text either way.
+    void SetTextInputActive(bool active);
+    bool TextInputActive() const { return _textInputActive; }
+
     bool HasFocus() const { return _focused; }
     bool PointerVisible() const { return _pointerVisible; }
     void SetPointerVisible(bool visible);
@@ -80,6 +86,7 @@ public:
     // fingerKey identifies the finger across calls (any number, like SDL's finger ids).
     void SimulateTouch(int64_t fingerKey, TouchPhase phase, Vector2 position);
     void SimulateFocus(bool focused);
+    void SimulateText(std::string utf8);
     // Holds a named axis at an exact value (from now until cleared), whatever the controller reports; the
     // controller list is not affected.
     void SimulateAxis(std::string_view name, float value);
@@ -87,13 +94,14 @@ public:
 
 private:
     struct Simulated {
-        enum class Kind : uint8_t { KEY, MOUSE_BUTTON, MOUSE_MOVE, SCROLL, TOUCH, FOCUS } kind;
+        enum class Kind : uint8_t { KEY, MOUSE_BUTTON, MOUSE_MOVE, SCROLL, TOUCH, FOCUS, TEXT } kind;
         KeyCode key = KeyCode::NONE;
         MouseButton button = MouseButton::LEFT;
         bool pressed = false;
         Vector2 position;
         int64_t finger = 0;
         TouchPhase phase = TouchPhase::BEGAN;
+        std::string text;
     };
     struct OpenController {
         _SDL_Joystick* joystick = nullptr;
@@ -140,6 +148,8 @@ private:
     std::array<bool, MOUSE_BUTTON_COUNT> _buttonsHeld{}, _buttonsDown{}, _buttonsUp{};
     Vector2 _mousePosition;
     Vector2 _scrollDelta;
+    std::string _textInput;
+    bool _textInputActive = false;
     std::vector<Touch> _touches;
     std::vector<ActiveTouch> _touchFingers;  // parallel to _touches
 

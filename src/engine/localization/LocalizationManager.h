@@ -1,10 +1,8 @@
 #pragma once
-// Translates terms ("Category/Key") into the current language from the table in
-// assets/localization/terms.json. A term missing in the current language falls back to its English text; a
-// term the table does not know has no translation, and callers show the raw text instead (Translate does
-// that). The language follows the option terms the settings offer ("Setting Option/English", "Setting
-// Option/German",
-// ...). Each engine keeps its own current language; the table is read once per process.
+// What the UI asks of localisation beyond the platform facade (engine/platform/Localization.h): whether a term
+// has a translation, the translation as an optional, the list of languages. Everything goes through the
+// facade's backend, so the settings store (which calls the facade) and the UI always agree on the language,
+// and there is one language-changed event: Localization::OnLanguageChanged.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,31 +14,21 @@ namespace nimbrel {
 
 class LocalizationManager {
 public:
-    static constexpr const char* DEFAULT_TABLE = "localization/terms.json";
-    static constexpr const char* DEFAULT_LANGUAGE = "English";
-    static constexpr const char* LANGUAGE_OPTION_PREFIX = "Setting Option/";
-
-    // The translation in the current language, or none. The flag that fixes right-to-left scripts is accepted
-    // for callers that pass it; none of our languages needs it.
+    // The translation in the current language, or none. The right-to-left fix is accepted for callers that
+    // ask for it; none of our languages needs it.
     static std::optional<std::string> GetTranslation(std::string_view term, bool fixRightToLeft = false);
     static bool HasTranslation(std::string_view term);
-    // The translation, or the term itself when there is none.
+    // The translation, or the term itself.
     static std::string Translate(std::string_view term);
 
-    static const std::vector<std::string>& Languages();
+    static std::vector<std::string> Languages();
     static std::string CurrentLanguage();
-    // Switches to a language the table has; false (and no change) otherwise. Raises OnLanguageChanged when
-    // the language changed.
+    // Switches to a language by name ("German"); false (logged, no change) for one we do not have.
     static bool SetLanguage(std::string_view language);
-    // Switches to the language an option term names, e.g. "Setting Option/German".
+    // Switches to the language an option term names ("Setting Option/German").
     static bool SetLanguageFromOption(std::string_view optionTerm);
 
-    // Raised after the current language changed.
     static Event<>& OnLanguageChanged();
-
-    // Replaces the table for the current engine (tests; an authored table elsewhere). False, with the old
-    // table kept, when the file cannot be read.
-    static bool LoadTable(const std::string& path);
 };
 
 }  // namespace nimbrel

@@ -8,6 +8,7 @@
 
 #include "engine/core/Event.h"
 #include "engine/math/Matrix4x4.h"
+#include "engine/math/Rect.h"
 #include "engine/render/Color.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/scene/Component.h"
@@ -16,9 +17,6 @@ namespace nimbrel {
 
 enum class CameraClearFlags { SOLID_COLOR, DEPTH, NOTHING };
 
-struct Rect {
-    float x = 0, y = 0, width = 1, height = 1;
-};
 
 class Camera : public Component {
 public:
@@ -100,7 +98,7 @@ private:
     float _depth = 0;
     CameraClearFlags _clearFlags = CameraClearFlags::SOLID_COLOR;
     Color _background{0.19f, 0.30f, 0.47f, 1.0f};
-    Rect _viewport;
+    Rect _viewport{0, 0, 1, 1};
     int _cullingMask = -1;
     std::shared_ptr<RenderTexture> _target;
     bool _customProjection = false;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "engine/input/InputSystem.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/UISystem.h"
 
@@ -183,25 +184,32 @@ void EventSystem::Release(PointerState&, PointerEventData& data, const RaycastRe
 }
 
 void EventSystem::ProcessPointer(const PointerEvent& ev) {
-    if (ev.Phase != PointerPhase::DOWN && ev.Phase != PointerPhase::UP && !FindState(ev.PointerId) &&
-        ev.PointerId >= 0)
-        return;  // a finger we never saw go down
+    if (ev.PointerId == PointerEvent::NONE_ID) {
+        Log::Warning("EventSystem :: ProcessPointer :: an event without a pointer was ignored");
+        return;
+    }
+    const bool touch = ev.PointerId >= 0;
+    const int id = touch ? ev.PointerId : PointerEvent::MOUSE_ID;
+    if (touch && ev.Phase != PointerPhase::DOWN && !FindState(id)) return;  // a finger we never saw go down
     int b = std::clamp(static_cast<int>(ev.Button), 0, 2);
-    PointerState* st = &StateFor(ev.PointerId);
+    PointerState* st = &StateFor(id);
     Vector2 delta = st->known ? ev.Position - st->position : Vector2{};
     st->position = ev.Position;
     st->known = true;
     RaycastResult hit = Cast(ev.Position);
     auto fill = [&](PointerEventData& d) {
-        d.PointerId = ev.PointerId;
+        d.PointerId = id;
         d.Position = ev.Position;
         d.Delta = delta;
         d.CurrentRaycast = hit;
         d.ScrollDelta = {};
         d.Used = false;
     };
-    const bool touch = ev.PointerId >= 0;
-    const int id = ev.PointerId;
+    // Each mouse button's events carry that button's pointer id.
+    auto fillButton = [&](PointerEventData& d, int button) {
+        fill(d);
+        if (!touch) d.PointerId = MousePointerId(static_cast<MouseButton>(button));
+    };
 
     switch (ev.Phase) {
         case PointerPhase::DOWN: {
@@ -210,7 +218,7 @@ void EventSystem::ProcessPointer(const PointerEvent& ev) {
             if ((st = FindState(id)) == nullptr) return;
             PointerEventData& data = st->buttons[b];
             if (st->pressed[b]) Release(*st, data, hit, true);  // a down without its up: end the old press
-            fill(data);
+            fillButton(data, b);
             data.Button = ev.Button;
             st->pressed[b] = true;
             Press(*st, data, hit);
@@ -222,7 +230,7 @@ void EventSystem::ProcessPointer(const PointerEvent& ev) {
             for (int i = 0; i < 3; ++i) {
                 if ((st = FindState(id)) == nullptr) return;
                 if (!st->pressed[i]) continue;
-                fill(st->buttons[i]);
+                fillButton(st->buttons[i], i);
                 Move(st->buttons[i], hit);
             }
             break;
@@ -230,7 +238,7 @@ void EventSystem::ProcessPointer(const PointerEvent& ev) {
         case PointerPhase::UP: {
             if (st->pressed[b]) {
                 PointerEventData& data = st->buttons[b];
-                fill(data);
+                fillButton(data, b);
                 st->pressed[b] = false;
                 Release(*st, data, hit, false);
             }
@@ -261,7 +269,7 @@ void EventSystem::ProcessPointer(const PointerEvent& ev) {
                 if ((st = FindState(id)) == nullptr) return;
                 if (!st->pressed[i]) continue;
                 st->pressed[i] = false;
-                fill(st->buttons[i]);
+                fillButton(st->buttons[i], i);
                 Release(*st, st->buttons[i], hit, true);
             }
             if ((st = FindState(id)) == nullptr) return;
@@ -274,7 +282,68 @@ void EventSystem::ProcessPointer(const PointerEvent& ev) {
     }
 }
 
+void EventSystem::FeedFromInput() {
+    InputSystem* input = Engine::Current().FindSystem<InputSystem>();
+    if (!input) return;
+    for (size_t i = 0; i < input->Touches().size(); ++i) {
+        const Touch& t = input->Touches()[i];
+        PointerEvent e;
+        e.PointerId = t.FingerId;
+        e.Position = t.Position;
+        switch (t.Phase) {
+            case TouchPhase::BEGAN: e.Phase = PointerPhase::DOWN; break;
+            case TouchPhase::MOVED: e.Phase = PointerPhase::MOVE; break;
+            case TouchPhase::ENDED: e.Phase = PointerPhase::UP; break;
+            case TouchPhase::CANCELED: e.Phase = PointerPhase::CANCEL; break;
+            case TouchPhase::STATIONARY: continue;
+        }
+        ProcessPointer(e);
+    }
+
+    Vector2 mouse = input->MousePosition();
+    bool buttonEvent = false;
+    for (int b = 0; b < MOUSE_BUTTON_COUNT; ++b)
+        buttonEvent = buttonEvent || input->GetMouseButtonDown(static_cast<MouseButton>(b)) ||
+                      input->GetMouseButtonUp(static_cast<MouseButton>(b));
+    // A mouse that never moved or clicked is not there (phones, tests that drive touches).
+    if ((_inputMouseSeen && mouse != _inputMouse) || (!_inputMouseSeen && (buttonEvent || mouse != Vector2{}))) {
+        _inputMouseSeen = true;
+        ProcessPointer({PointerEvent::MOUSE_ID, mouse, PointerPhase::MOVE});
+    }
+    _inputMouse = mouse;
+    for (int b = 0; b < MOUSE_BUTTON_COUNT; ++b) {
+        auto button = static_cast<MouseButton>(b);
+        if (input->GetMouseButtonDown(button))
+            ProcessPointer({PointerEvent::MOUSE_ID, mouse, PointerPhase::DOWN, static_cast<PointerButton>(b)});
+        if (input->GetMouseButtonUp(button))
+            ProcessPointer({PointerEvent::MOUSE_ID, mouse, PointerPhase::UP, static_cast<PointerButton>(b)});
+    }
+    if (input->MouseScrollDelta() != Vector2{}) {
+        PointerEvent wheel{PointerEvent::MOUSE_ID, mouse, PointerPhase::SCROLL};
+        wheel.ScrollDelta = input->MouseScrollDelta();
+        ProcessPointer(wheel);
+    }
+
+    if (WantsTextInput()) {
+        if (!input->TextInput().empty()) ProcessText(input->TextInput());
+        struct KeyMap {
+            KeyCode key;
+            TextKey text;
+        };
+        static constexpr KeyMap KEYS[] = {
+            {KeyCode::BACKSPACE, TextKey::BACKSPACE}, {KeyCode::DELETE, TextKey::DELETE},
+            {KeyCode::LEFT_ARROW, TextKey::LEFT},     {KeyCode::RIGHT_ARROW, TextKey::RIGHT},
+            {KeyCode::HOME, TextKey::HOME},           {KeyCode::END, TextKey::END},
+            {KeyCode::RETURN, TextKey::SUBMIT},       {KeyCode::KEYPAD_ENTER, TextKey::SUBMIT},
+            {KeyCode::ESCAPE, TextKey::CANCEL}};
+        for (const KeyMap& k : KEYS)
+            if (input->GetKeyDown(k.key)) ProcessTextKey(k.text);
+    }
+    input->SetTextInputActive(WantsTextInput());
+}
+
 void EventSystem::BeginFrame() {
+    FeedFromInput();
     for (size_t i = 0; i < _pointers.size(); ++i) {
         PointerState& st = *_pointers[i];
         if (!st.known) continue;

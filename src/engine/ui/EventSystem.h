@@ -1,20 +1,22 @@
 #pragma once
-// Routes pointer, touch and keyboard-text input to UI objects. The input module (or a test) feeds it events;
-// every event is handled at once:
-// - a ray at the pointer finds the topmost graphic with its raycast-target flag set (canvases in sort order,
-//   graphics in draw order), honouring masks and canvas groups (a group that does not block rays lets them
-//   pass; a non-interactable one stops them but delivers nothing);
-// - enter and exit go to every object between the old and the new target up to their common ancestor, so
-// moving
-//   between a widget's children is no exit from the widget;
-// - down goes to the nearest object (target or ancestor) with a handler, up to that same object wherever the
-//   pointer is then, click when the pointer is released over the object that got the down;
-// - a drag starts once the pointer moved PixelDragThreshold pixels while pressed; when another object than
-// the
-//   pressed one takes the drag, the press ends (up) and no click follows;
+// Routes pointer, touch and keyboard-text input to UI objects. Every event is handled at once:
+// - a ray at the pointer finds the topmost graphic with its raycast-target flag set (canvases in sort
+//   order, graphics in draw order), honouring masks and canvas groups (a group that does not block rays
+//   lets them pass; a non-interactable one stops them but delivers nothing);
+// - enter and exit go to every object between the old and the new target up to their common ancestor,
+//   so moving between a widget's children is no exit from the widget;
+// - down goes to the nearest object (target or ancestor) with a handler, up to that same object wherever
+//   the pointer is then, click when the pointer is released over the object that got the down;
+// - a drag starts once the pointer moved PixelDragThreshold pixels while pressed; when another object
+//   than the pressed one takes the drag, the press ends (up) and no click follows;
 // - touch pointers enter on press and exit right after their release (up, click, exit in that order).
-// Mouse events use pointer id -1 (all buttons share it; PointerEventData::Button tells them apart); fingers
-// use their index 0..n. Screen positions are pixels, origin bottom-left, y up.
+// Pointer ids are the input module's: fingers 0..n; the mouse feeds events with any mouse id (all buttons
+// share one hover state) and handlers see the button's own id (left -1, right -3, middle -4; -2 means
+// none and is never used). Screen positions are pixels, origin bottom-left, y up.
+//
+// With the engine's input module present, the event system reads it at the start of each frame (after
+// input's BeginFrame): touches, mouse moves, buttons and the wheel become pointer events, and typed text
+// and editing keys go to the selected text field. Tests and other sources may call ProcessPointer too.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -36,6 +38,7 @@ enum class PointerPhase { DOWN, MOVE, UP, SCROLL, CANCEL };
 // One input event as the input module delivers it.
 struct PointerEvent {
     static constexpr int MOUSE_ID = -1;
+    static constexpr int NONE_ID = -2;
     int PointerId = MOUSE_ID;
     Vector2 Position;
     PointerPhase Phase = PointerPhase::MOVE;
@@ -153,7 +156,7 @@ public:
 
 class EventSystem : public EngineSystem {
 public:
-    // After input (which feeds it from its own BeginFrame) and before everything that draws.
+    // After input (whose state of the frame it reads) and before everything that draws.
     static constexpr int ORDER = 100;
     static constexpr int DEFAULT_DRAG_THRESHOLD = 10;
     static constexpr double DOUBLE_CLICK_SECONDS = 0.3;
@@ -161,7 +164,8 @@ public:
     static EventSystem& Current() { return Engine::Current().GetSystem<EventSystem>(); }
 
     int Order() const override { return ORDER; }
-    // Re-aims pointers that hover without moving, so UI that moves or appears under them gets enter and exit.
+    // Takes this frame's input, then re-aims pointers that hover without moving, so UI that moves or
+    // appears under them gets enter and exit.
     void BeginFrame() override;
 
     void ProcessPointer(const PointerEvent& event);
@@ -208,11 +212,14 @@ private:
     static void HandlePointerExitAndEnter(PointerEventData& data, GameObject* newEnter);
     static GameObject* Target(const RaycastResult& hit);
     RaycastResult Cast(Vector2 position) const;
+    void FeedFromInput();
 
     // Boxed so a state stays put while handlers run (they may bring in new pointers).
     std::vector<std::unique_ptr<PointerState>> _pointers;
     Ref<GameObject> _selected;
     bool _selecting = false;
+    Vector2 _inputMouse;
+    bool _inputMouseSeen = false;
     int _dragThreshold = DEFAULT_DRAG_THRESHOLD;
 };
 

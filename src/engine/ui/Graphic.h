@@ -2,7 +2,7 @@
 // Base of everything a canvas draws. A graphic fills its RectTransform; canvases draw graphics in hierarchy
 // order (parents before children, siblings in order), and pointer rays hit the last one drawn under the
 // pointer whose raycast target flag is set.
-#include "engine/math/Color.h"
+#include "engine/render/Color.h"
 #include "engine/scene/Component.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIMesh.h"

@@ -51,7 +51,7 @@ void Image::AddSimple(UIMeshBuilder& mesh, Rect r) {
         mesh.AddSolidQuad(r.Min(), r.Max(), GetColor());
         return;
     }
-    mesh.AddQuad({_sprite->Texture().get(), 0}, r.Min(), r.Max(), _sprite->UvMin(), _sprite->UvMax(),
+    mesh.AddQuad({_sprite->Texture().get()}, r.Min(), r.Max(), _sprite->UvMin(), _sprite->UvMax(),
                  GetColor());
 }
 
@@ -80,7 +80,7 @@ void Image::AddSliced(UIMeshBuilder& mesh, Rect r) {
     float ys[4] = {r.YMin(), r.YMin() + bottom, r.YMax() - top, r.YMax()};
     float us[4] = {px.XMin(), px.XMin() + b.x, px.XMax() - b.z, px.XMax()};
     float vs[4] = {px.YMin(), px.YMin() + b.y, px.YMax() - b.w, px.YMax()};
-    UITextureRef tex{_sprite->Texture().get(), 0};
+    UITextureRef tex{_sprite->Texture().get()};
     for (int y = 0; y < 3; ++y)
         for (int x = 0; x < 3; ++x) {
             if (xs[x + 1] - xs[x] <= 0 || ys[y + 1] - ys[y] <= 0) continue;
@@ -109,18 +109,18 @@ void Image::AddFilled(UIMeshBuilder& mesh, Rect r) {
         mesh.AddSolidQuad(p0, p1, GetColor());
         return;
     }
-    mesh.AddQuad({_sprite->Texture().get(), 0}, p0, p1, uv0, uv1, GetColor());
+    mesh.AddQuad({_sprite->Texture().get()}, p0, p1, uv0, uv1, GetColor());
 }
 
 void RawImage::PopulateMesh(UIMeshBuilder& mesh) {
     RectTransform* rect = GetRectTransform();
     if (!rect) return;
     Rect r = rect->GetRect();
-    if (!_texture && _glTexture == 0) {
+    if (!_texture && !_rendered) {
         mesh.AddSolidQuad(r.Min(), r.Max(), GetColor());
         return;
     }
-    mesh.AddQuad({_texture.get(), _glTexture}, r.Min(), r.Max(), _uvRect.Min(), _uvRect.Max(), GetColor());
+    mesh.AddQuad({_texture.get(), _rendered.get(), 0}, r.Min(), r.Max(), _uvRect.Min(), _uvRect.Max(), GetColor());
 }
 
 }  // namespace nimbrel

@@ -3,6 +3,7 @@
 // borders, or filled in part along one axis.
 #include <memory>
 
+#include "engine/render/Texture.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/LayoutInterfaces.h"
 #include "engine/ui/Sprite.h"
@@ -49,20 +50,19 @@ private:
     bool _preserveAspect = false;
 };
 
-// Shows a texture without sprite semantics: a UI texture, or a GPU texture such as a render target (by GL
-// name).
+// Shows a whole texture without sprite semantics: a renderer texture (a decoded picture, or a render target
+// a camera draws into) or a UI texture. Row 0 of either is the bottom of the picture.
 class RawImage : public Graphic {
 public:
-    const std::shared_ptr<UITexture>& GetTexture() const { return _texture; }
-    void SetTexture(std::shared_ptr<UITexture> texture) {
-        _texture = std::move(texture);
-        _glTexture = 0;
-    }
-    uint32_t GlTexture() const { return _glTexture; }
-    // A texture owned by the renderer; v = 0 is its bottom row, as GL render targets are.
-    void SetGlTexture(uint32_t glName) {
-        _glTexture = glName;
+    const std::shared_ptr<Texture>& GetTexture() const { return _rendered; }
+    void SetTexture(std::shared_ptr<Texture> texture) {
+        _rendered = std::move(texture);
         _texture.reset();
+    }
+    const std::shared_ptr<UITexture>& GetUITexture() const { return _texture; }
+    void SetUITexture(std::shared_ptr<UITexture> texture) {
+        _texture = std::move(texture);
+        _rendered.reset();
     }
     // The part of the texture shown, in texture coordinates.
     Rect UvRect() const { return _uvRect; }
@@ -72,7 +72,7 @@ public:
 
 private:
     std::shared_ptr<UITexture> _texture;
-    uint32_t _glTexture = 0;
+    std::shared_ptr<Texture> _rendered;
     Rect _uvRect{0, 0, 1, 1};
 };
 

@@ -66,7 +66,7 @@ void Text::PopulateMesh(UIMeshBuilder& mesh) {
     float rasterScale = pixelSize / _settings.fontSize;
     float k = screenScale / rasterScale;
     GlyphAtlas& atlas = GlyphAtlas::Shared();
-    UITextureRef tex{&atlas.Texture(), 0};
+    UITextureRef tex{&atlas.Texture()};
     Color color = GetColor();
     for (const LaidGlyph& g : layout.Glyphs()) {
         const GlyphBitmap& bmp = _font->Rasterize(g.glyph, pixelSize);

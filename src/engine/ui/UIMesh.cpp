@@ -47,12 +47,12 @@ void UIMeshBuilder::AddQuad(UITextureRef texture, Vector2 p0, Vector2 p1, Vector
     }
     Color c = color;
     c.a *= _alpha;
-    Emit(texture, p, uv, c.ToRgba8());
+    Emit(texture, p, uv, PackRgba8(c));
 }
 
 void UIMeshBuilder::AddSolidQuad(Vector2 p0, Vector2 p1, Color color) {
     Vector2 white = GlyphAtlas::Shared().WhiteUv();
-    AddQuad({&GlyphAtlas::Shared().Texture(), 0}, p0, p1, white, white, color);
+    AddQuad({&GlyphAtlas::Shared().Texture()}, p0, p1, white, white, color);
 }
 
 void UIMeshBuilder::AddScreenQuad(UITextureRef texture, Vector2 s0, Vector2 s1, Vector2 uv0, Vector2 uv1,
@@ -89,7 +89,7 @@ void UIMeshBuilder::AddScreenQuad(UITextureRef texture, Vector2 s0, Vector2 s1, 
     Vector2 uv[4] = {uv0, {uv0.x, uv1.y}, uv1, {uv1.x, uv0.y}};
     Color c = color;
     c.a *= _alpha;
-    Emit(texture, p, uv, c.ToRgba8());
+    Emit(texture, p, uv, PackRgba8(c));
 }
 
 void UIMeshBuilder::Emit(UITextureRef texture, const Vector2 p[4], const Vector2 uv[4], uint32_t color) {

@@ -6,12 +6,18 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/math/Color.h"
+#include "engine/render/Color.h"
 #include "engine/math/Matrix4x4.h"
 #include "engine/ui/UIGeometry.h"
 #include "engine/ui/UITexture.h"
 
 namespace nimbrel {
+
+// RGBA8 packed in memory order r, g, b, a (a little-endian uint32).
+inline uint32_t PackRgba8(Color c) {
+    Color32 p = Color32::From(c);
+    return p.r | (p.g << 8) | (p.b << 16) | (static_cast<uint32_t>(p.a) << 24);
+}
 
 struct UIVertex {
     float x, y;  // screen pixels

@@ -1,12 +1,11 @@
 #include "engine/ui/UIRendererGL.h"
 
-#include <GLES3/gl3.h>
-#include <SDL.h>
-
 #include <cstddef>
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/render/GL.h"
+#include "engine/render/Texture.h"
 
 namespace nimbrel {
 namespace {
@@ -55,11 +54,9 @@ GLuint Compile(GLenum type, const char* source) {
 }
 }  // namespace
 
-bool UIRendererGL::ContextCurrent() {
-    return SDL_GL_GetCurrentContext() != nullptr;
-}
+bool UIRendererGL::ContextCurrent() { return GraphicsDevice::HasContext(); }
 
-UIRendererGL::UIRendererGL() {
+UIRendererGL::UIRendererGL() : _generation(GraphicsDevice::Generation()) {
     GLuint vs = Compile(GL_VERTEX_SHADER, VERTEX_SHADER);
     GLuint fs = Compile(GL_FRAGMENT_SHADER, FRAGMENT_SHADER);
     if (!vs || !fs) {
@@ -107,8 +104,8 @@ UIRendererGL::UIRendererGL() {
 }
 
 UIRendererGL::~UIRendererGL() {
-    // Without the context the GL names died with it.
-    if (!ContextCurrent()) return;
+    // The GL names died with the context they were made in.
+    if (!GraphicsDevice::IsCurrent(_generation)) return;
     for (auto& [id, t] : _textures) glDeleteTextures(1, &t.name);
     if (_vbo) glDeleteBuffers(1, &_vbo);
     if (_ibo) glDeleteBuffers(1, &_ibo);
@@ -117,6 +114,7 @@ UIRendererGL::~UIRendererGL() {
 }
 
 uint32_t UIRendererGL::Bind(const UITextureRef& ref) {
+    if (ref.rendered) return ref.rendered->NativeTexture();
     if (!ref.texture) return ref.glTexture;
     const UITexture& tex = *ref.texture;
     Uploaded& up = _textures[tex.Id()];
@@ -169,6 +167,10 @@ void UIRendererGL::Draw(const UIMeshBuilder& mesh, Vector2 screenSize) {
     GLboolean depthMask;
     glGetBooleanv(GL_DEPTH_WRITEMASK, &depthMask);
 
+    // Over the window itself, at its full size, whatever scale the 3D view is drawn at.
+    GLint framebuffer = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, static_cast<GLsizei>(screenSize.x), static_cast<GLsizei>(screenSize.y));
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
@@ -196,6 +198,7 @@ void UIRendererGL::Draw(const UIMeshBuilder& mesh, Vector2 screenSize) {
     glUseProgram(0);
     glBindTexture(GL_TEXTURE_2D, 0);
 
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(framebuffer));
     glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
     if (depth) glEnable(GL_DEPTH_TEST);
     if (cull) glEnable(GL_CULL_FACE);

@@ -18,6 +18,8 @@ public:
 
     static bool ContextCurrent();
     bool Ready() const { return _program != 0; }
+    // The GL context generation its objects belong to.
+    uint32_t Generation() const { return _generation; }
     // Draws over whatever the bound framebuffer holds, with alpha blending, into a viewport of the screen
     // size.
     void Draw(const UIMeshBuilder& mesh, Vector2 screenSize);
@@ -32,6 +34,7 @@ private:
     uint32_t Bind(const UITextureRef& ref);
     void ReleaseUnused();
 
+    uint32_t _generation = 0;
     uint32_t _program = 0;
     int _screenLocation = -1;
     uint32_t _vao = 0, _vbo = 0, _ibo = 0;

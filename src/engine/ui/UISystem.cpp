@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "engine/render/GL.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Font.h"
@@ -66,7 +68,8 @@ WalkState InitialState(const Canvas* canvas) {
 
 }  // namespace
 
-UISystem::UISystem() = default;
+// Any canvas brings the event system along, so pointer input reaches it without anyone asking for it.
+UISystem::UISystem() { Engine::Current().GetSystem<EventSystem>(); }
 UISystem::~UISystem() = default;
 
 void UISystem::BeginFrame() {
@@ -75,6 +78,11 @@ void UISystem::BeginFrame() {
 }
 
 void UISystem::Render() {
+    if (UIRendererGL::ContextCurrent())
+        if (RenderSystem* renderer = RenderSystem::Instance()) {
+            Vector2 size{static_cast<float>(renderer->ScreenWidth()), static_cast<float>(renderer->ScreenHeight())};
+            if (size != _screenSize) SetScreenSize(size);
+        }
     UpdateCanvases();
     if (_glFailed || !UIRendererGL::ContextCurrent()) return;
     BuildMesh();
@@ -155,6 +163,7 @@ void UISystem::BuildMesh() {
 
 bool UISystem::DrawMesh() {
     if (_glFailed || !UIRendererGL::ContextCurrent()) return false;
+    if (_gl && _gl->Generation() != GraphicsDevice::Generation()) _gl.reset();  // made for a lost context
     if (!_gl) {
         _gl = std::make_unique<UIRendererGL>();
         if (!_gl->Ready()) {

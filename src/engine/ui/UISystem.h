@@ -1,7 +1,7 @@
 #pragma once
-// The UI's frame hook. Before drawing (after the 3D cameras: a higher Order than the renderer) it fits
-// top-level canvases to the screen, runs every canvas's layout, and builds one vertex array for all canvases
-// in sort order. Layout and the vertex array are built headless; only the final draw needs a current GL
+// The UI's frame hook, after the renderer (a higher Order): it fits top-level canvases to the screen, runs
+// every canvas's layout, builds one vertex array for all canvases in sort order, and draws it over the
+// window at the window's size. Layout and the vertex array are built headless; only the draw needs a GL
 // context, and without one it is skipped.
 #include <memory>
 #include <vector>
@@ -17,7 +17,8 @@ class UIRendererGL;
 
 class UISystem : public EngineSystem {
 public:
-    static constexpr int ORDER = 1000;
+    // The renderer is 1000 and presents its picture to the window at the end of its Render.
+    static constexpr int ORDER = 1100;
     static constexpr Vector2 DEFAULT_SCREEN_SIZE{1920.0f, 1080.0f};
 
     UISystem();
@@ -28,7 +29,8 @@ public:
     void BeginFrame() override;
     void Render() override;
 
-    // The window's drawable size in pixels; the host sets it (and again on every resize).
+    // The window's drawable size in pixels. With a renderer drawing, the UI takes the renderer's window size
+    // each frame; headless runs and tests set it here.
     Vector2 ScreenSize() const { return _screenSize; }
     void SetScreenSize(Vector2 size);
 

@@ -42,10 +42,13 @@ private:
     uint64_t _version = 1;
 };
 
-// What a quad samples: a UI texture, or a texture that lives only on the GPU (a render target) given by its
-// GL name. Both empty means the white texel.
+class Texture;
+
+// What a quad samples: a UI texture, a renderer texture (a picture or a render target), or a bare GL texture
+// name. All empty means the white texel.
 struct UITextureRef {
     const UITexture* texture = nullptr;
+    Texture* rendered = nullptr;
     uint32_t glTexture = 0;
     bool operator==(const UITextureRef&) const = default;
 };

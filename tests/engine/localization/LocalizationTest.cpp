@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "engine/localization/LocalizationManager.h"
+#include "engine/localization/TableLocalization.h"
 #include "engine/ui/Localize.h"
 #include "engine/ui/Text.h"
 #include "support/UIFixture.h"
@@ -51,6 +52,7 @@ TEST_F(Localization, OptionTermsSwitchTheLanguageAndRaiseTheEvent) {
     EXPECT_EQ(LocalizationManager::CurrentLanguage(), "English");
     EXPECT_EQ(changes, 5);
     EXPECT_EQ(logs.Count(LogLevel::WARNING), 2);
+    LocalizationManager::OnLanguageChanged().Remove(this);
 }
 
 TEST_F(Localization, EveryTermHasAllFiveLanguages) {
@@ -70,8 +72,9 @@ TEST_F(Localization, MissingTextFallsBackToEnglishAndABrokenTableIsRefused) {
     std::ofstream(path) << R"({"languages": ["English", "German"],
         "terms": {"Menu/Play": ["Play", "Spielen"], "Menu/Quit": ["Quit", ""], "Menu/Bad": 3}})";
     LogCapture logs;
-    ASSERT_TRUE(LocalizationManager::LoadTable(path));
     LocalizationManager::SetLanguage("German");
+    ASSERT_TRUE(InstallLocalizationTables(path));
+    EXPECT_EQ(LocalizationManager::CurrentLanguage(), "German");  // kept across the new table
     EXPECT_EQ(LocalizationManager::Translate("Menu/Play"), "Spielen");
     EXPECT_EQ(LocalizationManager::Translate("Menu/Quit"), "Quit");
     EXPECT_EQ(LocalizationManager::Translate("Menu/Bad"), "Menu/Bad");
@@ -79,9 +82,11 @@ TEST_F(Localization, MissingTextFallsBackToEnglishAndABrokenTableIsRefused) {
 
     std::string broken = std::string(NIMBREL_TEST_ARTIFACTS) + "/terms-broken.json";
     std::ofstream(broken) << "{ not json";
-    EXPECT_FALSE(LocalizationManager::LoadTable(broken));
+    EXPECT_FALSE(InstallLocalizationTables(broken));
     EXPECT_EQ(LocalizationManager::Translate("Menu/Play"), "Spielen");  // the old table stays
-    EXPECT_FALSE(LocalizationManager::LoadTable(std::string(NIMBREL_TEST_ARTIFACTS) + "/missing.json"));
+    EXPECT_FALSE(InstallLocalizationTables(std::string(NIMBREL_TEST_ARTIFACTS) + "/missing.json"));
+    std::vector<std::string> two{"English", "German"};
+    EXPECT_EQ(LocalizationManager::Languages(), two);
 }
 
 // A bound label follows the language while enabled, and catches up when enabled again.

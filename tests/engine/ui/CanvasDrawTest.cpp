@@ -65,9 +65,9 @@ TEST_F(CanvasDraw, OrderAndBatching) {
     UISystem::Get().BuildMesh();
     const UIMeshBuilder& mesh = UISystem::Get().Mesh();
     ASSERT_EQ(mesh.QuadCount(), 4);
-    EXPECT_EQ(mesh.Vertices()[0].color, Color::Red().ToRgba8());
-    EXPECT_EQ(mesh.Vertices()[8].color, Color::Green().ToRgba8());
-    EXPECT_EQ(mesh.Vertices()[12].color, Color::Blue().ToRgba8());
+    EXPECT_EQ(mesh.Vertices()[0].color, PackRgba8(Color::Red()));
+    EXPECT_EQ(mesh.Vertices()[8].color, PackRgba8(Color::Green()));
+    EXPECT_EQ(mesh.Vertices()[12].color, PackRgba8(Color::Blue()));
     // atlas (back) | sprite texture | atlas (front and the top canvas)
     ASSERT_EQ(mesh.Commands().size(), 3u);
     EXPECT_EQ(mesh.Commands()[1].texture.texture, tex.get());
@@ -75,7 +75,7 @@ TEST_F(CanvasDraw, OrderAndBatching) {
 
     canvas->SetSortOrder(9);
     UISystem::Get().BuildMesh();
-    EXPECT_EQ(mesh.Vertices()[0].color, Color::Blue().ToRgba8());
+    EXPECT_EQ(mesh.Vertices()[0].color, PackRgba8(Color::Blue()));
 }
 
 // A mask cuts its children to its rectangle (texture coordinates follow) and stops rays outside it.

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/input/InputSystem.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/ScrollRect.h"
 #include "support/UIFixture.h"
 
@@ -199,8 +201,9 @@ TEST_F(EventRouting, TwoFingersDragTwoObjectsAtOnce) {
 }
 
 TEST_F(EventRouting, ButtonIdentityReachesHandlers) {
-    Record(button);
+    Recorder* r = Record(button);
     Pointer(PointerPhase::DOWN, BUTTON, PointerEvent::MOUSE_ID, PointerButton::RIGHT);
+    EXPECT_EQ(r->lastPointer, POINTER_ID_MOUSE_RIGHT);  // the input module's id of the right button
     Pointer(PointerPhase::UP, BUTTON, PointerEvent::MOUSE_ID, PointerButton::RIGHT);
     std::vector<std::string> expected{"Button:enter", "Button:down(right)", "Button:up",
                                       "Button:click(right)"};
@@ -269,6 +272,46 @@ TEST_F(EventRouting, RaycastTargetFlagAndStationaryPointerSeesUiAppear) {
     Frames(1);
     std::vector<std::string> expected{"Popup:enter"};
     EXPECT_EQ(log, expected);
+}
+
+// With the engine's input module running, the frame's mouse, touches and typed text reach the UI by themselves.
+TEST_F(EventRouting, InputModuleFeedsTheEventSystem) {
+    InputSystem& input = engine().GetSystem<InputSystem>();
+    Recorder* b = Record(button);
+    Recorder* o = Record(other);
+    input.SimulateMouseMove(BUTTON);
+    Frames(1);
+    input.SimulateMouseButton(MouseButton::LEFT, true, BUTTON);
+    Frames(1);
+    EXPECT_EQ(b->lastPointer, POINTER_ID_MOUSE_LEFT);
+    input.SimulateMouseButton(MouseButton::LEFT, false, BUTTON);
+    input.SimulateTouch(77, TouchPhase::BEGAN, OTHER);
+    Frames(1);
+    EXPECT_EQ(o->lastPointer, 0);  // the first finger
+    input.SimulateTouch(77, TouchPhase::ENDED, OTHER);
+    Frames(1);
+    std::vector<std::string> expected{"Button:enter", "Button:down", "Other:enter", "Other:down",
+                                      "Button:up",    "Button:click", "Other:up",   "Other:click",
+                                      "Other:exit"};
+    EXPECT_EQ(log, expected);
+
+    RectTransform* box = MakeRect("Input", Root(), {300, 60}, {0, -300});  // centre (1200, 240)
+    box->GetGameObject()->AddComponent<Image>();
+    auto* field = box->GetGameObject()->AddComponent<InputField>();
+    field->SetTextComponent(MakeRect("Text", box, {280, 50})->GetGameObject()->AddComponent<Text>());
+    field->Select();
+    input.SimulateText("0.8");
+    Frames(1);
+    EXPECT_TRUE(input.TextInputActive());
+    input.SimulateKey(KeyCode::BACKSPACE, true);
+    Frames(1);
+    input.SimulateKey(KeyCode::BACKSPACE, false);
+    input.SimulateText("75");
+    input.SimulateKey(KeyCode::RETURN, true);
+    Frames(1);
+    EXPECT_EQ(field->GetText(), "0.75");
+    EXPECT_FALSE(field->IsFocused());
+    EXPECT_FALSE(input.TextInputActive());
 }
 
 }  // namespace

@@ -105,7 +105,7 @@ TEST_F(TextLayoutTest, GlyphQuadsStayInsideTheLabel) {
         EXPECT_GE(v.y, screen.YMin() - 1);
         EXPECT_LE(v.y, screen.YMax() + 1);
         EXPECT_EQ(v.x, std::round(v.x));
-        EXPECT_EQ(v.color, Color::Red().ToRgba8());
+        EXPECT_EQ(v.color, PackRgba8(Color::Red()));
     }
     // The atlas holds the glyph coverage where the quads sample it.
     const UITexture& atlas = GlyphAtlas::Shared().Texture();

@@ -1,0 +1,140 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/localization/TableLocalization.h"
+#include "engine/platform/Window.h"
+#include "engine/render/GL.h"
+#include "engine/render/RenderQuality.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UISystem.h"
+
+namespace nimbrel::testing {
+namespace {
+
+constexpr int WIDTH = 320;
+constexpr int HEIGHT = 180;
+constexpr Color SKY{0.5f, 0.7f, 0.9f};
+constexpr Color BOX{0.1f, 0.8f, 0.2f};
+
+// A canvas over a 3D frame on Mesa's software GL (SDL's offscreen driver): the renderer draws the scene and
+// presents it to the window, then the UI draws over the window.
+class CanvasRender : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RenderQuality::Reset();
+        _engine = std::make_unique<Engine>();
+        WindowOptions options;
+        options.Width = WIDTH;
+        options.Height = HEIGHT;
+        options.Hidden = true;
+        options.SwapInterval = 0;
+        _window = Window::Open(options);
+        ASSERT_NE(_window, nullptr) << "no GL ES 3 context: SDL_VIDEODRIVER=offscreen needs Mesa's EGL";
+        _engine->GetSystem<RenderSystem>();
+    }
+    void TearDown() override {
+        _engine.reset();
+        _window.reset();
+        RenderQuality::Reset();
+    }
+
+    // The window's pixels after the frame (what the player sees: the 3D view with the UI over it).
+    std::shared_ptr<Texture2D> WindowPixels() {
+        auto image = std::make_shared<Texture2D>(WIDTH, HEIGHT, false);
+        std::vector<Color32> pixels(static_cast<size_t>(WIDTH) * HEIGHT);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+        glReadPixels(0, 0, WIDTH, HEIGHT, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        image->SetPixels32(pixels);
+        return image;
+    }
+
+    std::unique_ptr<Engine> _engine;
+    std::unique_ptr<Window> _window;
+};
+
+bool Near(Color32 a, Color32 b, int tolerance = 4) {
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+}
+
+RectTransform* Place(GameObject* canvas, const char* name, Rect pixels) {
+    GameObject* go = GameObject::CreateWith<RectTransform>(name, canvas->GetTransform());
+    auto* rect = go->GetTransformAs<RectTransform>();
+    rect->SetAnchors({0, 0}, {0, 0});
+    rect->SetPivot({0, 0});
+    rect->SetAnchoredPosition(pixels.Min());
+    rect->SetSizeDelta(pixels.Size());
+    return rect;
+}
+
+TEST_F(CanvasRender, TextAndImagesOverTheThreeDimensionalView) {
+    // The 3D frame: sky and a box in the middle of the view.
+    GameObject* cam = GameObject::Create("Camera");
+    cam->GetTransform()->SetPosition({0, 0, -5});
+    cam->AddComponent<Camera>()->SetBackgroundColor(SKY);
+    auto boxMaterial = Material::Create(Shader::UNLIT);
+    boxMaterial->SetColor(BOX);
+    CreateMeshObject("Box", Mesh::CreateBox(), boxMaterial);
+    // A second camera draws into a render target shown by a raw image.
+    auto target = std::make_shared<RenderTexture>(32, 32, 16);
+    GameObject* picture = GameObject::Create("Picture Camera");
+    picture->GetTransform()->SetPosition({0, 100, 0});
+    auto* pictureCamera = picture->AddComponent<Camera>();
+    pictureCamera->SetBackgroundColor(Color::Blue());
+    pictureCamera->SetTargetTexture(target);
+
+    // The canvas: one canvas unit per pixel.
+    GameObject* canvasObject = GameObject::CreateWith<RectTransform>("Canvas");
+    canvasObject->AddComponent<Canvas>();
+    auto* scaler = canvasObject->AddComponent<CanvasScaler>();
+    scaler->SetMode(CanvasScaler::ScaleMode::CONSTANT_PIXEL_SIZE);
+    Image* panel = Place(canvasObject, "Panel", {10, 120, 250, 50})->GetGameObject()->AddComponent<Image>();
+    panel->SetColor(Color(0, 0, 0, 0.5f));
+    Text* label = Place(canvasObject, "Label", {16, 124, 240, 42})->GetGameObject()->AddComponent<Text>();
+    label->SetText("Nimbrel 1:23.45");
+    label->SetFontSize(26);
+    label->SetAlignment(TextAnchor::MIDDLE_LEFT);
+    label->SetColor(Color::White());
+    Place(canvasObject, "Marker", {280, 10, 30, 30})->GetGameObject()->AddComponent<Image>()->SetColor(Color::Red());
+    auto* raw = Place(canvasObject, "Preview", {10, 10, 40, 40})->GetGameObject()->AddComponent<RawImage>();
+    raw->SetTexture(target);
+
+    _engine->Step(1.0f / 60.0f);
+    auto image = WindowPixels();
+    std::filesystem::create_directories(std::string(NIMBREL_TEST_ARTIFACTS) + "/ui");
+    image->WritePng(std::string(NIMBREL_TEST_ARTIFACTS) + "/ui/CanvasRender.png");
+
+    EXPECT_EQ(UISystem::Get().ScreenSize(), Vector2(WIDTH, HEIGHT)) << "the UI follows the window";
+    // The 3D view where no UI covers it.
+    EXPECT_TRUE(Near(image->GetPixel32(WIDTH / 2, HEIGHT / 2), Color32::From(BOX))) << "box";
+    EXPECT_TRUE(Near(image->GetPixel32(290, 150), Color32::From(SKY))) << "sky";
+    // Opaque images, one of them showing the render target.
+    EXPECT_TRUE(Near(image->GetPixel32(295, 25), Color32::From(Color::Red()))) << "marker";
+    EXPECT_TRUE(Near(image->GetPixel32(30, 30), Color32::From(Color::Blue()))) << "render target in a raw image";
+    // The half-transparent panel darkens the sky behind it, where the text leaves it alone.
+    EXPECT_TRUE(Near(image->GetPixel32(250, 122), Color32::From(SKY * 0.5f), 6)) << "panel over the sky";
+    // The text: bright glyph pixels on the panel, some but far from all of the label's area.
+    int bright = 0, total = 0, firstColumn = WIDTH, lastColumn = 0;
+    for (int y = 124; y < 166; ++y)
+        for (int x = 16; x < 256; ++x) {
+            Color32 p = image->GetPixel32(x, y);
+            ++total;
+            if (p.r > 200 && p.g > 200 && p.b > 200) {
+                ++bright;
+                firstColumn = std::min(firstColumn, x);
+                lastColumn = std::max(lastColumn, x);
+            }
+        }
+    EXPECT_GT(bright, total / 30) << "no text drawn";
+    EXPECT_LT(bright, total / 2) << "a block, not glyphs";
+    EXPECT_LT(firstColumn, 24) << "left-aligned text starts at the label's left edge";
+    // Ink is a little narrower than the advances (side bearings of the first and last glyph).
+    EXPECT_NEAR(lastColumn - firstColumn, label->PreferredWidth(), 10) << "drawn as wide as measured";
+}
+
+}  // namespace
+}  // namespace nimbrel::testing
