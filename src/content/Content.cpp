@@ -1,0 +1,20 @@
+#include "content/Content.h"
+
+#include "content/ContentNames.h"
+#include "content/MapScenes.h"
+#include "content/MenuScenes.h"
+#include "engine/scene/Scene.h"
+
+namespace nimbrel {
+
+void RegisterContent() {
+    SceneManager::RegisterScene(SceneNames::SPLASH, BuildSplashScene);
+    SceneManager::RegisterScene(SceneNames::BACKGROUND, BuildBackgroundScene);
+    SceneManager::RegisterScene(SceneNames::MENU, BuildMenuScene);
+    SceneManager::RegisterScene(SceneNames::STADIUM, BuildStadiumMap);
+    SceneManager::RegisterScene(SceneNames::QUARRY, BuildQuarryMap);
+    SceneManager::RegisterScene(SceneNames::WAREHOUSE, BuildWarehouseMap);
+    RegisterMenuTemplates();
+}
+
+}  // namespace nimbrel
