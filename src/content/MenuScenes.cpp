@@ -3,6 +3,8 @@
 #include "content/AudioAssets.h"
 #include "content/Content.h"
 #include "content/ContentNames.h"
+#include "controls/InputManager.h"
+#include "controls/JoystickManager.h"
 #include "core/AudioComponent.h"
 #include "core/AudioManager.h"
 #include "core/Maps.h"
@@ -11,6 +13,7 @@
 #include "core/SettingsManager.h"
 #include "drone/SpawnDroneManager.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/input/ControllerService.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -110,6 +113,13 @@ void BuildMenuScene(Scene&) {
     GameObject::Create("SpawnDroneManager")
         ->AddComponent<SpawnDroneManager>()
         ->SetDroneTemplate(TemplateNames::DRONE);
+    // The controller service comes inactive; the input manager switches it on when it starts.
+    GameObject* input = GameObject::Create("InputManager");
+    GameObject* service = GameObject::Create("InputDeviceManager", input->GetTransform());
+    service->SetActive(false);
+    service->AddComponent<ControllerService>();
+    input->AddComponent<InputManager>()->SetInputDeviceManager(service);
+    GameObject::Create("JoystickManager")->AddComponent<JoystickManager>();
 
     GameObject* canvas = CreateCanvas("Screens", SCREENS_SORT_ORDER);
     GameObject* pc = CreateStretched("Canvas PC", canvas->GetTransform());

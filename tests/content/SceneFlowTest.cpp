@@ -2,6 +2,7 @@
 
 #include "content/Content.h"
 #include "content/ContentNames.h"
+#include "controls/JoystickManager.h"
 #include "core/AudioManager.h"
 #include "core/MenuUIManager.h"
 #include "core/SceneLoadManager.h"
@@ -79,6 +80,10 @@ TEST_F(SceneFlowTest, FromTheSplashThroughAFlightAndBack) {
     EXPECT_EQ(Loader->GetActiveSceneName(), SceneNames::MENU);
     SpawnDroneManager* spawner = SpawnDroneManager::Instance();
     ASSERT_NE(spawner, nullptr);
+    // The touch sticks show only while flying without a controller.
+    GameObject* sticks = GameObject::Create("Touch Sticks");
+    ASSERT_NE(JoystickManager::Instance(), nullptr);
+    JoystickManager::Instance()->SetOnScreenSticks(sticks, nullptr, nullptr);
     // Every screen a fade-in is waited for has its canvas.
     for (S state : {S::LOADING_SCENE_SCREEN, S::UNLOADING_SCENE_SCREEN, S::RESTART_SCENE_SCREEN,
                     S::MAIN_MENU_SCREEN, S::IN_GAME_SCREEN, S::TRAINING_IN_GAME_MENU_SCREEN})
@@ -104,12 +109,14 @@ TEST_F(SceneFlowTest, FromTheSplashThroughAFlightAndBack) {
     EXPECT_FALSE(AudioManager::Instance()->Listener()->Enabled());  // the drone carries the listener
     Frames(40);
     EXPECT_NEAR(BackgroundGroup()->Alpha(), 0.0f, 1e-5f);
+    EXPECT_TRUE(sticks->ActiveSelf());
 
     // Escape pauses the flight, then the pause menu goes back to the main menu.
     Input::System().SimulateKey(KeyCode::ESCAPE, true);
     Frames(1);
     Input::System().SimulateKey(KeyCode::ESCAPE, false);
     EXPECT_EQ(Menu->CurrentMenuUIState(), S::IN_GAME_MENU_SCREEN);
+    EXPECT_FALSE(sticks->ActiveSelf());
     RunWhile([&] { return Menu->IsTransitionInProgress(); });
     Ref<GameObject> drone = spawner->DroneInstance();
     GoTo(S::UNLOADING_SCENE_SCREEN);
