@@ -48,10 +48,13 @@ bool WriteWav(const std::string& path, const Samples& samples) {
     return static_cast<bool>(out);
 }
 
-Samples Silence(double seconds) { return Samples(static_cast<size_t>(seconds * RATE), 0.0); }
+Samples Silence(double seconds) {
+    return Samples(static_cast<size_t>(seconds * RATE), 0.0);
+}
 
 // A short percussive blip: a sine sweep with an exponential decay and a soft attack.
-Samples Blip(double seconds, double f0, double f1, double decay, double gain, double noise = 0, unsigned seed = 1) {
+Samples Blip(double seconds, double f0, double f1, double decay, double gain, double noise = 0,
+             unsigned seed = 1) {
     Samples s = Silence(seconds);
     std::mt19937 rng(seed);
     std::uniform_real_distribution<double> white(-1, 1);
@@ -148,7 +151,8 @@ struct Canvas {
     std::vector<uint8_t> rgba;
     Canvas(int width, int height) : w(width), h(height), rgba(static_cast<size_t>(width) * height * 4, 0) {}
     // Paints white (or the colour) with the coverage as alpha, keeping the larger alpha.
-    void Paint(const std::function<double(double, double)>& coverage, double r = 1, double g = 1, double b = 1) {
+    void Paint(const std::function<double(double, double)>& coverage, double r = 1, double g = 1,
+               double b = 1) {
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) {
                 double c = std::clamp(coverage(x + 0.5, y + 0.5), 0.0, 1.0);
@@ -179,13 +183,17 @@ struct Canvas {
 };
 
 // Anti-aliased coverage from a signed distance in pixels (negative inside).
-double Fill(double d) { return std::clamp(0.5 - d, 0.0, 1.0); }
+double Fill(double d) {
+    return std::clamp(0.5 - d, 0.0, 1.0);
+}
 double RoundedBox(double x, double y, double cx, double cy, double hw, double hh, double r) {
     double qx = std::fabs(x - cx) - (hw - r), qy = std::fabs(y - cy) - (hh - r);
     double outside = std::hypot(std::max(qx, 0.0), std::max(qy, 0.0));
     return outside + std::min(std::max(qx, qy), 0.0) - r;
 }
-double CircleD(double x, double y, double cx, double cy, double r) { return std::hypot(x - cx, y - cy) - r; }
+double CircleD(double x, double y, double cx, double cy, double r) {
+    return std::hypot(x - cx, y - cy) - r;
+}
 double Segment(double x, double y, double ax, double ay, double bx, double by, double halfWidth) {
     double px = x - ax, py = y - ay, dx = bx - ax, dy = by - ay;
     double t = std::clamp((px * dx + py * dy) / (dx * dx + dy * dy), 0.0, 1.0);
@@ -211,63 +219,109 @@ struct Sprite {
 std::vector<Sprite> Sprites() {
     using C = Canvas;
     std::vector<Sprite> out;
-    out.push_back({"panel_rounded", [](C& c) { c.Paint([](double x, double y) { return Fill(RoundedBox(x, y, 32, 32, 32, 32, 16)); }); }, 64, 64});
-    out.push_back({"button", [](C& c) { c.Paint([](double x, double y) { return Fill(RoundedBox(x, y, 48, 24, 48, 24, 12)); }); }, 96, 48});
-    out.push_back({"button_active", [](C& c) {
-                       c.Paint([](double x, double y) { return Fill(RoundedBox(x, y, 48, 24, 48, 24, 12)); });
-                       c.Cut([](double x, double y) { return 0.35 * Fill(RoundedBox(x, y, 48, 24, 44, 20, 9)); });
-                   }, 96, 48});
-    out.push_back({"outline_rounded", [](C& c) {
-                       c.Paint([](double x, double y) { return Fill(std::fabs(RoundedBox(x, y, 32, 32, 30, 30, 14)) - 1.5); });
-                   }, 64, 64});
-    out.push_back({"glow", [](C& c) {
+    out.push_back(
+        {"panel_rounded",
+         [](C& c) { c.Paint([](double x, double y) { return Fill(RoundedBox(x, y, 32, 32, 32, 32, 16)); }); },
+         64, 64});
+    out.push_back(
+        {"button",
+         [](C& c) { c.Paint([](double x, double y) { return Fill(RoundedBox(x, y, 48, 24, 48, 24, 12)); }); },
+         96, 48});
+    out.push_back(
+        {"button_active",
+         [](C& c) {
+             c.Paint([](double x, double y) { return Fill(RoundedBox(x, y, 48, 24, 48, 24, 12)); });
+             c.Cut([](double x, double y) { return 0.35 * Fill(RoundedBox(x, y, 48, 24, 44, 20, 9)); });
+         },
+         96, 48});
+    out.push_back({"outline_rounded",
+                   [](C& c) {
+                       c.Paint([](double x, double y) {
+                           return Fill(std::fabs(RoundedBox(x, y, 32, 32, 30, 30, 14)) - 1.5);
+                       });
+                   },
+                   64, 64});
+    out.push_back({"glow",
+                   [](C& c) {
                        c.Paint([](double x, double y) {
                            double d = std::max(0.0, RoundedBox(x, y, 64, 32, 44, 14, 12));
-                           return std::exp(-d * d / (2 * 7.0 * 7.0)) * (RoundedBox(x, y, 64, 32, 62, 30, 26) < 0 ? 1 : 0);
+                           return std::exp(-d * d / (2 * 7.0 * 7.0)) *
+                                  (RoundedBox(x, y, 64, 32, 62, 30, 26) < 0 ? 1 : 0);
                        });
-                   }, 128, 64});
-    out.push_back({"bar", [](C& c) { c.Paint([](double x, double y) { return Fill(RoundedBox(x, y, 32, 4, 32, 4, 4)); }); }, 64, 8});
+                   },
+                   128, 64});
+    out.push_back(
+        {"bar",
+         [](C& c) { c.Paint([](double x, double y) { return Fill(RoundedBox(x, y, 32, 4, 32, 4, 4)); }); },
+         64, 8});
     out.push_back({"underbar", [](C& c) { c.Paint([](double, double) { return 1.0; }); }, 8, 8});
-    out.push_back({"slider_handle", [](C& c) {
+    out.push_back({"slider_handle",
+                   [](C& c) {
                        c.Paint([](double x, double y) { return Fill(CircleD(x, y, 16, 16, 14)); });
                        c.Cut([](double x, double y) { return 0.3 * Fill(CircleD(x, y, 16, 16, 6)); });
-                   }, 32, 32});
-    out.push_back({"arrow_left", [](C& c) { c.Paint([](double x, double y) { return Fill(Triangle(x, y, 22, 4, 22, 28, 8, 16) - 0.5); }); }, 32, 32});
-    out.push_back({"arrow_right", [](C& c) { c.Paint([](double x, double y) { return Fill(Triangle(x, y, 10, 28, 10, 4, 24, 16) - 0.5); }); }, 32, 32});
-    out.push_back({"stick_base", [](C& c) {
+                   },
+                   32, 32});
+    out.push_back(
+        {"arrow_left",
+         [](C& c) {
+             c.Paint([](double x, double y) { return Fill(Triangle(x, y, 22, 4, 22, 28, 8, 16) - 0.5); });
+         },
+         32, 32});
+    out.push_back(
+        {"arrow_right",
+         [](C& c) {
+             c.Paint([](double x, double y) { return Fill(Triangle(x, y, 10, 28, 10, 4, 24, 16) - 0.5); });
+         },
+         32, 32});
+    out.push_back({"stick_base",
+                   [](C& c) {
                        c.Paint([](double x, double y) { return 0.25 * Fill(CircleD(x, y, 64, 64, 62)); });
-                       c.Paint([](double x, double y) { return Fill(std::fabs(CircleD(x, y, 64, 64, 60)) - 2); });
-                   }, 128, 128});
-    out.push_back({"stick_knob", [](C& c) {
+                       c.Paint(
+                           [](double x, double y) { return Fill(std::fabs(CircleD(x, y, 64, 64, 60)) - 2); });
+                   },
+                   128, 128});
+    out.push_back({"stick_knob",
+                   [](C& c) {
                        c.Paint([](double x, double y) {
                            double d = CircleD(x, y, 32, 32, 28);
-                           double shade = 0.75 + 0.25 * std::clamp(1 - std::hypot(x - 24, y - 24) / 36, 0.0, 1.0);
+                           double shade =
+                               0.75 + 0.25 * std::clamp(1 - std::hypot(x - 24, y - 24) / 36, 0.0, 1.0);
                            return Fill(d) * shade;
                        });
-                   }, 64, 64});
-    out.push_back({"icon_arm", [](C& c) {
+                   },
+                   64, 64});
+    out.push_back({"icon_arm",
+                   [](C& c) {
                        c.Paint([](double x, double y) {
                            double ring = std::fabs(CircleD(x, y, 32, 34, 20)) - 3.5;
                            bool gap = y < 30 && std::fabs(x - 32) < 9;
                            double stem = Segment(x, y, 32, 8, 32, 30, 3.5);
                            return std::max(gap ? 0.0 : Fill(ring), Fill(stem));
                        });
-                   }, 64, 64});
-    out.push_back({"icon_flight_mode", [](C& c) {
+                   },
+                   64, 64});
+    out.push_back({"icon_flight_mode",
+                   [](C& c) {
                        c.Paint([](double x, double y) {
                            double a = Segment(x, y, 12, 20, 52, 20, 3);
                            double b = Segment(x, y, 12, 32, 52, 32, 3);
                            double d = Segment(x, y, 12, 44, 52, 44, 3);
-                           double k1 = CircleD(x, y, 22, 20, 6), k2 = CircleD(x, y, 42, 32, 6), k3 = CircleD(x, y, 28, 44, 6);
+                           double k1 = CircleD(x, y, 22, 20, 6), k2 = CircleD(x, y, 42, 32, 6),
+                                  k3 = CircleD(x, y, 28, 44, 6);
                            return Fill(std::min({a, b, d, k1, k2, k3}));
                        });
-                   }, 64, 64});
-    out.push_back({"icon_pause", [](C& c) {
+                   },
+                   64, 64});
+    out.push_back({"icon_pause",
+                   [](C& c) {
                        c.Paint([](double x, double y) {
-                           return Fill(std::min(RoundedBox(x, y, 23, 32, 6, 20, 2), RoundedBox(x, y, 41, 32, 6, 20, 2)));
+                           return Fill(std::min(RoundedBox(x, y, 23, 32, 6, 20, 2),
+                                                RoundedBox(x, y, 41, 32, 6, 20, 2)));
                        });
-                   }, 64, 64});
-    out.push_back({"icon_reset", [](C& c) {
+                   },
+                   64, 64});
+    out.push_back({"icon_reset",
+                   [](C& c) {
                        c.Paint([](double x, double y) {
                            double ring = std::fabs(CircleD(x, y, 32, 32, 19)) - 3.5;
                            double angle = std::atan2(y - 32, x - 32);
@@ -275,15 +329,20 @@ std::vector<Sprite> Sprites() {
                            double head = Triangle(x, y, 40, 4, 50, 18, 34, 20);
                            return std::max(gap ? 0.0 : Fill(ring), Fill(head));
                        });
-                   }, 64, 64});
-    out.push_back({"icon_back", [](C& c) {
+                   },
+                   64, 64});
+    out.push_back({"icon_back",
+                   [](C& c) {
                        c.Paint([](double x, double y) {
                            double shaft = Segment(x, y, 16, 32, 50, 32, 3.5);
-                           double up = Segment(x, y, 16, 32, 30, 18, 3.5), down = Segment(x, y, 16, 32, 30, 46, 3.5);
+                           double up = Segment(x, y, 16, 32, 30, 18, 3.5),
+                                  down = Segment(x, y, 16, 32, 30, 46, 3.5);
                            return Fill(std::min({shaft, up, down}));
                        });
-                   }, 64, 64});
-    out.push_back({"icon_controller", [](C& c) {
+                   },
+                   64, 64});
+    out.push_back({"icon_controller",
+                   [](C& c) {
                        c.Paint([](double x, double y) {
                            double body = RoundedBox(x, y, 32, 34, 26, 14, 10);
                            return Fill(body);
@@ -291,37 +350,47 @@ std::vector<Sprite> Sprites() {
                        c.Cut([](double x, double y) {
                            return Fill(std::min(CircleD(x, y, 20, 34, 5), CircleD(x, y, 44, 34, 5)));
                        });
-                   }, 64, 64});
-    out.push_back({"spinner_360", [](C& c) {
+                   },
+                   64, 64});
+    out.push_back({"spinner_360",
+                   [](C& c) {
                        c.Paint([](double x, double y) {
                            double ring = std::fabs(CircleD(x, y, 64, 64, 54)) - 5;
                            double angle = std::atan2(y - 64, x - 64);
                            double fade = (angle + 3.14159265) / 6.2831853;
                            return Fill(ring) * (0.2 + 0.8 * fade);
                        });
-                   }, 128, 128});
-    out.push_back({"arrows_hint", [](C& c) {
+                   },
+                   128, 128});
+    out.push_back({"arrows_hint",
+                   [](C& c) {
                        c.Paint([](double x, double y) {
                            double a = Triangle(x, y, 8, 8, 28, 24, 8, 40);
                            double b = Triangle(x, y, 30, 8, 50, 24, 30, 40);
                            return std::max(Fill(a), 0.6 * Fill(b));
                        });
-                   }, 64, 48});
+                   },
+                   64, 48});
     for (int frame = 0; frame < 8; ++frame) {
         static std::string names[8];
         names[frame] = "loading_" + std::to_string(frame);
-        out.push_back({names[frame].c_str(), [frame](C& c) {
+        out.push_back({names[frame].c_str(),
+                       [frame](C& c) {
                            c.Paint([frame](double x, double y) {
                                double best = 0;
                                for (int k = 0; k < 8; ++k) {
                                    double a = TAU * k / 8;
-                                   double d = CircleD(x, y, 16 + 11 * std::cos(a), 16 + 11 * std::sin(a), 3.2);
-                                   double level = 0.15 + 0.85 * ((k - frame + 8) % 8 == 0 ? 1 : std::pow(0.7, (frame - k + 8) % 8));
+                                   double d =
+                                       CircleD(x, y, 16 + 11 * std::cos(a), 16 + 11 * std::sin(a), 3.2);
+                                   double level = 0.15 + 0.85 * ((k - frame + 8) % 8 == 0
+                                                                     ? 1
+                                                                     : std::pow(0.7, (frame - k + 8) % 8));
                                    best = std::max(best, Fill(d) * level);
                                }
                                return best;
                            });
-                       }, 32, 32});
+                       },
+                       32, 32});
     }
     return out;
 }

@@ -16,21 +16,29 @@ bool LocalizationManager::HasTranslation(std::string_view term) {
     return Localization::Backend().TryTranslate(term, text);
 }
 
-std::string LocalizationManager::Translate(std::string_view term) { return Localization::Translate(term); }
+std::string LocalizationManager::Translate(std::string_view term) {
+    return Localization::Translate(term);
+}
 
 std::vector<std::string> LocalizationManager::Languages() {
     if (auto* table = dynamic_cast<TableLocalization*>(&Localization::Backend())) return table->Languages();
     return HeadlessLocalization::LANGUAGES;
 }
 
-std::string LocalizationManager::CurrentLanguage() { return Localization::CurrentLanguage(); }
+std::string LocalizationManager::CurrentLanguage() {
+    return Localization::CurrentLanguage();
+}
 
-bool LocalizationManager::SetLanguage(std::string_view language) { return Localization::SetLanguageFromTerm(language); }
+bool LocalizationManager::SetLanguage(std::string_view language) {
+    return Localization::SetLanguageFromTerm(language);
+}
 
 bool LocalizationManager::SetLanguageFromOption(std::string_view optionTerm) {
     return Localization::SetLanguageFromTerm(optionTerm);
 }
 
-Event<>& LocalizationManager::OnLanguageChanged() { return Localization::OnLanguageChanged; }
+Event<>& LocalizationManager::OnLanguageChanged() {
+    return Localization::OnLanguageChanged;
+}
 
 }  // namespace nimbrel

@@ -1,6 +1,6 @@
 #pragma once
-// What the UI asks of localisation beyond the platform facade (engine/platform/Localization.h): whether a term
-// has a translation, the translation as an optional, the list of languages. Everything goes through the
+// What the UI asks of localisation beyond the platform facade (engine/platform/Localization.h): whether a
+// term has a translation, the translation as an optional, the list of languages. Everything goes through the
 // facade's backend, so the settings store (which calls the facade) and the UI always agree on the language,
 // and there is one language-changed event: Localization::OnLanguageChanged.
 #include <optional>

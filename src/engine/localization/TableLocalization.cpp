@@ -27,8 +27,8 @@ std::shared_ptr<const TableLocalization::Table> TableLocalization::Read(const st
     std::stringstream buffer;
     buffer << in.rdbuf();
     nlohmann::json json = nlohmann::json::parse(buffer.str(), nullptr, false);
-    if (json.is_discarded() || !json.is_object() || !json.contains("languages") || !json["languages"].is_array() ||
-        !json.contains("terms") || !json["terms"].is_object()) {
+    if (json.is_discarded() || !json.is_object() || !json.contains("languages") ||
+        !json["languages"].is_array() || !json.contains("terms") || !json["terms"].is_object()) {
         Log::Error(Str("TableLocalization :: Load :: '", path,
                        "' is not a table of the form {\"languages\": [...], \"terms\": {...}}"));
         return nullptr;
@@ -42,7 +42,8 @@ std::shared_ptr<const TableLocalization::Table> TableLocalization::Read(const st
     }
     for (auto& [term, texts] : json["terms"].items()) {
         if (!texts.is_array()) {
-            Log::Warning(Str("TableLocalization :: Load :: term '", term, "' is not a list of texts; skipped"));
+            Log::Warning(
+                Str("TableLocalization :: Load :: term '", term, "' is not a list of texts; skipped"));
             continue;
         }
         std::vector<std::string> row(table->languages.size());
@@ -60,12 +61,20 @@ std::unique_ptr<TableLocalization> TableLocalization::Load(const std::string& pa
     return std::unique_ptr<TableLocalization>(new TableLocalization(std::move(table)));
 }
 
-std::unique_ptr<TableLocalization> TableLocalization::LoadDefault() { return Load(AssetPath(DEFAULT_TABLE)); }
+std::unique_ptr<TableLocalization> TableLocalization::LoadDefault() {
+    return Load(AssetPath(DEFAULT_TABLE));
+}
 
-const std::vector<std::string>& TableLocalization::Languages() const { return _table->languages; }
-size_t TableLocalization::TermCount() const { return _table->terms.size(); }
+const std::vector<std::string>& TableLocalization::Languages() const {
+    return _table->languages;
+}
+size_t TableLocalization::TermCount() const {
+    return _table->terms.size();
+}
 
-std::string TableLocalization::CurrentLanguage() const { return _table->languages[_language]; }
+std::string TableLocalization::CurrentLanguage() const {
+    return _table->languages[_language];
+}
 
 bool TableLocalization::SetLanguage(std::string_view language) {
     auto& languages = _table->languages;

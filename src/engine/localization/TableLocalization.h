@@ -28,7 +28,8 @@ public:
     bool TryTranslate(std::string_view term, std::string& text) const override;
 
     const std::vector<std::string>& Languages() const;
-    // Switches without raising anything (the facade raises the change); false for a language not in the table.
+    // Switches without raising anything (the facade raises the change); false for a language not in the
+    // table.
     bool SetLanguage(std::string_view language);
     size_t TermCount() const;
 

@@ -66,8 +66,19 @@ void EventSystem::HandlePointerExitAndEnter(PointerEventData& data, GameObject* 
     if (!newEnter || !data.PointerEnter) {
         // Leave everything hovered, deepest first: up from the old target, then whatever else is left
         // (objects that moved elsewhere in the hierarchy meanwhile).
-        std::vector<Ref<GameObject>> hovered;
-        hovered.swap(data.Hovered);
+        // A copy, since exit handlers may move the pointer again; kept between calls, unless a handler's own
+        // pointer event comes back in here while the outer call still walks it.
+        thread_local std::vector<Ref<GameObject>> kept;
+        thread_local int depth = 0;
+        std::vector<Ref<GameObject>> nested;
+        std::vector<Ref<GameObject>>& hovered = depth == 0 ? kept : nested;
+        struct Depth {
+            int& d;
+            explicit Depth(int& v) : d(v) { ++d; }
+            ~Depth() { --d; }
+        } guard(depth);
+        hovered.assign(data.Hovered.begin(), data.Hovered.end());
+        data.Hovered.clear();
         auto exitOnce = [&](GameObject* go) {
             auto it = std::find_if(hovered.begin(), hovered.end(),
                                    [go](const Ref<GameObject>& h) { return h.Get() == go; });
@@ -291,11 +302,20 @@ void EventSystem::FeedFromInput() {
         e.PointerId = t.FingerId;
         e.Position = t.Position;
         switch (t.Phase) {
-            case TouchPhase::BEGAN: e.Phase = PointerPhase::DOWN; break;
-            case TouchPhase::MOVED: e.Phase = PointerPhase::MOVE; break;
-            case TouchPhase::ENDED: e.Phase = PointerPhase::UP; break;
-            case TouchPhase::CANCELED: e.Phase = PointerPhase::CANCEL; break;
-            case TouchPhase::STATIONARY: continue;
+            case TouchPhase::BEGAN:
+                e.Phase = PointerPhase::DOWN;
+                break;
+            case TouchPhase::MOVED:
+                e.Phase = PointerPhase::MOVE;
+                break;
+            case TouchPhase::ENDED:
+                e.Phase = PointerPhase::UP;
+                break;
+            case TouchPhase::CANCELED:
+                e.Phase = PointerPhase::CANCEL;
+                break;
+            case TouchPhase::STATIONARY:
+                continue;
         }
         ProcessPointer(e);
     }
@@ -306,7 +326,8 @@ void EventSystem::FeedFromInput() {
         buttonEvent = buttonEvent || input->GetMouseButtonDown(static_cast<MouseButton>(b)) ||
                       input->GetMouseButtonUp(static_cast<MouseButton>(b));
     // A mouse that never moved or clicked is not there (phones, tests that drive touches).
-    if ((_inputMouseSeen && mouse != _inputMouse) || (!_inputMouseSeen && (buttonEvent || mouse != Vector2{}))) {
+    if ((_inputMouseSeen && mouse != _inputMouse) ||
+        (!_inputMouseSeen && (buttonEvent || mouse != Vector2{}))) {
         _inputMouseSeen = true;
         ProcessPointer({PointerEvent::MOUSE_ID, mouse, PointerPhase::MOVE});
     }
@@ -314,7 +335,8 @@ void EventSystem::FeedFromInput() {
     for (int b = 0; b < MOUSE_BUTTON_COUNT; ++b) {
         auto button = static_cast<MouseButton>(b);
         if (input->GetMouseButtonDown(button))
-            ProcessPointer({PointerEvent::MOUSE_ID, mouse, PointerPhase::DOWN, static_cast<PointerButton>(b)});
+            ProcessPointer(
+                {PointerEvent::MOUSE_ID, mouse, PointerPhase::DOWN, static_cast<PointerButton>(b)});
         if (input->GetMouseButtonUp(button))
             ProcessPointer({PointerEvent::MOUSE_ID, mouse, PointerPhase::UP, static_cast<PointerButton>(b)});
     }

@@ -6,11 +6,17 @@
 namespace nimbrel {
 
 RectTransform* Graphic::GetRectTransform() const {
-    return dynamic_cast<RectTransform*>(GetTransform());
+    if (!_rect) _rect = dynamic_cast<RectTransform*>(GetTransform());
+    return _rect;
 }
 
 Canvas* Graphic::GetCanvas() const {
     return GetGameObject()->GetComponentInParent<Canvas>();
+}
+
+Rect Graphic::LocalBounds() const {
+    RectTransform* rect = GetRectTransform();
+    return rect ? rect->GetRect() : Rect{};
 }
 
 bool Graphic::HitTest(Vector2 screenPoint) const {

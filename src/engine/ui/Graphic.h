@@ -25,11 +25,15 @@ public:
 
     // Adds this graphic's quads, in its local space, to the builder (whose transform is already set).
     virtual void PopulateMesh(UIMeshBuilder& mesh) = 0;
+    // Where its quads can fall, in local space (text may run past its rectangle); used to skip graphics that
+    // a mask hides entirely.
+    virtual Rect LocalBounds() const;
     // Does a screen point fall on this graphic? (The rectangle; masks and canvas groups are checked by the
     // event system.)
     virtual bool HitTest(Vector2 screenPoint) const;
 
 private:
+    mutable RectTransform* _rect = nullptr;  // an object's transform never changes
     Color _color = Color::White();
     bool _raycastTarget = true;
 };

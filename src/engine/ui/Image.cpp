@@ -120,7 +120,8 @@ void RawImage::PopulateMesh(UIMeshBuilder& mesh) {
         mesh.AddSolidQuad(r.Min(), r.Max(), GetColor());
         return;
     }
-    mesh.AddQuad({_texture.get(), _rendered.get(), 0}, r.Min(), r.Max(), _uvRect.Min(), _uvRect.Max(), GetColor());
+    mesh.AddQuad({_texture.get(), _rendered.get(), 0}, r.Min(), r.Max(), _uvRect.Min(), _uvRect.Max(),
+                 GetColor());
 }
 
 }  // namespace nimbrel

@@ -12,13 +12,11 @@ template <class Getter>
 float LayoutProperty(const RectTransform& rect, Getter get, float fallback) {
     int bestPriority = INT_MIN;
     float value = fallback;
-    for (auto& c : rect.GetGameObject()->Components()) {
-        if (!c->IsActiveAndEnabled()) continue;
-        auto* element = dynamic_cast<const ILayoutElement*>(c.get());
-        if (!element) continue;
-        float v = get(*element);
+    for (const auto& e : rect.Parts().elements) {
+        if (!e.component->IsActiveAndEnabled()) continue;
+        float v = get(*e.role);
         if (v < 0) continue;
-        int priority = element->LayoutPriority();
+        int priority = e.role->LayoutPriority();
         if (priority > bestPriority) {
             bestPriority = priority;
             value = v;
@@ -29,32 +27,24 @@ float LayoutProperty(const RectTransform& rect, Getter get, float fallback) {
     return value;
 }
 
-bool IgnoresLayout(const GameObject& go) {
-    for (auto& c : go.Components())
-        if (auto* ignorer = dynamic_cast<const ILayoutIgnorer*>(c.get()); ignorer && c->IsActiveAndEnabled())
-            if (ignorer->IgnoreLayout()) return true;
+bool IgnoresLayout(const RectTransform& rect) {
+    for (const auto& i : rect.Parts().ignorers)
+        if (i.component->IsActiveAndEnabled() && i.role->IgnoreLayout()) return true;
     return false;
 }
 
-bool HasLayoutController(const GameObject& go) {
-    for (auto& c : go.Components())
-        if (dynamic_cast<const ILayoutController*>(c.get())) return true;
-    return false;
-}
-
-void Collect(GameObject* go, std::vector<GameObject*>& out, bool& anyController) {
+// The objects of a subtree in pre-order, with whether any of them controls layout.
+void Collect(GameObject* go, std::vector<RectTransform*>& out, bool& anyController) {
     if (!go->ActiveInHierarchy() || go->IsDestroying()) return;
-    out.push_back(go);
-    anyController = anyController || HasLayoutController(*go);
+    if (auto* rect = dynamic_cast<RectTransform*>(go->GetTransform())) {
+        const UIParts& parts = rect->Parts();
+        if (!parts.elements.empty() || !parts.controllers.empty() || !parts.selfControllers.empty()) {
+            out.push_back(rect);
+            anyController = anyController || !parts.controllers.empty() || !parts.selfControllers.empty();
+        }
+    }
     for (Transform* child : go->GetTransform()->Children())
         Collect(child->GetGameObject(), out, anyController);
-}
-
-template <class Fn>
-void ForEachEnabled(GameObject* go, Fn fn) {
-    auto& components = go->Components();
-    for (size_t i = 0; i < components.size(); ++i)
-        if (components[i]->IsActiveAndEnabled()) fn(components[i].get());
 }
 
 }  // namespace
@@ -83,31 +73,33 @@ float LayoutUtility::GetFlexibleSize(const RectTransform& rect, int axis) {
 
 void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform* root) {
     if (!root) return;
-    thread_local std::vector<GameObject*> objects;
+    thread_local std::vector<RectTransform*> objects;
     objects.clear();
     bool anyController = false;
     Collect(root->GetGameObject(), objects, anyController);
     if (!anyController) return;
 
+    // Sizes bottom-up (children before their parents), rectangles top-down; index loops and fresh part
+    // lookups because controllers may change what they lay out.
     auto calculate = [](int axis) {
-        for (size_t i = objects.size(); i-- > 0;)
-            ForEachEnabled(objects[i], [axis](Component* c) {
-                if (auto* e = dynamic_cast<ILayoutElement*>(c))
-                    axis == 0 ? e->CalculateLayoutInputHorizontal() : e->CalculateLayoutInputVertical();
-            });
+        for (size_t i = objects.size(); i-- > 0;) {
+            const auto& elements = objects[i]->Parts().elements;
+            for (size_t k = 0; k < elements.size(); ++k)
+                if (elements[k].component->IsActiveAndEnabled())
+                    axis == 0 ? elements[k].role->CalculateLayoutInputHorizontal()
+                              : elements[k].role->CalculateLayoutInputVertical();
+        }
     };
-    auto control = [](int axis) {
+    auto run = [](const std::vector<UIParts::Part<ILayoutController>>& list, int axis) {
+        for (size_t k = 0; k < list.size(); ++k)
+            if (list[k].component->IsActiveAndEnabled())
+                axis == 0 ? list[k].role->SetLayoutHorizontal() : list[k].role->SetLayoutVertical();
+    };
+    auto control = [&run](int axis) {
         for (size_t i = 0; i < objects.size(); ++i) {
             // A rectangle sizes itself before it arranges its children.
-            ForEachEnabled(objects[i], [axis](Component* c) {
-                if (auto* s = dynamic_cast<ILayoutSelfController*>(c))
-                    axis == 0 ? s->SetLayoutHorizontal() : s->SetLayoutVertical();
-            });
-            ForEachEnabled(objects[i], [axis](Component* c) {
-                auto* lc = dynamic_cast<ILayoutController*>(c);
-                if (lc && !dynamic_cast<ILayoutSelfController*>(c))
-                    axis == 0 ? lc->SetLayoutHorizontal() : lc->SetLayoutVertical();
-            });
+            run(objects[i]->Parts().selfControllers, axis);
+            run(objects[i]->Parts().controllers, axis);
         }
     };
     calculate(0);
@@ -127,7 +119,7 @@ void LayoutGroup::CollectChildren() {
     for (Transform* child : GetTransform()->Children()) {
         auto* rect = dynamic_cast<RectTransform*>(child);
         GameObject* go = child->GetGameObject();
-        if (!rect || !go->ActiveInHierarchy() || go->IsDestroying() || IgnoresLayout(*go)) continue;
+        if (!rect || !go->ActiveInHierarchy() || go->IsDestroying() || IgnoresLayout(*rect)) continue;
         _children.push_back(rect);
     }
     if (_reverse) std::reverse(_children.begin(), _children.end());
@@ -153,9 +145,12 @@ void LayoutGroup::CalcAlongAxis(int axis) {
     bool expand = axis == 0 ? _childForceExpandWidth : _childForceExpandHeight;
     float totalMin = padding, totalPreferred = padding, totalFlexible = 0;
     bool alongOtherAxis = _vertical != (axis == 1);
-    for (RectTransform* child : _children) {
+    std::vector<ChildSizes>& sizes = _sizes[axis];
+    sizes.resize(_children.size());
+    for (size_t i = 0; i < _children.size(); ++i) {
         float min, preferred, flexible;
-        GetChildSizes(*child, axis, control, expand, min, preferred, flexible);
+        GetChildSizes(*_children[i], axis, control, expand, min, preferred, flexible);
+        sizes[i] = {min, preferred, flexible};
         if (alongOtherAxis) {
             totalMin = std::max(min + padding, totalMin);
             totalPreferred = std::max(preferred + padding, totalPreferred);
@@ -198,15 +193,16 @@ void LayoutGroup::SetChildrenAlongAxis(int axis) {
     float size = AxisOf(rect->GetRect().Size(), axis);
     float padding = axis == 0 ? _padding.Horizontal() : _padding.Vertical();
     bool control = axis == 0 ? _childControlWidth : _childControlHeight;
-    bool expand = axis == 0 ? _childForceExpandWidth : _childForceExpandHeight;
     float alignment = AlignmentOnAxis(axis);
     bool alongOtherAxis = _vertical != (axis == 1);
 
+    const std::vector<ChildSizes>& sizes = _sizes[axis];
+    if (sizes.size() != _children.size()) return;  // arranged before it was measured
     if (alongOtherAxis) {
         float inner = size - padding;
-        for (RectTransform* child : _children) {
-            float min, preferred, flexible;
-            GetChildSizes(*child, axis, control, expand, min, preferred, flexible);
+        for (size_t i = 0; i < _children.size(); ++i) {
+            RectTransform* child = _children[i];
+            auto [min, preferred, flexible] = sizes[i];
             float required = std::clamp(inner, min, std::max(min, flexible > 0 ? size : preferred));
             float start = StartOffset(axis, required);
             if (control) {
@@ -231,9 +227,9 @@ void LayoutGroup::SetChildrenAlongAxis(int axis) {
     float minMaxLerp = 0;
     if (_totalMin[axis] != _totalPreferred[axis])
         minMaxLerp = Mathf::Clamp01((size - _totalMin[axis]) / (_totalPreferred[axis] - _totalMin[axis]));
-    for (RectTransform* child : _children) {
-        float min, preferred, flexible;
-        GetChildSizes(*child, axis, control, expand, min, preferred, flexible);
+    for (size_t i = 0; i < _children.size(); ++i) {
+        RectTransform* child = _children[i];
+        auto [min, preferred, flexible] = sizes[i];
         float childSize = Mathf::LerpUnclamped(min, preferred, minMaxLerp) + flexible * flexibleMultiplier;
         if (control) {
             SetChildAlongAxis(*child, axis, pos, childSize, true);

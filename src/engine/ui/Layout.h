@@ -107,6 +107,11 @@ private:
     bool _childForceExpandHeight = true;
     bool _reverse = false;
     std::vector<RectTransform*> _children;
+    // Child sizes per axis as the last size calculation found them; the arrangement reuses them.
+    struct ChildSizes {
+        float min, preferred, flexible;
+    };
+    std::vector<ChildSizes> _sizes[2];
     float _totalMin[2] = {0, 0}, _totalPreferred[2] = {0, 0}, _totalFlexible[2] = {0, 0};
 };
 

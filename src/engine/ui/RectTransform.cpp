@@ -2,6 +2,9 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/LayoutInterfaces.h"
+#include "engine/ui/Mask.h"
 
 namespace nimbrel {
 
@@ -10,6 +13,14 @@ RectTransform* RectTransform::ParentRect() const {
 }
 
 Rect RectTransform::GetRect() const {
+    if (!_rectValid) {
+        _rect = ComputeRect();
+        _rectValid = true;
+    }
+    return _rect;
+}
+
+Rect RectTransform::ComputeRect() const {
     Vector2 size = _sizeDelta;
     if (RectTransform* parent = ParentRect()) {
         Vector2 parentSize = parent->GetRect().Size();
@@ -29,6 +40,8 @@ Vector2 RectTransform::DerivedLocalPosition() const {
 }
 
 void RectTransform::ApplyLayout() {
+    _rect = ComputeRect();
+    _rectValid = true;
     Vector2 derived = DerivedLocalPosition();
     Vector3 local = LocalPosition();
     _knownLocal = derived;
@@ -61,19 +74,19 @@ void RectTransform::OnHierarchyChanged() {
 }
 
 void RectTransform::SetAnchorMin(Vector2 anchor) {
-    _anchorMin = anchor;
-    ApplyLayout();
+    SetAnchors(anchor, _anchorMax);
 }
 void RectTransform::SetAnchorMax(Vector2 anchor) {
-    _anchorMax = anchor;
-    ApplyLayout();
+    SetAnchors(_anchorMin, anchor);
 }
 void RectTransform::SetAnchors(Vector2 min, Vector2 max) {
+    if (min == _anchorMin && max == _anchorMax) return;
     _anchorMin = min;
     _anchorMax = max;
     ApplyLayout();
 }
 void RectTransform::SetPivot(Vector2 pivot) {
+    if (pivot == _pivot) return;
     _pivot = pivot;
     ApplyLayout();
 }
@@ -128,11 +141,16 @@ void RectTransform::SetInsetAndSizeFromParentEdge(RectEdge edge, float inset, fl
     int axis = (edge == RectEdge::TOP || edge == RectEdge::BOTTOM) ? 1 : 0;
     bool fromEnd = edge == RectEdge::TOP || edge == RectEdge::RIGHT;
     float anchor = fromEnd ? 1.0f : 0.0f;
+    float pivot = AxisOf(_pivot, axis);
+    float position = fromEnd ? -inset - size * (1.0f - pivot) : inset + size * pivot;
+    // Layout groups place every child on every pass; most passes change nothing.
+    if (AxisOf(_anchorMin, axis) == anchor && AxisOf(_anchorMax, axis) == anchor &&
+        AxisOf(_sizeDelta, axis) == size && AxisOf(_anchoredPosition, axis) == position)
+        return;
     AxisRef(_anchorMin, axis) = anchor;
     AxisRef(_anchorMax, axis) = anchor;
     AxisRef(_sizeDelta, axis) = size;
-    float pivot = AxisOf(_pivot, axis);
-    AxisRef(_anchoredPosition, axis) = fromEnd ? -inset - size * (1.0f - pivot) : inset + size * pivot;
+    AxisRef(_anchoredPosition, axis) = position;
     ApplyLayout();
 }
 
@@ -185,6 +203,35 @@ bool RectTransform::ContainsScreenPoint(Vector2 screenPoint) const {
 
 Canvas* RectTransform::GetCanvas() const {
     return GetGameObject()->GetComponentInParent<Canvas>();
+}
+
+const UIParts& RectTransform::Parts() const {
+    // Components are only ever appended, and removed (at the end of a frame) after they were marked
+    // destroyed, which callers see through IsActiveAndEnabled. So the count and the last component's id
+    // (generation included) tell whether the list is still the one the parts were read from.
+    const auto& components = GetGameObject()->Components();
+    int64_t lastId = components.empty() ? 0 : components.back()->InstanceId();
+    if (components.size() == _partsCount && lastId == _partsLastId) return _parts;
+
+    _partsCount = components.size();
+    _partsLastId = lastId;
+    _parts = UIParts{};
+    for (auto& owned : components) {
+        Component* c = owned.get();
+        if (auto* g = dynamic_cast<Graphic*>(c)) _parts.graphics.push_back({c, g});
+        if (auto* g = dynamic_cast<CanvasGroup*>(c)) _parts.groups.push_back({c, g});
+        if (auto* e = dynamic_cast<ILayoutElement*>(c)) _parts.elements.push_back({c, e});
+        if (auto* l = dynamic_cast<ILayoutController*>(c)) {
+            if (dynamic_cast<ILayoutSelfController*>(c))
+                _parts.selfControllers.push_back({c, l});
+            else
+                _parts.controllers.push_back({c, l});
+        }
+        if (auto* i = dynamic_cast<ILayoutIgnorer*>(c)) _parts.ignorers.push_back({c, i});
+        if (auto* canvas = dynamic_cast<Canvas*>(c); canvas && !_parts.canvas) _parts.canvas = canvas;
+        if (auto* mask = dynamic_cast<Mask*>(c); mask && !_parts.mask) _parts.mask = mask;
+    }
+    return _parts;
 }
 
 }  // namespace nimbrel

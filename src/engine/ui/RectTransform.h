@@ -4,12 +4,40 @@
 // size delta (size beyond the anchor span). Its local x and y are derived from those and the parent
 // rectangle; setting the local or world position directly moves the anchored position instead, so both views
 // stay consistent. Under an overlay canvas, world space is screen pixels (origin bottom-left, y up).
+#include <cstdint>
+#include <vector>
+
 #include "engine/scene/Transform.h"
 #include "engine/ui/UIGeometry.h"
 
 namespace nimbrel {
 
 class Canvas;
+class CanvasGroup;
+class Graphic;
+class Mask;
+class ILayoutElement;
+class ILayoutController;
+class ILayoutIgnorer;
+
+// The UI components on one object, sorted by role. The canvas walks every object each frame; looking them up
+// once per change of the object's component list (instead of casting every component every frame) keeps that
+// walk cheap. Entries may be disabled: callers check IsActiveAndEnabled.
+struct UIParts {
+    template <class T>
+    struct Part {
+        Component* component;
+        T* role;
+    };
+    std::vector<Part<Graphic>> graphics;
+    std::vector<Part<CanvasGroup>> groups;
+    std::vector<Part<ILayoutElement>> elements;
+    std::vector<Part<ILayoutController>> selfControllers;  // size their own rectangle; run first
+    std::vector<Part<ILayoutController>> controllers;
+    std::vector<Part<ILayoutIgnorer>> ignorers;
+    Canvas* canvas = nullptr;
+    Mask* mask = nullptr;
+};
 
 class RectTransform : public Transform {
 public:
@@ -55,6 +83,8 @@ public:
     // The nearest Canvas at or above this object (nested canvases count).
     Canvas* GetCanvas() const;
     RectTransform* ParentRect() const;
+    // This object's UI components by role, current with its component list.
+    const UIParts& Parts() const;
 
 protected:
     void OnTransformChanged() override;
@@ -66,6 +96,7 @@ private:
     void ApplyLayout();
     void ApplyLayoutToChildren();
     Vector2 DerivedLocalPosition() const;
+    Rect ComputeRect() const;
 
     Vector2 _anchorMin{0.5f, 0.5f};
     Vector2 _anchorMax{0.5f, 0.5f};
@@ -74,6 +105,13 @@ private:
     Vector2 _sizeDelta{100.0f, 100.0f};
     Vector2 _knownLocal;  // the local x, y we last placed ourselves at
     bool _applying = false;
+    // The rectangle follows from the parent's; every change reaches it through ApplyLayout, which refreshes
+    // it.
+    mutable Rect _rect;
+    mutable bool _rectValid = false;
+    mutable UIParts _parts;
+    mutable size_t _partsCount = SIZE_MAX;  // the component list the parts were read from: its length ...
+    mutable int64_t _partsLastId = 0;       // ... and its last component's instance id
 };
 
 }  // namespace nimbrel

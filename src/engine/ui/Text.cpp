@@ -1,5 +1,6 @@
 #include "engine/ui/Text.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace nimbrel {
@@ -54,6 +55,16 @@ const TextLayout& Text::Layout() const {
         _layout.Build(_text, s, r);
     }
     return _layout;
+}
+
+Rect Text::LocalBounds() const {
+    Rect rect = Graphic::LocalBounds();
+    Rect text = Layout().Bounds();
+    // Glyphs reach a little past the line boxes (accents, descenders of italic fonts).
+    float margin = _settings.fontSize * 0.25f;
+    return Rect::MinMax(
+        std::min(rect.XMin(), text.XMin() - margin), std::min(rect.YMin(), text.YMin() - margin),
+        std::max(rect.XMax(), text.XMax() + margin), std::max(rect.YMax(), text.YMax() + margin));
 }
 
 void Text::PopulateMesh(UIMeshBuilder& mesh) {

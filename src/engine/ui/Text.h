@@ -45,6 +45,7 @@ public:
     const TextLayout& Layout() const;
 
     void PopulateMesh(UIMeshBuilder& mesh) override;
+    Rect LocalBounds() const override;
 
 private:
     TextSettings Settings() const;

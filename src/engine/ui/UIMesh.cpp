@@ -16,14 +16,14 @@ void UIMeshBuilder::Clear() {
 }
 
 void UIMeshBuilder::SetTransform(const Matrix4x4& m) {
-    _matrix = m;
+    _a = m(0, 0);
+    _b = m(0, 1);
+    _tx = m(0, 3);
+    _c = m(1, 0);
+    _d = m(1, 1);
+    _ty = m(1, 3);
     _axisAligned = std::fabs(m(0, 1)) < 1e-6f && std::fabs(m(1, 0)) < 1e-6f;
     _pixelScale = std::sqrt(m(0, 0) * m(0, 0) + m(1, 0) * m(1, 0));
-}
-
-Vector2 UIMeshBuilder::ToScreen(Vector2 local) const {
-    Vector3 p = _matrix.MultiplyPoint3x4({local.x, local.y, 0});
-    return {p.x, p.y};
 }
 
 void UIMeshBuilder::AddQuad(UITextureRef texture, Vector2 p0, Vector2 p1, Vector2 uv0, Vector2 uv1,

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/render/Color.h"
 #include "engine/math/Matrix4x4.h"
+#include "engine/render/Color.h"
 #include "engine/ui/UIGeometry.h"
 #include "engine/ui/UITexture.h"
 
@@ -50,7 +50,10 @@ public:
     void AddSolidQuad(Vector2 p0, Vector2 p1, Color color);
     // A quad already in screen pixels (glyphs are snapped to whole pixels there).
     void AddScreenQuad(UITextureRef texture, Vector2 s0, Vector2 s1, Vector2 uv0, Vector2 uv1, Color color);
-    Vector2 ToScreen(Vector2 local) const;
+    // The transform's effect on the plane z = 0, as a 2D affine map (UI quads lie in that plane).
+    Vector2 ToScreen(Vector2 local) const {
+        return {_a * local.x + _b * local.y + _tx, _c * local.x + _d * local.y + _ty};
+    }
     bool AxisAligned() const { return _axisAligned; }
 
     const std::vector<UIVertex>& Vertices() const { return _vertices; }
@@ -64,7 +67,7 @@ private:
     std::vector<UIVertex> _vertices;
     std::vector<uint32_t> _indices;
     std::vector<UIDrawCommand> _commands;
-    Matrix4x4 _matrix;
+    float _a = 1, _b = 0, _c = 0, _d = 1, _tx = 0, _ty = 0;
     bool _axisAligned = true;
     float _pixelScale = 1.0f;
     float _alpha = 1.0f;

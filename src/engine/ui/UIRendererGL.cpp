@@ -54,7 +54,9 @@ GLuint Compile(GLenum type, const char* source) {
 }
 }  // namespace
 
-bool UIRendererGL::ContextCurrent() { return GraphicsDevice::HasContext(); }
+bool UIRendererGL::ContextCurrent() {
+    return GraphicsDevice::HasContext();
+}
 
 UIRendererGL::UIRendererGL() : _generation(GraphicsDevice::Generation()) {
     GLuint vs = Compile(GL_VERTEX_SHADER, VERTEX_SHADER);

@@ -1,6 +1,7 @@
 #include "engine/ui/UISystem.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Log.h"
 #include "engine/render/GL.h"
@@ -27,36 +28,42 @@ struct WalkState {
 template <class Visit>
 void Walk(GameObject* go, const Canvas* root, WalkState state, Visit& visit) {
     if (!go->ActiveInHierarchy() || go->IsDestroying()) return;
-    auto& components = go->Components();
-    if (go != root->GetGameObject()) {
-        for (auto& c : components)
-            if (auto* canvas = dynamic_cast<Canvas*>(c.get())) {
-                if (!canvas->Enabled()) return;         // a disabled canvas hides its subtree
-                if (canvas->OverrideSorting()) return;  // drawn as a canvas of its own
-            }
-    }
-    const Mask* mask = nullptr;
-    for (auto& c : components) {
-        if (!c->IsActiveAndEnabled()) continue;
-        if (auto* group = dynamic_cast<CanvasGroup*>(c.get()))
-            state.group = group->Apply(state.group);
-        else if (auto* m = dynamic_cast<Mask*>(c.get()))
-            mask = m;
-    }
-    for (size_t i = 0; i < components.size(); ++i) {
-        Component* c = components[i].get();
-        if (!c->IsActiveAndEnabled()) continue;
-        if (auto* graphic = dynamic_cast<Graphic*>(c))
-            visit(*graphic, state, !mask || mask->ShowMaskGraphic());
-    }
-    if (mask) {
-        if (auto* rect = dynamic_cast<RectTransform*>(go->GetTransform())) {
+    Transform* transform = go->GetTransform();
+    if (auto* rect = dynamic_cast<RectTransform*>(transform)) {
+        const UIParts& parts = rect->Parts();
+        if (parts.canvas && go != root->GetGameObject()) {
+            if (!parts.canvas->Enabled()) return;         // a disabled canvas hides its subtree
+            if (parts.canvas->OverrideSorting()) return;  // drawn as a canvas of its own
+        }
+        for (const auto& g : parts.groups)
+            if (g.component->IsActiveAndEnabled()) state.group = g.role->Apply(state.group);
+        const Mask* mask = parts.mask && parts.mask->IsActiveAndEnabled() ? parts.mask : nullptr;
+        for (size_t i = 0; i < parts.graphics.size(); ++i)
+            if (parts.graphics[i].component->IsActiveAndEnabled())
+                visit(*parts.graphics[i].role, state, !mask || mask->ShowMaskGraphic());
+        if (mask) {
             Rect r = rect->WorldRect();
             state.clipRect = state.clip ? Rect::Intersect(state.clipRect, r) : r;
             state.clip = true;
         }
     }
-    for (Transform* child : go->GetTransform()->Children()) Walk(child->GetGameObject(), root, state, visit);
+    for (Transform* child : transform->Children()) Walk(child->GetGameObject(), root, state, visit);
+}
+
+Rect ScreenBounds(const Matrix4x4& m, Rect local) {
+    Vector3 c[4] = {{local.XMin(), local.YMin(), 0},
+                    {local.XMin(), local.YMax(), 0},
+                    {local.XMax(), local.YMax(), 0},
+                    {local.XMax(), local.YMin(), 0}};
+    float x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+    for (Vector3& p : c) {
+        p = m.MultiplyPoint3x4(p);
+        x0 = std::min(x0, p.x);
+        y0 = std::min(y0, p.y);
+        x1 = std::max(x1, p.x);
+        y1 = std::max(y1, p.y);
+    }
+    return Rect::MinMax(x0, y0, x1, y1);
 }
 
 WalkState InitialState(const Canvas* canvas) {
@@ -69,7 +76,9 @@ WalkState InitialState(const Canvas* canvas) {
 }  // namespace
 
 // Any canvas brings the event system along, so pointer input reaches it without anyone asking for it.
-UISystem::UISystem() { Engine::Current().GetSystem<EventSystem>(); }
+UISystem::UISystem() {
+    Engine::Current().GetSystem<EventSystem>();
+}
 UISystem::~UISystem() = default;
 
 void UISystem::BeginFrame() {
@@ -80,7 +89,8 @@ void UISystem::BeginFrame() {
 void UISystem::Render() {
     if (UIRendererGL::ContextCurrent())
         if (RenderSystem* renderer = RenderSystem::Instance()) {
-            Vector2 size{static_cast<float>(renderer->ScreenWidth()), static_cast<float>(renderer->ScreenHeight())};
+            Vector2 size{static_cast<float>(renderer->ScreenWidth()),
+                         static_cast<float>(renderer->ScreenHeight())};
             if (size != _screenSize) SetScreenSize(size);
         }
     UpdateCanvases();
@@ -129,10 +139,13 @@ void UISystem::SortRoots(std::vector<Canvas*>& out) const {
     out.clear();
     for (Canvas* c : _canvases)
         if (c->IsRootCanvas()) out.push_back(c);
-    std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
+    // Insertion sort: a handful of canvases, and unlike std::stable_sort it needs no buffer.
+    auto before = [](const Canvas* a, const Canvas* b) {
         if (a->SortOrder() != b->SortOrder()) return a->SortOrder() < b->SortOrder();
         return a->EnableSequence() < b->EnableSequence();
-    });
+    };
+    for (size_t i = 1; i < out.size(); ++i)
+        for (size_t j = i; j > 0 && before(out[j], out[j - 1]); --j) std::swap(out[j], out[j - 1]);
 }
 
 const std::vector<Canvas*>& UISystem::SortedRootCanvases() {
@@ -152,7 +165,9 @@ void UISystem::BuildMesh() {
     _mesh.Clear();
     auto visit = [this](Graphic& graphic, const WalkState& state, bool drawable) {
         if (!drawable || state.group.alpha <= 0) return;
-        _mesh.SetTransform(graphic.GetTransform()->LocalToWorldMatrix());
+        const Matrix4x4& m = graphic.GetTransform()->LocalToWorldMatrix();
+        if (state.clip && !state.clipRect.Overlaps(ScreenBounds(m, graphic.LocalBounds()))) return;
+        _mesh.SetTransform(m);
         _mesh.SetAlpha(state.group.alpha);
         _mesh.SetClip(state.clip, state.clipRect);
         graphic.PopulateMesh(_mesh);

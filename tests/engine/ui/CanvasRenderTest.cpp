@@ -58,7 +58,8 @@ protected:
 };
 
 bool Near(Color32 a, Color32 b, int tolerance = 4) {
-    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
+           std::abs(a.b - b.b) <= tolerance;
 }
 
 RectTransform* Place(GameObject* canvas, const char* name, Rect pixels) {
@@ -99,7 +100,10 @@ TEST_F(CanvasRender, TextAndImagesOverTheThreeDimensionalView) {
     label->SetFontSize(26);
     label->SetAlignment(TextAnchor::MIDDLE_LEFT);
     label->SetColor(Color::White());
-    Place(canvasObject, "Marker", {280, 10, 30, 30})->GetGameObject()->AddComponent<Image>()->SetColor(Color::Red());
+    Place(canvasObject, "Marker", {280, 10, 30, 30})
+        ->GetGameObject()
+        ->AddComponent<Image>()
+        ->SetColor(Color::Red());
     auto* raw = Place(canvasObject, "Preview", {10, 10, 40, 40})->GetGameObject()->AddComponent<RawImage>();
     raw->SetTexture(target);
 
@@ -114,7 +118,8 @@ TEST_F(CanvasRender, TextAndImagesOverTheThreeDimensionalView) {
     EXPECT_TRUE(Near(image->GetPixel32(290, 150), Color32::From(SKY))) << "sky";
     // Opaque images, one of them showing the render target.
     EXPECT_TRUE(Near(image->GetPixel32(295, 25), Color32::From(Color::Red()))) << "marker";
-    EXPECT_TRUE(Near(image->GetPixel32(30, 30), Color32::From(Color::Blue()))) << "render target in a raw image";
+    EXPECT_TRUE(Near(image->GetPixel32(30, 30), Color32::From(Color::Blue())))
+        << "render target in a raw image";
     // The half-transparent panel darkens the sky behind it, where the text leaves it alone.
     EXPECT_TRUE(Near(image->GetPixel32(250, 122), Color32::From(SKY * 0.5f), 6)) << "panel over the sky";
     // The text: bright glyph pixels on the panel, some but far from all of the label's area.

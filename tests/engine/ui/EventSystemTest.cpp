@@ -274,7 +274,8 @@ TEST_F(EventRouting, RaycastTargetFlagAndStationaryPointerSeesUiAppear) {
     EXPECT_EQ(log, expected);
 }
 
-// With the engine's input module running, the frame's mouse, touches and typed text reach the UI by themselves.
+// With the engine's input module running, the frame's mouse, touches and typed text reach the UI by
+// themselves.
 TEST_F(EventRouting, InputModuleFeedsTheEventSystem) {
     InputSystem& input = engine().GetSystem<InputSystem>();
     Recorder* b = Record(button);
@@ -290,9 +291,8 @@ TEST_F(EventRouting, InputModuleFeedsTheEventSystem) {
     EXPECT_EQ(o->lastPointer, 0);  // the first finger
     input.SimulateTouch(77, TouchPhase::ENDED, OTHER);
     Frames(1);
-    std::vector<std::string> expected{"Button:enter", "Button:down", "Other:enter", "Other:down",
-                                      "Button:up",    "Button:click", "Other:up",   "Other:click",
-                                      "Other:exit"};
+    std::vector<std::string> expected{"Button:enter", "Button:down", "Other:enter", "Other:down", "Button:up",
+                                      "Button:click", "Other:up",    "Other:click", "Other:exit"};
     EXPECT_EQ(log, expected);
 
     RectTransform* box = MakeRect("Input", Root(), {300, 60}, {0, -300});  // centre (1200, 240)
