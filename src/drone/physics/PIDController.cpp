@@ -2,7 +2,7 @@
 
 namespace nimbrel {
 namespace {
-// Lower limit first, as the angle rule specifies, so inverted limits resolve to the lower one.
+// Lower limit tested first, so inverted limits resolve to the lower one.
 float ClampLowerFirst(float value, Vector2 limits) {
     if (value < limits.x) return limits.x;
     if (value > limits.y) return limits.y;

@@ -1,9 +1,10 @@
 #pragma once
-// Gains and output limits of the three attitude loops, and the PID profile file that carries them.
+// Gains and output limits of the three attitude loops, and the PID profile file that carries them
+// ("PIDs (Mobile)/<name>.json").
 #include <string>
 
-#include <nlohmann/json.hpp>
-
+#include "engine/json/Json.h"
+#include "engine/json/JsonMath.h"
 #include "engine/math/Vector.h"
 
 namespace nimbrel {
@@ -27,9 +28,7 @@ public:
     // "P - I - D", each gain without decimals.
     std::string ToString() const;
 
-    nlohmann::ordered_json ToJson() const;
-    // Missing members keep their current values.
-    bool FromJson(const nlohmann::ordered_json& json, const std::string& where);
+    static const JsonFieldTable<PIDSettings>& Fields();
 };
 
 struct PIDSettingsForMode {
@@ -37,19 +36,19 @@ struct PIDSettingsForMode {
     PIDSettings Roll;
     PIDSettings Yaw;
 
-    nlohmann::ordered_json ToJson() const;
-    bool FromJson(const nlohmann::ordered_json& json, const std::string& where);
+    static const JsonFieldTable<PIDSettingsForMode>& Fields();
 };
 
-// The file form of a PID profile ("PIDs (Mobile)/<name>.json").
+// The file form. A member the file lacks keeps its default; a member of the wrong type is logged and keeps it
+// too.
 struct PIDSettingsJSON {
     PIDSettingsForMode Acro;
     PIDSettingsForMode Angle;
     PIDSettingsForMode Horizon;
 
-    nlohmann::ordered_json ToJson() const;
-    bool FromJson(const nlohmann::ordered_json& json);
-    // A missing, unreadable or malformed file is logged and gives false; `out` is then left as it was.
+    static const JsonFieldTable<PIDSettingsJSON>& Fields();
+    // A missing or unreadable file, or text that is not a JSON object, is logged and gives false; `out` is
+    // then left as it was.
     static bool ReadFile(const std::string& path, PIDSettingsJSON& out);
 };
 
@@ -57,6 +56,7 @@ struct PIDSettingsJSON {
 class PIDSettingsProfile {
 public:
     static constexpr const char* DEFAULT_PID_NAME = "Default PID Profile";
+    // Year, month, day, hour, minute and second: a name per export that sorts by time.
     static constexpr const char* DATE_TO_STRING_OVERLOAD = "yyyy-MM-dd-HH-mm-ss";
 
     PIDSettingsForMode Acro;
@@ -64,6 +64,10 @@ public:
     PIDSettingsForMode Horizon;
 
     void CopyFromOriginal(const PIDSettingsJSON& data);
+
+    // Authoring tool: writes the profile, pretty, to <root>/PIDs/<DEFAULT_PID_NAME><local time>.json. An
+    // existing file is never replaced; the path written is returned, or an empty string on failure.
+    std::string ExportToJson(const std::string& authoringRoot) const;
 };
 
 }  // namespace nimbrel

@@ -1,28 +1,20 @@
 #include "engine/animation/AnimationCurve.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
-#include <system_error>
 
 #include "engine/core/Log.h"
 
 namespace nimbrel {
 namespace {
 
-bool TimeLess(const Keyframe& key, float time) { return key.time < time; }
-
-// A float stored as the double that prints with the float's shortest digits ("0.1", not "0.10000000149011612").
-double ShortestDouble(float value) {
-    if (!std::isfinite(value)) return value;
-    char text[32];
-    auto written = std::to_chars(text, text + sizeof(text), value);
-    double result = value;
-    std::from_chars(text, written.ptr, result);
-    return result;
+bool TimeLess(const Keyframe& key, float time) {
+    return key.Time < time;
 }
 
-float SegmentSlope(const Keyframe& a, const Keyframe& b) { return (b.value - a.value) / (b.time - a.time); }
+float SegmentSlope(const Keyframe& a, const Keyframe& b) {
+    return (b.Value - a.Value) / (b.Time - a.Time);
+}
 
 }  // namespace
 
@@ -43,9 +35,9 @@ AnimationCurve AnimationCurve::Linear(float timeStart, float valueStart, float t
 }
 
 int AnimationCurve::AddKey(const Keyframe& key) {
-    if (std::isnan(key.time)) return -1;
-    auto at = std::lower_bound(_keys.begin(), _keys.end(), key.time, TimeLess);
-    if (at != _keys.end() && at->time == key.time) return -1;
+    if (std::isnan(key.Time)) return -1;
+    auto at = std::lower_bound(_keys.begin(), _keys.end(), key.Time, TimeLess);
+    if (at != _keys.end() && at->Time == key.Time) return -1;
     at = _keys.insert(at, key);
     return static_cast<int>(at - _keys.begin());
 }
@@ -55,9 +47,9 @@ int AnimationCurve::MoveKey(int index, const Keyframe& key) {
         Log::Error(Str("AnimationCurve :: MoveKey :: index ", index, " out of range"));
         return -1;
     }
-    if (std::isnan(key.time)) return -1;
+    if (std::isnan(key.Time)) return -1;
     for (int i = 0; i < Length(); ++i)
-        if (i != index && _keys[static_cast<size_t>(i)].time == key.time) return -1;
+        if (i != index && _keys[static_cast<size_t>(i)].Time == key.Time) return -1;
     _keys.erase(_keys.begin() + index);
     return AddKey(key);
 }
@@ -74,26 +66,26 @@ float AnimationCurve::Evaluate(float time) const {
     if (_keys.empty()) return 0.0f;
     const Keyframe& first = _keys.front();
     const Keyframe& last = _keys.back();
-    if (!(time > first.time)) return first.value;  // also catches NaN
-    if (time >= last.time) return last.value;
+    if (!(time > first.Time)) return first.Value;  // also catches NaN
+    if (time >= last.Time) return last.Value;
 
     // The first key strictly after `time`; it exists and is not the first key.
     auto right = std::upper_bound(_keys.begin() + 1, _keys.end(), time,
-                                  [](float t, const Keyframe& key) { return t < key.time; });
+                                  [](float t, const Keyframe& key) { return t < key.Time; });
     const Keyframe& a = *(right - 1);
     const Keyframe& b = *right;
     // An infinite tangent makes the segment a step.
-    if (!std::isfinite(a.outTangent) || !std::isfinite(b.inTangent)) return a.value;
+    if (!std::isfinite(a.OutTangent) || !std::isfinite(b.InTangent)) return a.Value;
 
-    const float span = b.time - a.time;
-    const float s = (time - a.time) / span;
+    const float span = b.Time - a.Time;
+    const float s = (time - a.Time) / span;
     const float s2 = s * s;
     const float s3 = s2 * s;
     const float h00 = 2 * s3 - 3 * s2 + 1;
     const float h10 = s3 - 2 * s2 + s;
     const float h01 = -2 * s3 + 3 * s2;
     const float h11 = s3 - s2;
-    return h00 * a.value + h10 * span * a.outTangent + h01 * b.value + h11 * span * b.inTangent;
+    return h00 * a.Value + h10 * span * a.OutTangent + h01 * b.Value + h11 * span * b.InTangent;
 }
 
 void AnimationCurve::SmoothTangents(int index, float weight) {
@@ -115,34 +107,42 @@ void AnimationCurve::SmoothTangents(int index, float weight) {
         const float right = SegmentSlope(_keys[i], _keys[i + 1]);
         slope = (1 + weight) * 0.5f * left + (1 - weight) * 0.5f * right;
     }
-    _keys[i].inTangent = slope;
-    _keys[i].outTangent = slope;
+    _keys[i].InTangent = slope;
+    _keys[i].OutTangent = slope;
 }
 
-nlohmann::ordered_json AnimationCurve::ToJson() const {
-    nlohmann::ordered_json keys = nlohmann::ordered_json::array();
+ordered_json AnimationCurve::ToJson() const {
+    ordered_json keys = ordered_json::array();
     for (const Keyframe& key : _keys) {
-        nlohmann::ordered_json k;
-        k["time"] = ShortestDouble(key.time);
-        k["value"] = ShortestDouble(key.value);
-        k["inSlope"] = ShortestDouble(key.inTangent);
-        k["outSlope"] = ShortestDouble(key.outTangent);
+        ordered_json k;
+        k["time"] = JsonFloat(key.Time);
+        k["value"] = JsonFloat(key.Value);
+        k["inSlope"] = JsonFloat(key.InTangent);
+        k["outSlope"] = JsonFloat(key.OutTangent);
         keys.push_back(std::move(k));
     }
-    nlohmann::ordered_json json;
+    ordered_json json;
     json["m_Curve"] = std::move(keys);
     return json;
 }
 
-bool AnimationCurve::FromJson(const nlohmann::ordered_json& json) {
-    auto fail = [](const std::string& why) {
-        Log::Error(Str("AnimationCurve :: FromJson :: ", why));
+bool AnimationCurve::FromJson(const ordered_json& json) {
+    std::string problem;
+    if (Parse(json, *this, problem)) return true;
+    Log::Error(Str("AnimationCurve :: FromJson :: ", problem));
+    return false;
+}
+
+bool AnimationCurve::Parse(const ordered_json& json, AnimationCurve& out, std::string& problem) {
+    if (!json.is_object()) {
+        problem = "a curve must be an object";
         return false;
-    };
-    if (!json.is_object()) return fail("a curve must be an object");
+    }
     auto member = json.find("m_Curve");
-    if (member == json.end()) return fail("no m_Curve member");
-    if (!member->is_array()) return fail("m_Curve must be an array");
+    if (member == json.end() || !member->is_array()) {
+        problem = "the m_Curve array is missing";
+        return false;
+    }
 
     struct Read {
         Keyframe key;
@@ -150,30 +150,32 @@ bool AnimationCurve::FromJson(const nlohmann::ordered_json& json) {
     };
     std::vector<Read> keys;
     keys.reserve(member->size());
-    auto number = [](const nlohmann::ordered_json& key, const char* name, float& out) {
+    auto number = [](const ordered_json& key, const char* name, float& value) {
         auto it = key.find(name);
-        if (it == key.end() || !it->is_number()) return false;
-        out = it->get<float>();
-        return true;
+        return it != key.end() && JsonReadValue(*it, value);
     };
     for (size_t i = 0; i < member->size(); ++i) {
         const auto& k = (*member)[i];
         Read r{};
-        if (!k.is_object() || !number(k, "time", r.key.time) || !number(k, "value", r.key.value) ||
-            !std::isfinite(r.key.time) || !std::isfinite(r.key.value))
-            return fail(Str("key ", i, " needs a finite time and value"));
-        r.hasIn = number(k, "inSlope", r.key.inTangent);
-        r.hasOut = number(k, "outSlope", r.key.outTangent);
+        if (!k.is_object() || !number(k, "time", r.key.Time) || !number(k, "value", r.key.Value) ||
+            !std::isfinite(r.key.Time) || !std::isfinite(r.key.Value)) {
+            problem = Str("key ", i, " needs a finite time and value");
+            return false;
+        }
+        r.hasIn = number(k, "inSlope", r.key.InTangent);
+        r.hasOut = number(k, "outSlope", r.key.OutTangent);
         keys.push_back(r);
     }
-    std::stable_sort(keys.begin(), keys.end(), [](const Read& a, const Read& b) { return a.key.time < b.key.time; });
+    std::stable_sort(keys.begin(), keys.end(),
+                     [](const Read& a, const Read& b) { return a.key.Time < b.key.Time; });
 
     AnimationCurve read;
     read._keys.reserve(keys.size());
     std::vector<const Read*> kept;
     for (const Read& r : keys) {
-        if (!read._keys.empty() && read._keys.back().time == r.key.time) {
-            Log::Warning(Str("AnimationCurve :: FromJson :: a second key at time ", r.key.time, " was skipped"));
+        if (!read._keys.empty() && read._keys.back().Time == r.key.Time) {
+            Log::Warning(
+                Str("AnimationCurve :: FromJson :: a second key at time ", r.key.Time, " was skipped"));
             continue;
         }
         read._keys.push_back(r.key);
@@ -185,10 +187,10 @@ bool AnimationCurve::FromJson(const nlohmann::ordered_json& json) {
         if (r.hasIn && r.hasOut) continue;
         read.SmoothTangents(i, 0.0f);
         Keyframe& key = read._keys[static_cast<size_t>(i)];
-        if (r.hasIn) key.inTangent = r.key.inTangent;
-        if (r.hasOut) key.outTangent = r.key.outTangent;
+        if (r.hasIn) key.InTangent = r.key.InTangent;
+        if (r.hasOut) key.OutTangent = r.key.OutTangent;
     }
-    _keys = std::move(read._keys);
+    out._keys = std::move(read._keys);
     return true;
 }
 

@@ -56,6 +56,14 @@ int Collider::Layer() const {
     return GetGameObject()->Layer();
 }
 
+Rigidbody* Collider::FindBody() const {
+    for (Transform* t = GetTransform(); t; t = t->Parent()) {
+        Rigidbody* body = t->GetGameObject()->GetComponent<Rigidbody>();
+        if (body && body->InWorld()) return body;
+    }
+    return nullptr;
+}
+
 Vector3 Collider::ShapePosition() const {
     return GetTransform()->TransformPoint(_center);
 }

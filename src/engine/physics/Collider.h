@@ -61,6 +61,8 @@ private:
     enum class Mode : uint8_t { NONE, STATIC, PART, BODY_TRIGGER };
 
     int Layer() const;
+    // The nearest enabled rigid body at or above this collider's object.
+    Rigidbody* FindBody() const;
 
     Vector3 _center;
     bool _isTrigger = false;
@@ -77,6 +79,7 @@ private:
     Quaternion _localRotation;
     uint64_t _seenVersion = 0;
     size_t _listIndex = 0;
+    bool _moved = false;  // scenery queued for the next step's sync
 };
 
 }  // namespace nimbrel

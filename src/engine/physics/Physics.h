@@ -4,6 +4,8 @@
 
 namespace nimbrel {
 
+class PhysicsWorld;
+
 class Physics {
 public:
     // Every layer but "Ignore Raycast" (2).
@@ -23,6 +25,11 @@ public:
                         int layerMask = DEFAULT_RAYCAST_LAYERS);
     static bool Raycast(Vector3 origin, Vector3 direction, float maxDistance = INFINITY,
                         int layerMask = DEFAULT_RAYCAST_LAYERS);
+
+private:
+    friend class PhysicsWorld;
+    static PhysicsWorld& World();
+    static void Forget(const PhysicsWorld* world);
 };
 
 }  // namespace nimbrel

@@ -3,6 +3,7 @@
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include <algorithm>
 #include <bit>
@@ -11,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/GameObject.h"
 
@@ -29,7 +31,7 @@ enum class ReportKind : uint8_t { ENTER, STAY, EXIT };
 
 }  // namespace
 
-struct PhysicsWorld::Impl {
+struct PhysicsWorld::Impl : TransformWatcher {
     // One touching (or overlapping) pair of colliders during a step, seen from `a`, the one with the lower
     // id.
     struct ContactPair {
@@ -60,9 +62,8 @@ struct PhysicsWorld::Impl {
     struct PairFilter : btOverlapFilterCallback {
         Impl* impl = nullptr;
         bool needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const override {
-            // Layers are checked here only for the continuous sweep; pairs are created whatever the layers,
-            // since layers and the matrix can change while two objects overlap. The near callback checks them
-            // per step.
+            // The full check only for the continuous sweep; pair creation takes the lasting rules alone, and
+            // the near callback applies the rest every step.
             return impl->Allowed(static_cast<const btCollisionObject*>(proxy0->m_clientObject),
                                  static_cast<const btCollisionObject*>(proxy1->m_clientObject),
                                  impl->inIntegration);
@@ -90,11 +91,13 @@ struct PhysicsWorld::Impl {
         broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
         dispatcher.setNearCallback(&NearCallback);
         stepped.setGravity(ToBullet(world._gravity));
+        stepped.setForceUpdateAllAabbs(false);
         gCalculateCombinedFrictionCallback = &AverageFriction;
         gCalculateCombinedRestitutionCallback = &AverageRestitution;
         gCompoundChildShapePairCallback = &PartsMayTouch;
         gCompoundCompoundChildShapePairCallback = &PartsMayTouch;
         changed.reserve(64);
+        moved.reserve(64);
         previous.reserve(64);
         current.reserve(64);
         reports.reserve(64);
@@ -106,7 +109,10 @@ struct PhysicsWorld::Impl {
             case OWNER_COLLIDER:
                 return static_cast<Collider*>(object->getUserPointer());
             case OWNER_BODY: {
-                auto* compound = static_cast<const btCompoundShape*>(object->getCollisionShape());
+                const btCollisionShape* shape = object->getCollisionShape();
+                if (!shape->isCompound())
+                    return static_cast<Collider*>(shape->getUserPointer());  // a lone part
+                auto* compound = static_cast<const btCompoundShape*>(shape);
                 if (index < 0 || index >= compound->getNumChildShapes()) return nullptr;
                 return static_cast<Collider*>(compound->getChildShape(index)->getUserPointer());
             }
@@ -143,18 +149,21 @@ struct PhysicsWorld::Impl {
         return false;
     }
 
-    // Which object pairs the narrow phase looks at.
-    bool Allowed(const btCollisionObject* objectA, const btCollisionObject* objectB, bool checkLayers) const {
+    // Which object pairs the narrow phase looks at. What can change while two objects overlap (layers, the
+    // matrix, the kinematic switch) is checked only when `now` is set: pairs must exist for when it changes
+    // back.
+    bool Allowed(const btCollisionObject* objectA, const btCollisionObject* objectB, bool now) const {
         Side a = SideOf(objectA);
         Side b = SideOf(objectB);
         if (!a.body && !b.body) return false;  // scenery never meets scenery
         if (a.body == b.body) return false;    // nor does a body meet its own triggers
         if (a.trigger && b.trigger) return false;
+        if (!now) return true;
         if (!a.trigger && !b.trigger) {
             bool dynamic = (a.body && !a.body->_isKinematic) || (b.body && !b.body->_isKinematic);
             if (!dynamic) return false;
         }
-        return !checkLayers || AnyLayersCollide(a.layers, b.layers);
+        return AnyLayersCollide(a.layers, b.layers);
     }
 
     static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
@@ -188,17 +197,15 @@ struct PhysicsWorld::Impl {
         return true;
     }
 
-    static Rigidbody* OwnerOf(const Collider* collider) {
-        for (Transform* t = collider->GetTransform(); t; t = t->Parent()) {
-            Rigidbody* body = t->GetGameObject()->GetComponent<Rigidbody>();
-            if (body && body->InWorld()) return body;
-        }
-        return nullptr;
-    }
+    static Rigidbody* OwnerOf(const Collider* collider) { return collider->FindBody(); }
 
     struct RayCallback;
 
+    // Whether any component on the collider's object or its body's object has trigger (or collision) hooks.
+    static bool Hears(const Collider* collider, bool trigger);
+
     void SyncStatics();
+    void StopWatchingIfUnused(const Collider* leaving);
     void CollectContacts();
     void CompareContacts();
     void DeliverReports();
@@ -211,7 +218,19 @@ struct PhysicsWorld::Impl {
     SteppedWorld stepped;
     PairFilter filter;
 
+    // Scenery tells us when code moves it; the bodies' own parts are few and polled.
+    void OnTransformMoved(Transform& transform) override {
+        for (const auto& component : transform.GetGameObject()->Components()) {
+            auto* collider = dynamic_cast<Collider*>(component.get());
+            if (collider && collider->_mode == Collider::Mode::STATIC && !collider->_moved) {
+                collider->_moved = true;
+                moved.push_back(collider);
+            }
+        }
+    }
+
     std::vector<Collider*> statics;
+    std::vector<Collider*> moved;
     std::vector<Rigidbody*> bodies;
     std::vector<Collider*> changed;
     bool inIntegration = false;
@@ -226,6 +245,7 @@ PhysicsWorld::PhysicsWorld() {
 }
 
 PhysicsWorld::~PhysicsWorld() {
+    Physics::Forget(this);
     // Components normally leave before the engine drops its systems; make sure none points at us.
     auto& w = *_impl;
     while (!w.bodies.empty()) RemoveBody(w.bodies.back());
@@ -326,9 +346,12 @@ void PhysicsWorld::AttachCollider(Collider* collider) {
         collider->_object->setWorldTransform(shapePose);
         _impl->stepped.addCollisionObject(collider->_object.get(), btBroadphaseProxy::AllFilter,
                                           btBroadphaseProxy::AllFilter);
+        // Asleep, scenery keeps its bounding box until SyncStatics sees it moved.
+        collider->_object->setActivationState(ISLAND_SLEEPING);
         collider->_mode = Collider::Mode::STATIC;
         collider->_listIndex = _impl->statics.size();
         _impl->statics.push_back(collider);
+        transform->SetWatcher(_impl.get());
         return;
     }
 
@@ -365,6 +388,11 @@ void PhysicsWorld::DetachCollider(Collider* collider) {
             list[index] = list.back();
             list[index]->_listIndex = index;
             list.pop_back();
+            if (collider->_moved) {
+                std::erase(_impl->moved, collider);
+                collider->_moved = false;
+            }
+            _impl->StopWatchingIfUnused(collider);
             break;
         }
         case Collider::Mode::BODY_TRIGGER:
@@ -372,6 +400,8 @@ void PhysicsWorld::DetachCollider(Collider* collider) {
             std::erase(body->_triggers, collider);
             break;
         case Collider::Mode::PART:
+            if (body->_body->getCollisionShape() == collider->_shape.get())
+                body->_body->setCollisionShape(body->_compound.get());
             body->_compound->removeChildShape(collider->_shape.get());
             std::erase(body->_parts, collider);
             break;
@@ -427,21 +457,32 @@ void PhysicsWorld::RemoveBody(Rigidbody* body) {
 // --- the step ---------------------------------------------------------------------------------------------
 
 void PhysicsWorld::Impl::SyncStatics() {
-    changed.clear();
-    for (Collider* collider : statics)
-        if (collider->GetTransform()->Version() != collider->_seenVersion) changed.push_back(collider);
+    if (moved.empty()) return;
+    changed.swap(moved);
     for (Collider* collider : changed) {
-        Transform* transform = collider->GetTransform();
+        collider->_moved = false;
+        if (collider->_mode != Collider::Mode::STATIC) continue;
         bool rebuild = OwnerOf(collider) != nullptr || collider->WorldScale() != collider->_shapeScale;
         if (rebuild) {
             owner.DetachCollider(collider);
             owner.AttachCollider(collider);
             continue;
         }
+        // Reading the pose brings the transform up to date, so its next change is heard again.
         collider->_object->setWorldTransform(ToBullet(collider->ShapePosition(), collider->ShapeRotation()));
         stepped.updateSingleAabb(collider->_object.get());
-        collider->_seenVersion = transform->Version();
     }
+    changed.clear();
+}
+
+void PhysicsWorld::Impl::StopWatchingIfUnused(const Collider* leaving) {
+    Transform* transform = leaving->GetTransform();
+    if (transform->Watcher() != this) return;
+    for (const auto& component : transform->GetGameObject()->Components()) {
+        auto* other = dynamic_cast<const Collider*>(component.get());
+        if (other && other != leaving && other->_mode == Collider::Mode::STATIC) return;
+    }
+    transform->SetWatcher(nullptr);
 }
 
 void PhysicsWorld::FixedStep(float dt) {
@@ -523,7 +564,9 @@ void PhysicsWorld::Impl::CollectContacts() {
 void PhysicsWorld::Impl::CompareContacts() {
     reports.clear();
     auto report = [this](ReportKind kind, const ContactPair& pair) {
-        reports.push_back(ContactReport{kind, Ref<Collider>(pair.a), Ref<Collider>(pair.b), pair});
+        // Pairs are tracked either way; only reports nobody would hear are skipped.
+        if (Hears(pair.a, pair.trigger) || Hears(pair.b, pair.trigger))
+            reports.push_back(ContactReport{kind, Ref<Collider>(pair.a), Ref<Collider>(pair.b), pair});
     };
     size_t i = 0, j = 0;
     while (i < previous.size() || j < current.size()) {
@@ -544,26 +587,36 @@ void PhysicsWorld::Impl::CompareContacts() {
 
 namespace {
 
-// Every enabled component of `go`; stops as soon as the object is destroyed by one of them.
+bool Listens(const Component* component, bool trigger) {
+    return trigger ? component->HearsTriggers() : component->HearsCollisions();
+}
+
+bool ObjectListens(const GameObject* go, bool trigger) {
+    for (const auto& component : go->Components())
+        if (Listens(component.get(), trigger)) return true;
+    return false;
+}
+
+// Every enabled listener on `go`; stops as soon as the object is destroyed by one of them.
 template <class Call>
-void Notify(GameObject* go, Call&& call) {
+void Notify(GameObject* go, bool trigger, Call&& call) {
     Ref<GameObject> alive(go);
     const auto& components = go->Components();
     for (size_t i = 0; i < components.size(); ++i) {
         if (!alive) return;
         Component* component = components[i].get();
-        if (component->Enabled() && component->IsAlive()) call(component);
+        if (Listens(component, trigger) && component->Enabled() && component->IsAlive()) call(component);
     }
 }
 
 // The collider's object and, when different, its body's object.
 template <class Call>
-void NotifyOwners(Collider* collider, Call&& call) {
+void NotifyOwners(Collider* collider, bool trigger, Call&& call) {
     GameObject* go = collider->GetGameObject();
     Rigidbody* body = collider->AttachedRigidbody();
     GameObject* bodyObject = body ? body->GetGameObject() : nullptr;
-    Notify(go, call);
-    if (bodyObject && bodyObject != go && collider->IsAlive()) Notify(bodyObject, call);
+    Notify(go, trigger, call);
+    if (bodyObject && bodyObject != go && collider->IsAlive()) Notify(bodyObject, trigger, call);
 }
 
 Collision CollisionFor(const PhysicsWorld::Impl::ContactPair& pair, bool forA) {
@@ -591,6 +644,13 @@ Collision CollisionFor(const PhysicsWorld::Impl::ContactPair& pair, bool forA) {
 
 }  // namespace
 
+bool PhysicsWorld::Impl::Hears(const Collider* collider, bool trigger) {
+    const GameObject* go = collider->GetGameObject();
+    if (ObjectListens(go, trigger)) return true;
+    const Rigidbody* body = collider->_body;
+    return body && body->GetGameObject() != go && ObjectListens(body->GetGameObject(), trigger);
+}
+
 void PhysicsWorld::Impl::DeliverReports() {
     for (const ContactReport& r : reports) {
         Collider* a = r.a.Get();
@@ -599,7 +659,7 @@ void PhysicsWorld::Impl::DeliverReports() {
         if (!a || !b || a->_mode == Collider::Mode::NONE || b->_mode == Collider::Mode::NONE) continue;
         if (r.pair.trigger) {
             auto send = [kind = r.kind](Collider* self, Collider* other) {
-                NotifyOwners(self, [&](Component* c) {
+                NotifyOwners(self, true, [&](Component* c) {
                     if (kind == ReportKind::ENTER)
                         c->OnTriggerEnter(other);
                     else if (kind == ReportKind::STAY)
@@ -612,7 +672,7 @@ void PhysicsWorld::Impl::DeliverReports() {
             if (r.a && r.b && b->_mode != Collider::Mode::NONE) send(b, a);
         } else {
             auto send = [kind = r.kind](Collider* self, const Collision& collision) {
-                NotifyOwners(self, [&](Component* c) {
+                NotifyOwners(self, false, [&](Component* c) {
                     if (kind == ReportKind::ENTER)
                         c->OnCollisionEnter(collision);
                     else if (kind == ReportKind::STAY)
@@ -621,9 +681,13 @@ void PhysicsWorld::Impl::DeliverReports() {
                         c->OnCollisionExit(collision);
                 });
             };
-            Collision forB = CollisionFor(r.pair, false);
-            send(a, CollisionFor(r.pair, true));
-            if (r.a && r.b && b->_mode != Collider::Mode::NONE) send(b, forB);
+            // Both views are taken before any callback runs and moves things.
+            const bool toA = Hears(a, false), toB = Hears(b, false);
+            Collision forA, forB;
+            if (toA) forA = CollisionFor(r.pair, true);
+            if (toB) forB = CollisionFor(r.pair, false);
+            if (toA) send(a, forA);
+            if (toB && r.a && r.b && b->_mode != Collider::Mode::NONE) send(b, forB);
         }
     }
 }
@@ -632,7 +696,11 @@ void PhysicsWorld::Impl::DeliverReports() {
 
 // Nearest solid hit on the query's layers, whatever the collision matrix says.
 struct PhysicsWorld::Impl::RayCallback : btCollisionWorld::RayResultCallback {
-    RayCallback(Vector3 from, uint32_t layers) : origin(from), mask(layers) {}
+    RayCallback(Vector3 from, float rayLength, uint32_t layers)
+        : origin(from), length(rayLength), mask(layers) {
+        // Bullet's default ray cast drifts by centimetres on long rays; the GJK cast lands on the surface.
+        m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+    }
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
@@ -652,7 +720,10 @@ struct PhysicsWorld::Impl::RayCallback : btCollisionWorld::RayResultCallback {
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
         const int part = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
         Collider* collider = ColliderAt(result.m_collisionObject, part);
-        if (!collider || !Admits(collider) || collider->ContainsPoint(origin)) return m_closestHitFraction;
+        if (!collider || !Admits(collider)) return m_closestHitFraction;
+        // Bullet never reports a solid the ray starts inside; one it starts on shows up at the very start.
+        if (result.m_hitFraction * length <= START_ON_SURFACE && collider->ContainsPoint(origin))
+            return m_closestHitFraction;
         m_closestHitFraction = result.m_hitFraction;
         m_collisionObject = result.m_collisionObject;
         hit = collider;
@@ -662,7 +733,9 @@ struct PhysicsWorld::Impl::RayCallback : btCollisionWorld::RayResultCallback {
         return result.m_hitFraction;
     }
 
+    static constexpr float START_ON_SURFACE = 1e-4f;
     Vector3 origin;
+    float length;
     uint32_t mask;
     Collider* hit = nullptr;
     btVector3 normal{0, 0, 0};
@@ -675,7 +748,7 @@ bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, f
     const float length = std::min(maxDistance, MAX_RAY_LENGTH);
     const btVector3 from = ToBullet(origin);
     const btVector3 to = ToBullet(origin + unit * length);
-    Impl::RayCallback ray(origin, static_cast<uint32_t>(layerMask));
+    Impl::RayCallback ray(origin, length, static_cast<uint32_t>(layerMask));
     _impl->stepped.rayTest(from, to, ray);
     if (!ray.hit) return false;
     hit.Distance = ray.m_closestHitFraction * length;

@@ -18,6 +18,8 @@ constexpr float MIN_MOMENT = 1e-9f;
 // The swept sphere of continuous detection, as a share of the body's smallest extent.
 constexpr float SWEPT_SPHERE_SHARE = 0.25f;
 constexpr float MIN_SWEPT_SPHERE = 0.005f;
+// Metres and degrees within which a lone part counts as sitting on the centre of mass.
+constexpr float LONE_PART_TOLERANCE = 1e-5f;
 
 bool Finite(Vector3 v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
@@ -113,7 +115,7 @@ void Rigidbody::SetCenterOfMass(Vector3 local) {
     const Quaternion rotation = Rotation();
     _centerOfMass = local;
     SetBulletPose(position, rotation);
-    RefreshPartPoses();
+    RefreshParts();
 }
 
 Vector3 Rigidbody::WorldCenterOfMass() const {
@@ -192,9 +194,23 @@ void Rigidbody::UpdateContinuousDetection() {
     _body->setCcdMotionThreshold(radius);
 }
 
-// The parts were added, removed or moved.
-void Rigidbody::PartsChanged() {
+// The parts were added, removed or moved. Cached pairs go when parts came or went: Bullet keeps per-shape
+// state in them.
+void Rigidbody::PartsChanged(bool forgetPairs) {
     _compound->recalculateLocalAabb();
+    // A single part sitting on the centre of mass collides as itself: Bullet's compound path costs a tree
+    // walk and a child algorithm per contact.
+    btCollisionShape* shape = _compound.get();
+    if (_parts.size() == 1) {
+        const Collider* part = _parts.front();
+        if (part->_localPosition.SqrMagnitude() < LONE_PART_TOLERANCE * LONE_PART_TOLERANCE &&
+            Quaternion::Angle(part->_localRotation, Quaternion::Identity()) < LONE_PART_TOLERANCE)
+            shape = part->_shape.get();
+    }
+    if (_body->getCollisionShape() != shape) {
+        _body->setCollisionShape(shape);
+        forgetPairs = true;
+    }
     _layerSet = 0;
     for (Collider* part : _parts) _layerSet |= 1u << part->Layer();
     if (!_explicitInertiaBox) {
@@ -210,7 +226,7 @@ void Rigidbody::PartsChanged() {
     UpdateContinuousDetection();
     if (_world && _body->getBroadphaseHandle()) {
         _world->Bullet().updateSingleAabb(_body.get());
-        _world->ForgetPairs(_body.get());
+        if (forgetPairs) _world->ForgetPairs(_body.get());
     }
 }
 
@@ -222,8 +238,8 @@ void Rigidbody::PullTransform() const {
     if (transform->Version() == _seenVersion) return;
     SetBulletPose(transform->Position(), transform->Rotation());
     _seenVersion = transform->Version();
-    // A moved or rescaled body carries its parts along; their offsets may have changed too.
-    const_cast<Rigidbody*>(this)->RefreshPartPoses();
+    // A moved body carries its parts along; a rescaled one needs them rebuilt.
+    const_cast<Rigidbody*>(this)->RefreshParts();
 }
 
 void Rigidbody::SetBulletPose(Vector3 position, Quaternion rotation) const {
@@ -236,14 +252,44 @@ void Rigidbody::SetBulletPose(Vector3 position, Quaternion rotation) const {
     if (_world && _body->getBroadphaseHandle()) _world->Bullet().updateSingleAabb(_body.get());
 }
 
-void Rigidbody::RefreshPartPoses() {
+void Rigidbody::RefreshParts() {
     if (!_world) return;
-    // Re-attaching recomputes each collider's offset from the current transforms.
-    std::vector<Collider*> members(_parts);
-    members.insert(members.end(), _triggers.begin(), _triggers.end());
-    for (Collider* collider : members) {
-        _world->DetachCollider(collider);
-        _world->AttachCollider(collider);
+    const btTransform bodyPose = _body->getWorldTransform();
+    const btTransform toBody = bodyPose.inverse();
+    bool moved = false, rebuild = false;
+    for (size_t i = 0; i < _parts.size() + _triggers.size(); ++i) {
+        Collider* collider = i < _parts.size() ? _parts[i] : _triggers[i - _parts.size()];
+        if (collider->FindBody() != this || collider->WorldScale() != collider->_shapeScale) {
+            rebuild = true;
+            continue;
+        }
+        const btTransform local = toBody * ToBullet(collider->ShapePosition(), collider->ShapeRotation());
+        const Vector3 position = FromBullet(local.getOrigin());
+        const Quaternion rotation = FromBullet(local.getRotation());
+        collider->_seenVersion = collider->GetTransform()->Version();
+        if (position == collider->_localPosition && rotation == collider->_localRotation) continue;
+        collider->_localPosition = position;
+        collider->_localRotation = rotation;
+        if (collider->_mode == Collider::Mode::BODY_TRIGGER) {
+            collider->_object->setWorldTransform(bodyPose * local);
+            continue;
+        }
+        for (int child = 0; child < _compound->getNumChildShapes(); ++child)
+            if (_compound->getChildShape(child) == collider->_shape.get())
+                _compound->updateChildTransform(child, local);
+        moved = true;
+    }
+    if (rebuild) {
+        // Rescaled or re-parented elsewhere: build those colliders afresh (rare; this may allocate).
+        std::vector<Collider*> members(_parts);
+        members.insert(members.end(), _triggers.begin(), _triggers.end());
+        for (Collider* collider : members) {
+            if (collider->FindBody() == this && collider->WorldScale() == collider->_shapeScale) continue;
+            _world->DetachCollider(collider);
+            _world->AttachCollider(collider);
+        }
+    } else if (moved) {
+        PartsChanged(false);
     }
 }
 
@@ -400,7 +446,7 @@ void Rigidbody::BeforeStep() {
         Collider* collider = i < _parts.size() ? _parts[i] : _triggers[i - _parts.size()];
         Transform* t = collider->GetTransform();
         if (t != own && t->Version() != collider->_seenVersion) {
-            RefreshPartPoses();
+            RefreshParts();
             break;
         }
     }

@@ -120,8 +120,9 @@ private:
     void UpdateMassProperties();
     void UpdateGravity();
     void UpdateContinuousDetection();
-    void PartsChanged();
-    void RefreshPartPoses();
+    void PartsChanged(bool forgetPairs = true);
+    // Brings the parts' offsets up to date after code moved, rescaled or re-parented them.
+    void RefreshParts();
     bool AcceptsForce(Vector3 value);
     // Step hooks, called by the world.
     void BeforeStep();

@@ -16,7 +16,13 @@ class Collider;
 struct Collision;
 
 namespace detail {
-enum CallbackBits : uint8_t { FIXED_UPDATE = 1, UPDATE = 2, LATE_UPDATE = 4 };
+enum CallbackBits : uint8_t {
+    FIXED_UPDATE = 1,
+    UPDATE = 2,
+    LATE_UPDATE = 4,
+    TRIGGER_HOOKS = 8,
+    COLLISION_HOOKS = 16
+};
 }
 
 class Component : public Object {
@@ -56,6 +62,9 @@ public:
     virtual void OnCollisionEnter(const Collision& /*collision*/) {}
     virtual void OnCollisionStay(const Collision& /*collision*/) {}
     virtual void OnCollisionExit(const Collision& /*collision*/) {}
+    // Whether the class overrides any trigger or collision hook: the physics world reports only to listeners.
+    bool HearsTriggers() const { return _callbacks & detail::TRIGGER_HOOKS; }
+    bool HearsCollisions() const { return _callbacks & detail::COLLISION_HOOKS; }
 
 protected:
     Component() = default;
@@ -77,13 +86,23 @@ private:
 };
 
 namespace detail {
-// Which frame hooks does T override? Inherited member pointers keep Component as their class.
+// Which frame and physics hooks does T override? Inherited member pointers keep Component as their class.
 template <class T>
 constexpr uint8_t CallbacksOf() {
     uint8_t bits = 0;
     if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>) bits |= FIXED_UPDATE;
     if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) bits |= UPDATE;
     if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) bits |= LATE_UPDATE;
+    using TriggerHook = void (Component::*)(Collider*);
+    if constexpr (!std::is_same_v<decltype(&T::OnTriggerEnter), TriggerHook> ||
+                  !std::is_same_v<decltype(&T::OnTriggerStay), TriggerHook> ||
+                  !std::is_same_v<decltype(&T::OnTriggerExit), TriggerHook>)
+        bits |= TRIGGER_HOOKS;
+    using CollisionHook = void (Component::*)(const Collision&);
+    if constexpr (!std::is_same_v<decltype(&T::OnCollisionEnter), CollisionHook> ||
+                  !std::is_same_v<decltype(&T::OnCollisionStay), CollisionHook> ||
+                  !std::is_same_v<decltype(&T::OnCollisionExit), CollisionHook>)
+        bits |= COLLISION_HOOKS;
     return bits;
 }
 // A class may set its place in the update order with `static constexpr int EXECUTION_ORDER`.

@@ -13,6 +13,7 @@ Transform::~Transform() = default;
 
 void Transform::MarkDirty() {
     ++_version;
+    if (_watcher) _watcher->OnTransformMoved(*this);
     if (!_dirty) {
         _dirty = true;
         for (Transform* child : _children) child->MarkDirty();

@@ -8,6 +8,18 @@
 
 namespace nimbrel {
 
+class Transform;
+
+// An engine system that mirrors a transform elsewhere (the physics world, for static colliders) and wants to
+// hear when code invalidates its world pose, instead of polling every transform every step.
+class TransformWatcher {
+public:
+    virtual void OnTransformMoved(Transform& transform) = 0;
+
+protected:
+    ~TransformWatcher() = default;
+};
+
 class Transform : public Component {
 public:
     Transform() = default;
@@ -67,6 +79,10 @@ public:
 
     // Incremented whenever the world pose of this transform is invalidated; lets a rigid body notice a teleport.
     uint64_t Version() const { return _version; }
+    // At most one watcher per transform. It hears every change made to this transform, and every change of an
+    // ancestor made while this transform's world pose was up to date; reading the pose makes it up to date.
+    void SetWatcher(TransformWatcher* watcher) { _watcher = watcher; }
+    TransformWatcher* Watcher() const { return _watcher; }
 
 protected:
     virtual void OnTransformChanged() {}
@@ -85,6 +101,7 @@ private:
     Transform* _parent = nullptr;
     std::vector<Transform*> _children;
     uint64_t _version = 0;
+    TransformWatcher* _watcher = nullptr;
 
     mutable bool _dirty = true;
     mutable Vector3 _worldPosition;

@@ -24,7 +24,13 @@ TEST(AnimationCurve, ClampsOutsideTheKeysAndIsExactAtKeys) {
     struct {
         float time, expected;
     } cases[] = {
-        {-1e9f, 3}, {-1.0001f, 3}, {-1, 3}, {0.3f, -2}, {10, 1234.5678f}, {10.0001f, 1234.5678f}, {INFINITY, 1234.5678f},
+        {-1e9f, 3},
+        {-1.0001f, 3},
+        {-1, 3},
+        {0.3f, -2},
+        {10, 1234.5678f},
+        {10.0001f, 1234.5678f},
+        {INFINITY, 1234.5678f},
     };
     for (auto& c : cases) EXPECT_EQ(curve.Evaluate(c.time), c.expected) << c.time;
     EXPECT_EQ(curve.Evaluate(NAN), 3.0f);
@@ -53,12 +59,12 @@ TEST(AnimationCurve, AddKeyKeepsTimeOrderAndRefusesAnExistingTime) {
     EXPECT_EQ(curve.AddKey(3, 99), -1);
     EXPECT_EQ(curve.AddKey(NAN, 1), -1);
     ASSERT_EQ(curve.Length(), 3);
-    EXPECT_EQ(curve[0].time, 1.0f);
-    EXPECT_EQ(curve[1].value, 3.0f);  // the refused key did not overwrite
-    EXPECT_EQ(curve[2].time, 5.0f);
+    EXPECT_EQ(curve[0].Time, 1.0f);
+    EXPECT_EQ(curve[1].Value, 3.0f);  // the refused key did not overwrite
+    EXPECT_EQ(curve[2].Time, 5.0f);
     EXPECT_EQ(curve.MoveKey(0, Keyframe(5, 0)), -1);
     EXPECT_EQ(curve.MoveKey(0, Keyframe(9, 4)), 2);
-    EXPECT_EQ(curve[0].time, 3.0f);
+    EXPECT_EQ(curve[0].Time, 3.0f);
 }
 
 TEST(AnimationCurve, SmoothTangentsWeighsTheNeighbouringSegments) {
@@ -70,14 +76,14 @@ TEST(AnimationCurve, SmoothTangentsWeighsTheNeighbouringSegments) {
     for (auto& c : cases) {
         AnimationCurve curve = base;
         curve.SmoothTangents(1, c.weight);
-        EXPECT_FLOAT_EQ(curve[1].inTangent, c.expected) << c.weight;
-        EXPECT_FLOAT_EQ(curve[1].outTangent, c.expected) << c.weight;
+        EXPECT_FLOAT_EQ(curve[1].InTangent, c.expected) << c.weight;
+        EXPECT_FLOAT_EQ(curve[1].OutTangent, c.expected) << c.weight;
     }
     AnimationCurve ends = base;
     ends.SmoothTangents(0, 0.7f);
     ends.SmoothTangents(2, 0.7f);
-    EXPECT_FLOAT_EQ(ends[0].outTangent, 2);
-    EXPECT_FLOAT_EQ(ends[2].inTangent, -1);
+    EXPECT_FLOAT_EQ(ends[0].OutTangent, 2);
+    EXPECT_FLOAT_EQ(ends[2].InTangent, -1);
     AnimationCurve lone{Keyframe(4, 4, 9, 9)};
     lone.SmoothTangents(0, 0);
     EXPECT_EQ(lone[0], Keyframe(4, 4, 0, 0));
@@ -89,17 +95,17 @@ TEST(AnimationCurve, SmoothTangentsWeighsTheNeighbouringSegments) {
 
 TEST(AnimationCurve, JsonRoundTripKeepsEveryFloatAndWritesShortestDigits) {
     AnimationCurve curve{Keyframe(0.1f, 1.0f / 3.0f, -2.5e-7f, 1e30f), Keyframe(1000, 2000, 0.2f, 0)};
-    nlohmann::ordered_json json = curve.ToJson();
+    ordered_json json = curve.ToJson();
     EXPECT_EQ(json.dump(),
               R"({"m_Curve":[{"time":0.1,"value":0.33333334,"inSlope":-2.5e-07,"outSlope":1e+30},)"
               R"({"time":1000.0,"value":2000.0,"inSlope":0.2,"outSlope":0.0}]})");
     AnimationCurve back;
-    ASSERT_TRUE(back.FromJson(nlohmann::ordered_json::parse(json.dump())));
+    ASSERT_TRUE(back.FromJson(ordered_json::parse(json.dump())));
     EXPECT_EQ(back, curve);
 }
 
 TEST(AnimationCurve, JsonReadingSortsKeysAndSmoothsMissingSlopes) {
-    auto json = nlohmann::ordered_json::parse(R"({"m_PreInfinity":2,"m_Curve":[
+    auto json = ordered_json::parse(R"({"m_PreInfinity":2,"m_Curve":[
         {"time":2,"value":0,"extra":"ignored"},
         {"time":0,"value":0,"inSlope":0,"outSlope":0},
         {"time":1,"value":2,"inSlope":5},
@@ -108,11 +114,11 @@ TEST(AnimationCurve, JsonReadingSortsKeysAndSmoothsMissingSlopes) {
     AnimationCurve curve;
     ASSERT_TRUE(curve.FromJson(json));
     ASSERT_EQ(curve.Length(), 3);
-    EXPECT_EQ(curve[1].value, 2.0f);  // the repeated time keeps the first key read
+    EXPECT_EQ(curve[1].Value, 2.0f);  // the repeated time keeps the first key read
     EXPECT_TRUE(log.Contains("second key at time 1"));
-    EXPECT_EQ(curve[1].inTangent, 5.0f);   // given
-    EXPECT_EQ(curve[1].outTangent, 0.0f);  // smoothed: (2 + -2) / 2
-    EXPECT_EQ(curve[2].inTangent, -2.0f);  // end key: slope of its segment
+    EXPECT_EQ(curve[1].InTangent, 5.0f);   // given
+    EXPECT_EQ(curve[1].OutTangent, 0.0f);  // smoothed: (2 + -2) / 2
+    EXPECT_EQ(curve[2].InTangent, -2.0f);  // end key: slope of its segment
 }
 
 TEST(AnimationCurve, MalformedJsonIsLoggedAndLeavesTheCurveAlone) {
@@ -127,10 +133,38 @@ TEST(AnimationCurve, MalformedJsonIsLoggedAndLeavesTheCurveAlone) {
     for (const char* text : cases) {
         testing::LogCapture log;
         AnimationCurve curve{Keyframe(1, 1)};
-        EXPECT_FALSE(curve.FromJson(nlohmann::ordered_json::parse(text))) << text;
+        EXPECT_FALSE(curve.FromJson(ordered_json::parse(text))) << text;
         EXPECT_EQ(curve, AnimationCurve{Keyframe(1, 1)}) << text;
         EXPECT_EQ(log.Count(LogLevel::ERROR), 1) << text;
     }
+}
+
+// A record holding a curve, as part files and profiles do.
+struct PropRecord {
+    AnimationCurve AnimCurve;
+    float Gain = 1;
+    static const JsonFieldTable<PropRecord>& Fields() {
+        static const auto fields = JsonFields<PropRecord>(JsonField("AnimCurve", &PropRecord::AnimCurve),
+                                                          JsonField("Gain", &PropRecord::Gain));
+        return fields;
+    }
+};
+
+TEST(AnimationCurve, CurvesAreMembersOfJsonRecords) {
+    PropRecord record;
+    ASSERT_TRUE(
+        FromJson(R"({"AnimCurve":{"m_Curve":[{"time":0,"value":0},{"time":30000,"value":0.1}]}})", record));
+    // Two keys smoothed at load make a straight line.
+    EXPECT_FLOAT_EQ(record.AnimCurve.Evaluate(15000), 0.05f);
+    PropRecord back;
+    ASSERT_TRUE(FromJson(ToJson(record), back));
+    EXPECT_TRUE(RecordsEqual(back, record));
+
+    testing::LogCapture log;
+    ASSERT_TRUE(FromJson(R"({"AnimCurve":{"m_Curve":7},"Gain":2})", record));
+    EXPECT_EQ(record.AnimCurve.Length(), 2) << "a malformed curve keeps the one it had";
+    EXPECT_EQ(record.Gain, 2.0f);
+    EXPECT_TRUE(log.Contains("AnimCurve"));
 }
 
 TEST(AnimationCurve, EvaluateAllocatesNothing) {

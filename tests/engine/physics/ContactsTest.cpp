@@ -76,6 +76,20 @@ TEST_F(ContactsTest, TheLayerMatrixStopsContactsAndTriggerReports) {
     EXPECT_NEAR(crate->GetTransform()->Position().y, 0.5f, 0.02f);
 }
 
+TEST_F(ContactsTest, ABodyPlacedWhileKinematicStandsOnTheGroundOnceDynamicAgain) {
+    StaticBox("Ground", {0, -0.5f, 0}, {20, 1, 20});
+    Rigidbody* drone = BoxBody("Drone", {0, 10, 0}, {0.2f, 0.1f, 0.2f}, true);
+    Steps(2);
+    // Held, placed resting on the ground and released, as a repositioning does.
+    drone->SetIsKinematic(true);
+    drone->SetPosition({3, 0.05f, 0});
+    drone->SetVelocity(Vector3::Zero());
+    Steps(12);
+    drone->SetIsKinematic(false);
+    Steps(50);
+    EXPECT_NEAR(drone->GetTransform()->Position().y, 0.05f, 0.02f);
+}
+
 TEST_F(ContactsTest, ChildCollidersJoinTheBodyAndKeepTheirOwnLayersAndReports) {
     // A drone-like body: a frame part below the root, a skid part on a layer that ignores the ground, and a
     // trigger part.
@@ -140,6 +154,45 @@ TEST_F(ContactsTest, CollidersMoveBetweenBodiesAndScenery) {
     Steps(1);
     EXPECT_EQ(World().StaticColliderCount(), 0);
     EXPECT_FALSE(Physics::Raycast({0, 20, 0}, Vector3::Down()));
+}
+
+TEST_F(ContactsTest, SceneryAndPartsMovedByCodeAreFoundWhereTheyNowAre) {
+    GameObject* site = GameObject::Create("Site");
+    GameObject* post = StaticBox("Post", {0, 1, 0}, {1, 2, 1}, site->GetTransform());
+    auto topAt = [](Vector3 x) {
+        RaycastHit hit;
+        return Physics::Raycast(x + Vector3(0, 50, 0), Vector3::Down(), hit, 100) ? hit.Point.y : -1.0f;
+    };
+    Steps(1);
+    EXPECT_NEAR(topAt({0, 0, 0}), 2, 1e-3f);
+    site->GetTransform()->SetPosition({5, 0, 0});  // the parent moves; the post goes with it
+    Steps(1);
+    EXPECT_NEAR(topAt({0, 0, 0}), -1, 1e-3f);
+    EXPECT_NEAR(topAt({5, 0, 0}), 2, 1e-3f);
+    site->GetTransform()->SetLocalScale({1, 2, 1});  // rescaled: the post stands from 0 to 4
+    Steps(1);
+    EXPECT_NEAR(topAt({5, 0, 0}), 4, 1e-3f);
+    post->GetTransform()->SetLocalPosition({0, 2, 0});
+    site->GetTransform()->SetPosition({6, 0, 0});  // two moves before one step
+    Steps(1);
+    EXPECT_NEAR(topAt({6, 0, 0}), 6, 1e-3f);
+
+    // A body's part moved by code moves within the body.
+    GameObject* cart = GameObject::Create("Cart");
+    cart->GetTransform()->SetPosition({20, 0, 0});
+    cart->AddComponent<Rigidbody>()->SetUseGravity(false);
+    GameObject* mast = StaticBox("Mast", {20, 1, 0}, {0.2f, 2, 0.2f}, cart->GetTransform());
+    Steps(1);
+    EXPECT_NEAR(topAt({20, 0, 0}), 2, 1e-3f);
+    mast->GetTransform()->SetLocalPosition({0, 3, 0});
+    Steps(1);
+    EXPECT_NEAR(topAt({20, 0, 0}), 4, 1e-3f);
+    EXPECT_NEAR(cart->GetTransform()->Position().y, 0, 1e-6f);
+    // Scenery re-parented under a body becomes one of its parts.
+    post->GetTransform()->SetParent(cart->GetTransform());
+    Steps(1);
+    EXPECT_EQ(post->GetComponent<BoxCollider>()->AttachedRigidbody(), cart->GetComponent<Rigidbody>());
+    EXPECT_EQ(World().StaticColliderCount(), 0);
 }
 
 // Destroys whatever enters it.

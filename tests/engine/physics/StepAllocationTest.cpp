@@ -2,6 +2,7 @@
 #include <LinearMath/btAlignedAllocator.h>
 
 #include <atomic>
+#include <cmath>
 #include <cstdlib>
 
 #include "engine/physics/PhysicsFixture.h"
@@ -49,10 +50,21 @@ TEST_F(StepAllocationTest, ASteadyStepWithContactsTriggersAndRaysAllocatesNothin
     Rigidbody* crate = BoxBody("Crate", {0, 0.5f, 0}, Vector3::One(), true);
     crate->SetCollisionDetectionMode(CollisionDetectionMode::CONTINUOUS);
     auto* crateLog = crate->GetGameObject()->AddComponent<ReportCounter>();
+    // A kinematic body carried by its transform every step, with a part below its object.
+    GameObject* ghost = GameObject::Create("Ghost");
+    ghost->AddComponent<Rigidbody>()->SetIsKinematic(true);
+    StaticBox("GhostFrame", {0, 0, 0}, {0.3f, 0.1f, 0.3f}, ghost->GetTransform());
+    float angle = 0;
+    auto moveGhost = [&] {
+        angle += 0.05f;
+        ghost->GetTransform()->SetPositionAndRotation({10 * std::cos(angle), 3, 10 * std::sin(angle)},
+                                                      Quaternion::Euler(0, angle * Mathf::RAD2DEG, 0));
+    };
     PhysicsWorld& world = World();
     RaycastHit hit;
     // Warm-up: Bullet sizes its pools and the ray stack on first use.
     for (int i = 0; i < 50; ++i) {
+        moveGhost();
         Physics::Raycast({0, 3, 0}, Vector3::Down(), hit, 5);
         Steps(1);
     }
@@ -61,12 +73,17 @@ TEST_F(StepAllocationTest, ASteadyStepWithContactsTriggersAndRaysAllocatesNothin
     AllocationScope scope;
     const int64_t bulletBefore = g_bulletAllocations.load();
     for (int i = 0; i < 100; ++i) {
+        moveGhost();
         crate->AddForceAtPosition({0, 0.5f, 0}, crate->GetTransform()->TransformPoint({0.5f, 0, 0}));
         for (float x : {-0.3f, -0.1f, 0.1f, 0.3f}) Physics::Raycast({x, 3, 0}, Vector3::Down(), hit, 5);
         world.FixedStep(STEP);
     }
     EXPECT_EQ(scope.Count(), 0);
     EXPECT_EQ(g_bulletAllocations.load() - bulletBefore, 0);
+    // The ghost's part went where the transform took it.
+    ASSERT_TRUE(
+        Physics::Raycast(ghost->GetTransform()->Position() + Vector3(0, 5, 0), Vector3::Down(), hit, 10));
+    EXPECT_EQ(hit.HitCollider->GetGameObject()->Name(), "GhostFrame");
     EXPECT_EQ(crateLog->Collisions, 100);
     EXPECT_EQ(crateLog->Triggers, 100);
 }
