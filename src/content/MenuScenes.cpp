@@ -3,6 +3,7 @@
 #include "content/AudioAssets.h"
 #include "content/Content.h"
 #include "content/ContentNames.h"
+#include "content/WidgetContent.h"
 #include "controls/InputManager.h"
 #include "controls/JoystickManager.h"
 #include "core/AudioComponent.h"
@@ -83,6 +84,10 @@ void BuildSplashScene(Scene&) {
     audio->SetSoundSourceTemplate(TemplateNames::UI_AUDIO_SOURCE);
     audio->SetAmountOfPools(UI_SOUND_POOL_SIZE);
     audio->SetAudioGroups(AudioAssets::UIGroup(), AudioAssets::MusicGroup(), AudioAssets::DroneMotorsGroup());
+
+    // Windows open over the splash too (the start-up's failure warning), so their service starts here.
+    WidgetContent::CreateMessageWindowRig();
+    WidgetContent::CreateApplicationManagers();
 
     // The splash screen is the state the machine starts in, so it starts shown; the menu scene's listener
     // cannot reach it, so it has its own.
