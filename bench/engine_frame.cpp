@@ -1,7 +1,7 @@
 // One frame of the headless host with 1,000 components, each with Update, LateUpdate and one running routine.
 // Reports ns per component per frame and heap allocations per frame (must be 0 in steady state).
-#include "support/CountingAllocator.h"
 #include <benchmark/benchmark.h>
+#include "support/CountingAllocator.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -9,7 +9,6 @@
 
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
-
 
 namespace {
 using namespace nimbrel;
@@ -47,7 +46,8 @@ void BM_HeadlessFrame(benchmark::State& state) {
     state.counters["ns_per_component"] =
         benchmark::Counter(static_cast<double>(count) * static_cast<double>(frames),
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    state.counters["allocs_per_frame"] = frames ? static_cast<double>(allocations) / static_cast<double>(frames) : 0;
+    state.counters["allocs_per_frame"] =
+        frames ? static_cast<double>(allocations) / static_cast<double>(frames) : 0;
 }
 BENCHMARK(BM_HeadlessFrame)->Arg(1000)->Unit(benchmark::kMicrosecond);
 }  // namespace

@@ -4,8 +4,8 @@
 // Counters: draw calls and objects drawn per frame, and heap allocations per frame (0 in steady state).
 // "Submission" renders at a tiny scale so the figure is the CPU cost of traversal, culling, sorting and draw
 // submission; "Full" renders 1280x720 and includes llvmpipe's rasterisation (glFinish).
-#include "support/CountingAllocator.h"
 #include <benchmark/benchmark.h>
+#include "support/CountingAllocator.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -22,7 +22,6 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
-
 
 namespace {
 using namespace nimbrel;

@@ -2,8 +2,8 @@
 // and axis read, the input manager's buffer refresh and the joystick manager's commands. Reports ns per frame
 // and heap allocations per frame (must be 0 in steady state), next to an empty headless frame as the
 // baseline.
-#include "support/CountingAllocator.h"
 #include <benchmark/benchmark.h>
+#include "support/CountingAllocator.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -20,7 +20,6 @@
 #include "engine/io/AppPaths.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
-
 
 namespace {
 using namespace nimbrel;

@@ -5,8 +5,8 @@
 // - UIBuildMesh: batching every canvas into vertex arrays (what the draw uploads);
 // - UIDraw: the GL draw of that array on Mesa's software GL (skipped without a GL context).
 // Reports µs per frame and heap allocations per frame (0 in steady state).
-#include "support/CountingAllocator.h"
 #include <benchmark/benchmark.h>
+#include "support/CountingAllocator.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -26,7 +26,6 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UISystem.h"
-
 
 namespace {
 using namespace nimbrel;

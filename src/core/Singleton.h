@@ -1,6 +1,6 @@
 #pragma once
-// Base of every manager: one live instance per type, found lazily in the loaded scenes, set up exactly once, and
-// kept across scene changes. A later duplicate removes its own component when created.
+// Base of every manager: one live instance per type, found lazily in the loaded scenes, set up exactly once,
+// and kept across scene changes. A later duplicate removes its own component when created.
 #include <string>
 #include <typeinfo>
 
@@ -38,7 +38,8 @@ public:
     void OnDestroy() final {
         if (_duplicate) return;
         OnManagerDestroy();
-        // By now a Ref to this object reads as none; a search since the destroy may have registered a survivor.
+        // By now a Ref to this object reads as none; a search since the destroy may have registered a
+        // survivor.
         if (_registered && !_instance) {
             Cleanup();
             _instance.Reset();

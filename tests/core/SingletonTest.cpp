@@ -78,4 +78,6 @@ TEST_F(SingletonTest, DestroyingTheInstanceClearsItAndTheNextReadSearchesAgain) 
     EXPECT_EQ(TestManager::Instance(), survivor);
 }
 
-TEST_F(SingletonTest, NoManagerAnywhereReadsAsNone) { EXPECT_EQ(TestManager::Instance(), nullptr); }
+TEST_F(SingletonTest, NoManagerAnywhereReadsAsNone) {
+    EXPECT_EQ(TestManager::Instance(), nullptr);
+}

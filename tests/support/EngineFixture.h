@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "engine/core/Log.h"
-#include "support/LogCapture.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/World.h"
+#include "support/LogCapture.h"
 
 namespace nimbrel::testing {
 

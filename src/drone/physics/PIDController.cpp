@@ -23,11 +23,13 @@ void PIDController::Refresh(float deltaTime, float target, float current, const 
     if (limits.x != 0 || limits.y != 0) Output = ClampLowerFirst(Output, limits);
 }
 
-void PIDController::RefreshAngleMode(float deltaTime, float target, float current, const PIDSettings& pidSetting) {
+void PIDController::RefreshAngleMode(float deltaTime, float target, float current,
+                                     const PIDSettings& pidSetting) {
     const Vector2 limits = pidSetting.minMax;
     const float e = target - current;
     IntegralTerm = ClampLowerFirst(IntegralTerm + e * pidSetting.I * deltaTime, limits);
-    const float out = IntegralTerm + e * pidSetting.P - pidSetting.D * ((current - CurrentPreviousFrame) / deltaTime);
+    const float out =
+        IntegralTerm + e * pidSetting.P - pidSetting.D * ((current - CurrentPreviousFrame) / deltaTime);
     CurrentPreviousFrame = current;
     Output = ClampLowerFirst(out, limits);
 }

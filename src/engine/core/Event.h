@@ -1,7 +1,7 @@
 #pragma once
-// Multicast events. Handlers are added and removed by identity (an object and a member function, or an explicit
-// key). Raising walks the handlers that existed when it began and skips any removed meanwhile, so a handler may
-// subscribe, unsubscribe, destroy its owner or raise other events without harm.
+// Multicast events. Handlers are added and removed by identity (an object and a member function, or an
+// explicit key). Raising walks the handlers that existed when it began and skips any removed meanwhile, so a
+// handler may subscribe, unsubscribe, destroy its owner or raise other events without harm.
 #include <cstdint>
 #include <cstring>
 #include <functional>

@@ -19,9 +19,12 @@ LogLevel& MinimumLevel() {
 }
 const char* LevelName(LogLevel level) {
     switch (level) {
-        case LogLevel::INFO: return "info";
-        case LogLevel::WARNING: return "warning";
-        case LogLevel::ERROR: return "error";
+        case LogLevel::INFO:
+            return "info";
+        case LogLevel::WARNING:
+            return "warning";
+        case LogLevel::ERROR:
+            return "error";
     }
     return "?";
 }

@@ -6,8 +6,8 @@
 
 namespace nimbrel {
 
-Vector2 Vector2::SmoothDamp(Vector2 current, Vector2 target, Vector2& velocity, float smoothTime, float deltaTime,
-                            float maxSpeed) {
+Vector2 Vector2::SmoothDamp(Vector2 current, Vector2 target, Vector2& velocity, float smoothTime,
+                            float deltaTime, float maxSpeed) {
     smoothTime = std::max(0.0001f, smoothTime);
     float omega = 2.0f / smoothTime;
     float x = omega * deltaTime;
@@ -27,7 +27,9 @@ Vector2 Vector2::SmoothDamp(Vector2 current, Vector2 target, Vector2& velocity, 
     return output;
 }
 
-std::ostream& operator<<(std::ostream& out, const Vector2& v) { return out << "(" << v.x << ", " << v.y << ")"; }
+std::ostream& operator<<(std::ostream& out, const Vector2& v) {
+    return out << "(" << v.x << ", " << v.y << ")";
+}
 std::ostream& operator<<(std::ostream& out, const Vector3& v) {
     return out << "(" << v.x << ", " << v.y << ", " << v.z << ")";
 }
@@ -44,7 +46,8 @@ Quaternion Quaternion::AngleAxis(float deg, Vector3 axis) {
 }
 
 Quaternion Quaternion::Euler(float xDeg, float yDeg, float zDeg) {
-    return AngleAxis(yDeg, Vector3::Up()) * AngleAxis(xDeg, Vector3::Right()) * AngleAxis(zDeg, Vector3::Forward());
+    return AngleAxis(yDeg, Vector3::Up()) * AngleAxis(xDeg, Vector3::Right()) *
+           AngleAxis(zDeg, Vector3::Forward());
 }
 
 Quaternion Quaternion::Normalized() const {
@@ -149,13 +152,15 @@ Quaternion Quaternion::Slerp(Quaternion a, Quaternion b, float t) {
     float theta = std::acos(d);
     float s = std::sin(theta);
     float wa = std::sin((1 - t) * theta) / s, wb = std::sin(t * theta) / s;
-    return Quaternion{a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb, a.w * wa + b.w * wb}.Normalized();
+    return Quaternion{a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb, a.w * wa + b.w * wb}
+        .Normalized();
 }
 
 Quaternion Quaternion::Lerp(Quaternion a, Quaternion b, float t) {
     t = Mathf::Clamp01(t);
     if (Dot(a, b) < 0) b = {-b.x, -b.y, -b.z, -b.w};
-    return Quaternion{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t, a.w + (b.w - a.w) * t}
+    return Quaternion{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t,
+                      a.w + (b.w - a.w) * t}
         .Normalized();
 }
 
@@ -209,7 +214,9 @@ Matrix4x4 Matrix4x4::Scale(Vector3 s) {
     return r;
 }
 
-Matrix4x4 Matrix4x4::TRS(Vector3 t, Quaternion q, Vector3 s) { return Translate(t) * Rotate(q) * Scale(s); }
+Matrix4x4 Matrix4x4::TRS(Vector3 t, Quaternion q, Vector3 s) {
+    return Translate(t) * Rotate(q) * Scale(s);
+}
 
 Matrix4x4 Matrix4x4::Perspective(float fovYDeg, float aspect, float zNear, float zFar) {
     Matrix4x4 r = Zero();
@@ -325,7 +332,9 @@ std::mt19937& Generator() {
 }
 }  // namespace
 
-void Random::InitState(uint32_t seed) { Generator().seed(seed); }
+void Random::InitState(uint32_t seed) {
+    Generator().seed(seed);
+}
 
 float Random::Range(float min, float max) {
     if (max < min) std::swap(min, max);

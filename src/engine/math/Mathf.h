@@ -22,7 +22,9 @@ struct Mathf {
         return std::fabs(b - a) < std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)), EPSILON * 8.0f);
     }
     // Wraps into [0, length).
-    static float Repeat(float t, float length) { return Clamp(t - std::floor(t / length) * length, 0.0f, length); }
+    static float Repeat(float t, float length) {
+        return Clamp(t - std::floor(t / length) * length, 0.0f, length);
+    }
     // Shortest signed difference between two angles in degrees.
     static float DeltaAngle(float current, float target) {
         float delta = Repeat(target - current, 360.0f);

@@ -1,7 +1,7 @@
 #pragma once
-// Base of everything attached to a GameObject. The engine calls the virtual hooks below in the lifecycle order:
-// Awake (on creation, or first activation) → OnEnable → Start (before the first update) → FixedUpdate / Update /
-// LateUpdate → OnDisable → OnDestroy. Only hooks a class overrides are scheduled.
+// Base of everything attached to a GameObject. The engine calls the virtual hooks below in the lifecycle
+// order: Awake (on creation, or first activation) → OnEnable → Start (before the first update) → FixedUpdate
+// / Update / LateUpdate → OnDisable → OnDestroy. Only hooks a class overrides are scheduled.
 #include <cstdint>
 #include <type_traits>
 

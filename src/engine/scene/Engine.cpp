@@ -40,15 +40,20 @@ Engine::~Engine() {
     g_current = _previous;
 }
 
-Engine& Engine::Current() { return *g_current; }
-bool Engine::HasCurrent() { return g_current != nullptr; }
+Engine& Engine::Current() {
+    return *g_current;
+}
+bool Engine::HasCurrent() {
+    return g_current != nullptr;
+}
 
 void Engine::AddSystem(std::unique_ptr<EngineSystem> system, std::type_index type) {
     _systemIndex[type] = system.get();
-    // Kept sorted by Order (stable for equal orders), so e.g. the UI renders after the 3D cameras whatever was
-    // created first.
-    auto at = std::upper_bound(_systems.begin(), _systems.end(), system->Order(),
-                               [](int order, const std::unique_ptr<EngineSystem>& s) { return order < s->Order(); });
+    // Kept sorted by Order (stable for equal orders), so e.g. the UI renders after the 3D cameras whatever
+    // was created first.
+    auto at = std::upper_bound(
+        _systems.begin(), _systems.end(), system->Order(),
+        [](int order, const std::unique_ptr<EngineSystem>& s) { return order < s->Order(); });
     _systems.insert(at, std::move(system));
 }
 
@@ -114,10 +119,18 @@ void Engine::NotifyQuit() {
         for (size_t i = 0; i < go->Components().size(); ++i) go->Components()[i]->OnApplicationQuit();
 }
 
-float Time::DeltaTime() { return Engine::Current().GetClock().deltaTime; }
-float Time::Elapsed() { return static_cast<float>(Engine::Current().GetClock().time); }
-double Time::ElapsedDouble() { return Engine::Current().GetClock().time; }
-float Time::FixedDeltaTime() { return Engine::Current().GetClock().fixedDeltaTime; }
+float Time::DeltaTime() {
+    return Engine::Current().GetClock().deltaTime;
+}
+float Time::Elapsed() {
+    return static_cast<float>(Engine::Current().GetClock().time);
+}
+double Time::ElapsedDouble() {
+    return Engine::Current().GetClock().time;
+}
+float Time::FixedDeltaTime() {
+    return Engine::Current().GetClock().fixedDeltaTime;
+}
 void Time::SetFixedDeltaTime(float seconds) {
     if (!(seconds > 0)) {
         Log::Error(Str("Time :: SetFixedDeltaTime :: ", seconds, " is not a positive step"));
@@ -125,11 +138,21 @@ void Time::SetFixedDeltaTime(float seconds) {
     }
     Engine::Current().GetClock().fixedDeltaTime = seconds;
 }
-float Time::FixedElapsed() { return static_cast<float>(Engine::Current().GetClock().fixedTime); }
-long long Time::FrameCount() { return Engine::Current().GetClock().frameCount; }
-int Time::TargetFrameRate() { return Engine::Current().GetClock().targetFrameRate; }
-void Time::SetTargetFrameRate(int fps) { Engine::Current().GetClock().targetFrameRate = fps; }
-bool Time::InFixedStep() { return Engine::Current().GetClock().inFixedStep; }
+float Time::FixedElapsed() {
+    return static_cast<float>(Engine::Current().GetClock().fixedTime);
+}
+long long Time::FrameCount() {
+    return Engine::Current().GetClock().frameCount;
+}
+int Time::TargetFrameRate() {
+    return Engine::Current().GetClock().targetFrameRate;
+}
+void Time::SetTargetFrameRate(int fps) {
+    Engine::Current().GetClock().targetFrameRate = fps;
+}
+bool Time::InFixedStep() {
+    return Engine::Current().GetClock().inFixedStep;
+}
 float Time::RealtimeSinceStartup() {
     return static_cast<float>(WallSeconds() - Engine::Current().GetClock().realtime);
 }

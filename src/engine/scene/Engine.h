@@ -1,8 +1,8 @@
 #pragma once
-// The engine host: owns the world, scenes, routines and platform systems, and runs the frame in a fixed order:
-// platform events and input → fixed steps (FixedUpdate, simulate, contacts, fixed-step routines) → Update →
-// frame routines → LateUpdate → render → end-of-frame routines → deferred destroys.
-// Headless by default; the windowed host drives the same Step with real frame times.
+// The engine host: owns the world, scenes, routines and platform systems, and runs the frame in a fixed
+// order: platform events and input → fixed steps (FixedUpdate, simulate, contacts, fixed-step routines) →
+// Update → frame routines → LateUpdate → render → end-of-frame routines → deferred destroys. Headless by
+// default; the windowed host drives the same Step with real frame times.
 #include <memory>
 #include <typeindex>
 #include <unordered_map>

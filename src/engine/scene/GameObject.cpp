@@ -14,7 +14,9 @@ Component::~Component() {
     if (Engine::HasCurrent()) TheWorld().Forget(this);
 }
 
-Transform* Component::GetTransform() const { return _gameObject ? _gameObject->GetTransform() : nullptr; }
+Transform* Component::GetTransform() const {
+    return _gameObject ? _gameObject->GetTransform() : nullptr;
+}
 
 void Component::SetEnabled(bool enabled) {
     if (_enabled == enabled) return;
@@ -30,7 +32,9 @@ bool Component::IsActiveAndEnabled() const {
     return _enabled && !_destroying && _gameObject && _gameObject->ActiveInHierarchy() && _enabledCalled;
 }
 
-GameObject::GameObject(std::string name) { SetName(std::move(name)); }
+GameObject::GameObject(std::string name) {
+    SetName(std::move(name));
+}
 
 GameObject::~GameObject() {
     // Free components after the transform has no more children to point at; transform last.

@@ -15,7 +15,8 @@ class Scene;
 
 class GameObject : public Object {
 public:
-    // Creates an active object; without a parent it becomes a root of the scene being built or the active scene.
+    // Creates an active object; without a parent it becomes a root of the scene being built or the active
+    // scene.
     static GameObject* Create(std::string name, Transform* parent = nullptr);
     template <class TTransform>
     static GameObject* CreateWith(std::string name, Transform* parent = nullptr) {
@@ -135,8 +136,8 @@ T* Component::GetComponent() const {
     return _gameObject ? _gameObject->GetComponent<T>() : nullptr;
 }
 
-// Destruction is deferred to the end of the frame, but the object stops receiving callbacks and every Ref to it
-// reads as none at once.
+// Destruction is deferred to the end of the frame, but the object stops receiving callbacks and every Ref to
+// it reads as none at once.
 void Destroy(GameObject* object);
 void Destroy(Component* component);
 void Destroy(GameObject* object, float delaySeconds);

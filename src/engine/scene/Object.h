@@ -1,7 +1,7 @@
 #pragma once
-// Base of engine objects (game objects and components). Every object owns a slot in a registry; destroying it bumps
-// the slot's generation, so every Ref to it reads as none from then on, and its memory is reclaimed at the end of the
-// frame.
+// Base of engine objects (game objects and components). Every object owns a slot in a registry; destroying it
+// bumps the slot's generation, so every Ref to it reads as none from then on, and its memory is reclaimed at
+// the end of the frame.
 #include <cstdint>
 #include <string>
 #include <vector>

@@ -7,12 +7,18 @@ namespace nimbrel {
 namespace {
 RoutineState* g_current = nullptr;
 
-WaitDescriptor& WaitOf(Routine::Handle h) { return h.promise().wait; }
+WaitDescriptor& WaitOf(Routine::Handle h) {
+    return h.promise().wait;
+}
 
-long long CurrentFrame() { return Engine::Current().GetClock().frameCount; }
+long long CurrentFrame() {
+    return Engine::Current().GetClock().frameCount;
+}
 }  // namespace
 
-bool RoutineHandle::IsRunning() const { return _state && _state->running; }
+bool RoutineHandle::IsRunning() const {
+    return _state && _state->running;
+}
 
 void Routine::promise_type::unhandled_exception() {
     try {
@@ -47,8 +53,12 @@ void WaitForSeconds::await_suspend(Routine::Handle h) {
     w.afterFrame = CurrentFrame();
     w.untilTime = Engine::Current().GetClock().time + Seconds;
 }
-void WaitForEndOfFrame::await_suspend(Routine::Handle h) { WaitOf(h).kind = WaitKind::END_OF_FRAME; }
-void WaitForFixedUpdate::await_suspend(Routine::Handle h) { WaitOf(h).kind = WaitKind::FIXED_UPDATE; }
+void WaitForEndOfFrame::await_suspend(Routine::Handle h) {
+    WaitOf(h).kind = WaitKind::END_OF_FRAME;
+}
+void WaitForFixedUpdate::await_suspend(Routine::Handle h) {
+    WaitOf(h).kind = WaitKind::FIXED_UPDATE;
+}
 void WaitUntil::await_suspend(Routine::Handle h) {
     auto& w = WaitOf(h);
     w.kind = WaitKind::UNTIL;
@@ -62,7 +72,9 @@ void WaitForRoutine::await_suspend(Routine::Handle h) {
     w.afterFrame = -1;
 }
 
-RoutineState* RoutineScheduler::Current() { return g_current; }
+RoutineState* RoutineScheduler::Current() {
+    return g_current;
+}
 
 RoutineScheduler::~RoutineScheduler() {
     for (auto& r : _routines)
@@ -129,17 +141,25 @@ void RoutineScheduler::StopAll(Component* owner) {
 bool RoutineScheduler::Due(const RoutineState& state, WaitKind phase) const {
     const WaitDescriptor& w = state.coroutine.promise().wait;
     switch (phase) {
-        case WaitKind::FIXED_UPDATE: return w.kind == WaitKind::FIXED_UPDATE;
-        case WaitKind::END_OF_FRAME: return w.kind == WaitKind::END_OF_FRAME;
-        default: break;
+        case WaitKind::FIXED_UPDATE:
+            return w.kind == WaitKind::FIXED_UPDATE;
+        case WaitKind::END_OF_FRAME:
+            return w.kind == WaitKind::END_OF_FRAME;
+        default:
+            break;
     }
     long long frame = CurrentFrame();
     switch (w.kind) {
-        case WaitKind::NEXT_FRAME: return frame > w.afterFrame;
-        case WaitKind::SECONDS: return frame > w.afterFrame && Engine::Current().GetClock().time + 1e-6 >= w.untilTime;
-        case WaitKind::UNTIL: return !w.predicate || w.predicate();
-        case WaitKind::ROUTINE: return !w.inner.IsRunning();
-        default: return false;
+        case WaitKind::NEXT_FRAME:
+            return frame > w.afterFrame;
+        case WaitKind::SECONDS:
+            return frame > w.afterFrame && Engine::Current().GetClock().time + 1e-6 >= w.untilTime;
+        case WaitKind::UNTIL:
+            return !w.predicate || w.predicate();
+        case WaitKind::ROUTINE:
+            return !w.inner.IsRunning();
+        default:
+            return false;
     }
 }
 
@@ -160,9 +180,15 @@ void RoutineScheduler::Compact() {
     std::erase_if(_routines, [](const std::shared_ptr<RoutineState>& r) { return !r->running; });
 }
 
-void RoutineScheduler::ResumeFixed() { ResumePhase(WaitKind::FIXED_UPDATE); }
-void RoutineScheduler::ResumeFrame() { ResumePhase(WaitKind::NEXT_FRAME); }
-void RoutineScheduler::ResumeEndOfFrame() { ResumePhase(WaitKind::END_OF_FRAME); }
+void RoutineScheduler::ResumeFixed() {
+    ResumePhase(WaitKind::FIXED_UPDATE);
+}
+void RoutineScheduler::ResumeFrame() {
+    ResumePhase(WaitKind::NEXT_FRAME);
+}
+void RoutineScheduler::ResumeEndOfFrame() {
+    ResumePhase(WaitKind::END_OF_FRAME);
+}
 
 size_t RoutineScheduler::RunningCount() const {
     size_t n = 0;
@@ -178,6 +204,8 @@ void Component::StopRoutine(RoutineHandle& handle) {
     Engine::Current().Routines().Stop(handle);
     handle.Reset();
 }
-void Component::StopAllRoutines() { Engine::Current().Routines().StopAll(this); }
+void Component::StopAllRoutines() {
+    Engine::Current().Routines().StopAll(this);
+}
 
 }  // namespace nimbrel

@@ -1,6 +1,6 @@
 #pragma once
-// Resumable routines on C++20 coroutines. A routine is owned by a component, starts synchronously up to its first
-// wait, resumes in the frame phase its wait names, and dies with its owner's disable or destruction.
+// Resumable routines on C++20 coroutines. A routine is owned by a component, starts synchronously up to its
+// first wait, resumes in the frame phase its wait names, and dies with its owner's disable or destruction.
 //
 //   Routine Fade() { while (t < 1) { t += Time::DeltaTime(); co_await NextFrame(); } }
 //   _fade = StartRoutine(Fade());
@@ -34,8 +34,8 @@ private:
     float _progress = 0.0f;
 };
 
-// A handle to a started routine; reads "not running" after the routine finished or was stopped. Owner code may keep
-// it as a busy flag.
+// A handle to a started routine; reads "not running" after the routine finished or was stopped. Owner code
+// may keep it as a busy flag.
 class RoutineHandle {
 public:
     RoutineHandle() = default;
@@ -63,7 +63,9 @@ public:
         RoutineState* state = nullptr;
         WaitDescriptor wait;
 
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
@@ -102,7 +104,9 @@ struct Routine::Awaiter {
     bool await_suspend(Handle parent);
     void await_resume() const noexcept {}
 };
-inline Routine::Awaiter Routine::operator co_await() && { return Awaiter{std::move(*this), {}}; }
+inline Routine::Awaiter Routine::operator co_await() && {
+    return Awaiter{std::move(*this), {}};
+}
 
 // Waits.
 struct WaitBase {
@@ -139,7 +143,9 @@ struct WaitForOperation : WaitUntil {
     explicit WaitForOperation(std::shared_ptr<AsyncOperation> op)
         : WaitUntil([op = std::move(op)] { return !op || op->IsDone(); }) {}
 };
-inline WaitForOperation operator co_await(std::shared_ptr<AsyncOperation> op) { return WaitForOperation(std::move(op)); }
+inline WaitForOperation operator co_await(std::shared_ptr<AsyncOperation> op) {
+    return WaitForOperation(std::move(op));
+}
 struct WaitForRoutine : WaitBase {
     explicit WaitForRoutine(RoutineHandle handle) : Handle(std::move(handle)) {}
     RoutineHandle Handle;

@@ -22,10 +22,14 @@ std::map<std::string, TemplateEntry, std::less<>>& TemplateBuilders() {
     static std::map<std::string, TemplateEntry, std::less<>> builders;
     return builders;
 }
-SceneState& State() { return Engine::Current().Scenes(); }
+SceneState& State() {
+    return Engine::Current().Scenes();
+}
 }  // namespace
 
-void Scene::RemoveRoot(GameObject* go) { std::erase(_roots, go); }
+void Scene::RemoveRoot(GameObject* go) {
+    std::erase(_roots, go);
+}
 
 SceneState::SceneState() {
     persistent = std::make_unique<Scene>();
@@ -52,7 +56,9 @@ void SceneManager::RegisterScene(const std::string& name, Builder builder) {
     SceneBuilders()[name] = std::move(builder);
 }
 
-bool SceneManager::HasScene(std::string_view name) { return SceneBuilders().contains(name); }
+bool SceneManager::HasScene(std::string_view name) {
+    return SceneBuilders().contains(name);
+}
 
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& name, LoadSceneMode mode) {
     if (!HasScene(name)) {
@@ -74,7 +80,9 @@ std::shared_ptr<AsyncOperation> SceneManager::UnloadSceneAsync(const std::string
     return op;
 }
 
-int SceneManager::SceneCount() { return static_cast<int>(State().loaded.size()); }
+int SceneManager::SceneCount() {
+    return static_cast<int>(State().loaded.size());
+}
 
 Scene* SceneManager::GetSceneAt(int index) {
     auto& loaded = State().loaded;
@@ -88,7 +96,9 @@ Scene* SceneManager::GetSceneByName(std::string_view name) {
     return nullptr;
 }
 
-Scene* SceneManager::GetActiveScene() { return State().active; }
+Scene* SceneManager::GetActiveScene() {
+    return State().active;
+}
 
 bool SceneManager::SetActiveScene(Scene* scene) {
     if (!scene || !scene->IsLoaded() || scene->IsPersistent()) {
@@ -99,7 +109,9 @@ bool SceneManager::SetActiveScene(Scene* scene) {
     return true;
 }
 
-Scene* SceneManager::PersistentScene() { return State().persistent.get(); }
+Scene* SceneManager::PersistentScene() {
+    return State().persistent.get();
+}
 
 void SceneManager::DontDestroyOnLoad(GameObject* object) {
     if (!object) return;
@@ -164,16 +176,24 @@ void SceneManager::ProcessPending() {
     }
 }
 
-ConstructionScope::ConstructionScope() { TheWorld().BeginConstruction(); }
-ConstructionScope::~ConstructionScope() { TheWorld().EndConstruction(); }
+ConstructionScope::ConstructionScope() {
+    TheWorld().BeginConstruction();
+}
+ConstructionScope::~ConstructionScope() {
+    TheWorld().EndConstruction();
+}
 
-void Templates::Register(const std::string& name, Builder builder) { Register(name, std::move(builder), nullptr); }
+void Templates::Register(const std::string& name, Builder builder) {
+    Register(name, std::move(builder), nullptr);
+}
 
 void Templates::Register(const std::string& name, Builder builder, RootFactory rootFactory) {
     TemplateBuilders()[name] = TemplateEntry{std::move(builder), std::move(rootFactory)};
 }
 
-bool Templates::Exists(std::string_view name) { return TemplateBuilders().contains(name); }
+bool Templates::Exists(std::string_view name) {
+    return TemplateBuilders().contains(name);
+}
 
 namespace {
 GameObject* Build(std::string_view templateName, Transform* parent, const Vector3* position,
@@ -197,7 +217,8 @@ GameObject* Instantiate(std::string_view templateName, Transform* parent) {
     return Build(templateName, parent, nullptr, nullptr);
 }
 
-GameObject* Instantiate(std::string_view templateName, Vector3 position, Quaternion rotation, Transform* parent) {
+GameObject* Instantiate(std::string_view templateName, Vector3 position, Quaternion rotation,
+                        Transform* parent) {
     return Build(templateName, parent, &position, &rotation);
 }
 

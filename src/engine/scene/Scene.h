@@ -1,6 +1,7 @@
 #pragma once
-// Scenes are built by named builder functions. Loads and unloads are asynchronous: they run at the start of a later
-// frame and report done with progress exactly 1. One loaded scene is active and receives new root objects.
+// Scenes are built by named builder functions. Loads and unloads are asynchronous: they run at the start of a
+// later frame and report done with progress exactly 1. One loaded scene is active and receives new root
+// objects.
 #include <functional>
 #include <memory>
 #include <string>
@@ -103,7 +104,8 @@ public:
     static bool Exists(std::string_view name);
 };
 
-// Builds a copy of a template, named like it, under the parent; its components' Awake and OnEnable run inside.
+// Builds a copy of a template, named like it, under the parent; its components' Awake and OnEnable run
+// inside.
 GameObject* Instantiate(std::string_view templateName, Transform* parent = nullptr);
 GameObject* Instantiate(std::string_view templateName, Vector3 position, Quaternion rotation,
                         Transform* parent = nullptr);

@@ -26,7 +26,8 @@ struct SceneState {
     SceneState();
     ~SceneState();
     Scene* TargetForNewRoot();
-    // Destroys the scene's objects at once, so its disable and destroy hooks have run when its operation is done.
+    // Destroys the scene's objects at once, so its disable and destroy hooks have run when its operation is
+    // done.
     void Unload(Scene* scene);
 };
 

@@ -177,7 +177,9 @@ void Transform::SetSiblingIndex(int index) {
     if (_parent) _parent->OnHierarchyChanged();
 }
 
-void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
+void Transform::SetAsLastSibling() {
+    SetSiblingIndex(1 << 30);
+}
 
 void Transform::DetachFromParent() {
     GameObject* go = GetGameObject();
@@ -194,7 +196,8 @@ void Transform::DetachFromParent() {
 void Transform::SetParent(Transform* parent, bool keepWorldPose) {
     if (parent == _parent) return;
     if (parent && parent->IsChildOf(this)) {
-        Log::Error(Str("Transform :: SetParent :: '", GetGameObject()->Name(), "' cannot become its own descendant"));
+        Log::Error(Str("Transform :: SetParent :: '", GetGameObject()->Name(),
+                       "' cannot become its own descendant"));
         return;
     }
     GameObject* go = GetGameObject();

@@ -77,7 +77,8 @@ public:
     void SetAsFirstSibling() { SetSiblingIndex(0); }
     void SetAsLastSibling();
 
-    // Incremented whenever the world pose of this transform is invalidated; lets a rigid body notice a teleport.
+    // Incremented whenever the world pose of this transform is invalidated; lets a rigid body notice a
+    // teleport.
     uint64_t Version() const { return _version; }
     // At most one watcher per transform. It hears every change made to this transform, and every change of an
     // ancestor made while this transform's world pose was up to date; reading the pose makes it up to date.

@@ -9,14 +9,18 @@
 
 namespace nimbrel {
 
-World& TheWorld() { return Engine::Current().GetWorld(); }
+World& TheWorld() {
+    return Engine::Current().GetWorld();
+}
 
 World::World() {
     _objects.reserve(1024);
     _startQueue.reserve(256);
 }
 
-World::~World() { Clear(); }
+World::~World() {
+    Clear();
+}
 
 void World::List::Remove(Component* c) {
     for (auto& item : items)
@@ -150,7 +154,9 @@ void World::DestroyObjectImmediate(GameObject* go) {
     }
 }
 
-void World::ScheduleDestroy(GameObject* go, double atTime) { _delayed.push_back({Ref<GameObject>(go), atTime}); }
+void World::ScheduleDestroy(GameObject* go, double atTime) {
+    _delayed.push_back({Ref<GameObject>(go), atTime});
+}
 
 void World::DeleteSubtree(GameObject* go) {
     for (Transform* child : go->_transform->_children) {

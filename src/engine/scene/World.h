@@ -1,6 +1,6 @@
 #pragma once
-// The engine's object store: every live GameObject, the lists of components that receive frame hooks, the queue of
-// components awaiting Start, construction batches and the deferred-destroy queue.
+// The engine's object store: every live GameObject, the lists of components that receive frame hooks, the
+// queue of components awaiting Start, construction batches and the deferred-destroy queue.
 #include <cstdint>
 #include <vector>
 

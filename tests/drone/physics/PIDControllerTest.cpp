@@ -40,7 +40,10 @@ TEST(PIDControllerRate, LimitsClampTheOutputButNeverTheIntegral) {
         Vector2 limits;
         float expected;
     } cases[] = {
-        {{-500, 500}, 500}, {{-1, 2}, 2}, {{0, 0}, 0}, {{600, 700}, 700},
+        {{-500, 500}, 500},
+        {{-1, 2}, 2},
+        {{0, 0}, 0},
+        {{600, 700}, 700},
     };
     for (auto& c : cases) {
         PIDController pid;

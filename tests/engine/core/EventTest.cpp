@@ -35,8 +35,8 @@ TEST(Events, ChangesDuringDispatchAreSafe) {
     int key1 = 0, key2 = 0, key3 = 0;
     e.Add(&key1, [&] {
         calls.push_back("1");
-        e.Remove(&key2);                                  // removed during dispatch: skipped
-        e.Add(&key3, [&] { calls.push_back("3"); });      // added during dispatch: waits for the next raise
+        e.Remove(&key2);                              // removed during dispatch: skipped
+        e.Add(&key3, [&] { calls.push_back("3"); });  // added during dispatch: waits for the next raise
     });
     e.Add(&key2, [&] { calls.push_back("2"); });
     e.Invoke();

@@ -19,9 +19,9 @@ TEST(Rotation, PositiveAnglesFollowTheLeftHandRule) {
         Vector3 input;
         Vector3 expected;
     } cases[] = {
-        {{0, 90, 0}, Vector3::Forward(), Vector3::Right()},   // +Y yaws the nose toward +X
-        {{90, 0, 0}, Vector3::Forward(), Vector3::Down()},    // +X pitches the nose down
-        {{0, 0, 90}, Vector3::Up(), Vector3::Left()},         // +Z rolls left
+        {{0, 90, 0}, Vector3::Forward(), Vector3::Right()},  // +Y yaws the nose toward +X
+        {{90, 0, 0}, Vector3::Forward(), Vector3::Down()},   // +X pitches the nose down
+        {{0, 0, 90}, Vector3::Up(), Vector3::Left()},        // +Z rolls left
         {{0, 0, 90}, Vector3::Right(), Vector3::Up()},
     };
     for (auto& c : cases) ExpectNear(Quaternion::Euler(c.euler) * c.input, c.expected);
@@ -29,7 +29,8 @@ TEST(Rotation, PositiveAnglesFollowTheLeftHandRule) {
 
 TEST(Rotation, EulerAppliesZThenXThenY) {
     Quaternion q = Quaternion::Euler(30, 40, 50);
-    Quaternion composed = Quaternion::AngleAxis(40, Vector3::Up()) * Quaternion::AngleAxis(30, Vector3::Right()) *
+    Quaternion composed = Quaternion::AngleAxis(40, Vector3::Up()) *
+                          Quaternion::AngleAxis(30, Vector3::Right()) *
                           Quaternion::AngleAxis(50, Vector3::Forward());
     ExpectNear(q * Vector3(1, 2, 3), composed * Vector3(1, 2, 3));
 }
@@ -44,7 +45,8 @@ TEST(Rotation, EulerAnglesReadBackInZeroTo360) {
         }
         // Same rotation, even if written differently.
         EXPECT_LT(Quaternion::Angle(Quaternion::Euler(back), Quaternion::Euler(e)), 0.05f) << e;
-        Vector3 wrapped{std::fmod(e.x + 360.0f, 360.0f), std::fmod(e.y + 360.0f, 360.0f), std::fmod(e.z + 360.0f, 360.0f)};
+        Vector3 wrapped{std::fmod(e.x + 360.0f, 360.0f), std::fmod(e.y + 360.0f, 360.0f),
+                        std::fmod(e.z + 360.0f, 360.0f)};
         ExpectNear(back, wrapped, 0.01f);
     }
 }
