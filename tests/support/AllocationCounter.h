@@ -1,6 +1,6 @@
 #pragma once
 // Counts heap allocations made through operator new, so a test can prove that a hot path allocates nothing.
-// The counting operator new lives in tests/engine/AllocationCounter.cpp (linked into test_engine).
+// The counting operator new lives in tests/support/AllocationCounter.cpp, linked into every test program.
 #include <cstdint>
 
 namespace nimbrel::testing {
