@@ -1,5 +1,6 @@
 // One frame of the headless host with 1,000 components, each with Update, LateUpdate and one running routine.
 // Reports ns per component per frame and heap allocations per frame (must be 0 in steady state).
+#include "support/CountingAllocator.h"
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -9,21 +10,6 @@
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
 
-namespace {
-std::atomic<long long> g_allocations{0};
-}
-
-// Counting replacement of the global allocator (malloc-backed on both sides).
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 namespace {
 using namespace nimbrel;
@@ -51,13 +37,13 @@ void BM_HeadlessFrame(benchmark::State& state) {
     for (int i = 0; i < count; ++i) GameObject::Create("worker")->AddComponent<Worker>();
     for (int i = 0; i < 10; ++i) engine.Step(1.0f / 60.0f);  // warm up: starts, first resumptions
 
-    long long before = g_allocations.load();
+    long long before = nimbrel::bench::AllocationCount();
     long long frames = 0;
     for (auto _ : state) {
         engine.Step(1.0f / 60.0f);
         ++frames;
     }
-    long long allocations = g_allocations.load() - before;
+    long long allocations = nimbrel::bench::AllocationCount() - before;
     state.counters["ns_per_component"] =
         benchmark::Counter(static_cast<double>(count) * static_cast<double>(frames),
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);

@@ -4,6 +4,7 @@
 // Counters: draw calls and objects drawn per frame, and heap allocations per frame (0 in steady state).
 // "Submission" renders at a tiny scale so the figure is the CPU cost of traversal, culling, sorting and draw
 // submission; "Full" renders 1280x720 and includes llvmpipe's rasterisation (glFinish).
+#include "support/CountingAllocator.h"
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -22,24 +23,6 @@
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
 
-namespace {
-std::atomic<long long> g_allocations{0};
-}
-
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-#pragma GCC diagnostic pop
 
 namespace {
 using namespace nimbrel;
@@ -116,9 +99,9 @@ void RenderFrame(benchmark::State& state) {
 
         long long allocations = 0;
         for (auto _ : state) {
-            long long before = g_allocations.load();
+            long long before = nimbrel::bench::AllocationCount();
             engine.Step(1.0f / 60.0f);
-            allocations += g_allocations.load() - before;
+            allocations += nimbrel::bench::AllocationCount() - before;
             if (full) glFinish();
         }
         const RenderStats& stats = renderer.LastFrameStats();
@@ -142,10 +125,10 @@ void CullAndSort(benchmark::State& state) {
     int visible = 0;
     long long allocations = 0;
     for (auto _ : state) {
-        long long before = g_allocations.load();
+        long long before = nimbrel::bench::AllocationCount();
         visible = 0;
         for (Camera* camera : cameras) visible += renderer.CollectDraws(*camera);
-        allocations += g_allocations.load() - before;
+        allocations += nimbrel::bench::AllocationCount() - before;
     }
     state.counters["draws_visible"] = visible;
     state.counters["allocs_per_frame"] =

@@ -2,6 +2,7 @@
 // and axis read, the input manager's buffer refresh and the joystick manager's commands. Reports ns per frame
 // and heap allocations per frame (must be 0 in steady state), next to an empty headless frame as the
 // baseline.
+#include "support/CountingAllocator.h"
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -20,25 +21,6 @@
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
 
-namespace {
-std::atomic<long long> g_allocations{0};
-}
-
-// Counting replacement of the global allocator (malloc-backed on both sides).
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-#pragma GCC diagnostic pop
 
 namespace {
 using namespace nimbrel;
@@ -92,7 +74,7 @@ struct Rig {
 };
 
 void ReportAllocations(benchmark::State& state, long long before, long long frames) {
-    const long long allocations = g_allocations.load() - before;
+    const long long allocations = nimbrel::bench::AllocationCount() - before;
     state.counters["allocs/frame"] =
         frames ? static_cast<double>(allocations) / static_cast<double>(frames) : 0;
 }
@@ -100,7 +82,7 @@ void ReportAllocations(benchmark::State& state, long long before, long long fram
 void BM_EmptyHeadlessFrame(benchmark::State& state) {
     Engine engine;
     for (int i = 0; i < 10; ++i) engine.Step(FRAME);
-    const long long before = g_allocations.load();
+    const long long before = nimbrel::bench::AllocationCount();
     long long frames = 0;
     for (auto _ : state) {
         engine.Step(FRAME);
@@ -117,7 +99,7 @@ void BM_FrameWithStickPipeline(benchmark::State& state) {
         state.SkipWithError("the virtual radio did not reach the pipeline");
         return;
     }
-    const long long before = g_allocations.load();
+    const long long before = nimbrel::bench::AllocationCount();
     long long frames = 0;
     for (auto _ : state) {
         rig.engine.Step(FRAME);
@@ -132,7 +114,7 @@ BENCHMARK(BM_FrameWithStickPipeline);
 void BM_StickPipelineOnly(benchmark::State& state) {
     Rig rig;
     InputManager* input = InputManager::Instance();
-    const long long before = g_allocations.load();
+    const long long before = nimbrel::bench::AllocationCount();
     long long frames = 0;
     for (auto _ : state) {
         input->Update();

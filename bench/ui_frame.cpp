@@ -5,6 +5,7 @@
 // - UIBuildMesh: batching every canvas into vertex arrays (what the draw uploads);
 // - UIDraw: the GL draw of that array on Mesa's software GL (skipped without a GL context).
 // Reports µs per frame and heap allocations per frame (0 in steady state).
+#include "support/CountingAllocator.h"
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -26,24 +27,6 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UISystem.h"
 
-namespace {
-std::atomic<long long> g_allocations{0};
-}
-
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-#pragma GCC diagnostic pop
 
 namespace {
 using namespace nimbrel;
@@ -156,9 +139,9 @@ void BM_UILayoutAndEvents(benchmark::State& state) {
     menu.Build();
     int frame = 0;
     for (; frame < 120; ++frame) menu.Step(engine, frame);  // warm caches and glyphs
-    long long before = g_allocations.load();
+    long long before = nimbrel::bench::AllocationCount();
     for (auto _ : state) menu.Step(engine, frame++);
-    Report(state, menu, g_allocations.load() - before);
+    Report(state, menu, nimbrel::bench::AllocationCount() - before);
 }
 BENCHMARK(BM_UILayoutAndEvents)->Unit(benchmark::kMicrosecond);
 
@@ -170,12 +153,12 @@ void BM_UIBuildMesh(benchmark::State& state) {
     for (int frame = 0; frame < 60; ++frame) menu.Step(engine, frame);
     UISystem& ui = UISystem::Get();
     ui.BuildMesh();
-    long long before = g_allocations.load();
+    long long before = nimbrel::bench::AllocationCount();
     for (auto _ : state) {
         ui.BuildMesh();
         benchmark::DoNotOptimize(ui.Mesh().Vertices().data());
     }
-    Report(state, menu, g_allocations.load() - before);
+    Report(state, menu, nimbrel::bench::AllocationCount() - before);
     state.counters["quads"] = ui.Mesh().QuadCount();
     state.counters["draws"] = static_cast<double>(ui.Mesh().Commands().size());
 }
@@ -201,13 +184,13 @@ void BM_UIDraw(benchmark::State& state) {
     ui.BuildMesh();
     ui.DrawMesh();
     glFinish();
-    long long before = g_allocations.load();
+    long long before = nimbrel::bench::AllocationCount();
     for (auto _ : state) {
         ui.BuildMesh();
         ui.DrawMesh();
         glFinish();
     }
-    Report(state, menu, g_allocations.load() - before);
+    Report(state, menu, nimbrel::bench::AllocationCount() - before);
 }
 BENCHMARK(BM_UIDraw)->Unit(benchmark::kMicrosecond);
 

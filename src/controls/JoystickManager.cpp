@@ -3,7 +3,9 @@
 #include <cmath>
 
 #include "controls/InputManager.h"
+#include "core/MenuUIManager.h"
 #include "core/SettingsManager.h"
+#include "drone/SpawnDroneManager.h"
 #include "engine/core/Log.h"
 #include "engine/input/InputSystem.h"
 #include "engine/scene/GameObject.h"
@@ -34,10 +36,14 @@ void JoystickManager::SetOnScreenSticks(GameObject* holder, MobileJoystick* left
 
 void JoystickManager::OnEnable() {
     SettingsManager::OnFileVerificationCompleted.Add(this, &JoystickManager::OnFileVerificationCompleted);
+    MenuUIManager::OnMenuUIStateChanged.Add(this, &JoystickManager::ShowUIJoystick);
+    SpawnDroneManager::OnDroneCreated.Add(this, &JoystickManager::OnDroneCreated);
 }
 
 void JoystickManager::OnDisable() {
     SettingsManager::OnFileVerificationCompleted.Remove(this, &JoystickManager::OnFileVerificationCompleted);
+    MenuUIManager::OnMenuUIStateChanged.Remove(this, &JoystickManager::ShowUIJoystick);
+    SpawnDroneManager::OnDroneCreated.Remove(this, &JoystickManager::OnDroneCreated);
 }
 
 void JoystickManager::Start() {
@@ -143,8 +149,11 @@ void JoystickManager::ApplyKeys(const InputSystem& keys) {
 }
 
 void JoystickManager::ApplySwitches() {
-    const MenuUIState state =
-        _links.CurrentMenuUIState ? _links.CurrentMenuUIState() : MenuUIState::START_SPLASH_SCREEN;
+    MenuUIState state = MenuUIState::START_SPLASH_SCREEN;
+    if (_links.CurrentMenuUIState)
+        state = _links.CurrentMenuUIState();
+    else if (MenuUIManager* menu = MenuUIManager::Instance())
+        state = menu->CurrentMenuUIState();
     if (state == MenuUIState::IN_GAME_SCREEN &&
         std::fabs(_rawReset - _rawResetPreviousFrame) > RESET_SCENE_DELTA) {
         if (_links.RestartGameScene)

@@ -11,8 +11,9 @@
 //  - otherwise the two on-screen touch sticks (SetOnScreenSticks): no keys, no switches.
 // Lessons freeze single channels and force the arm state and the flight mode.
 //
-// Until the menu and application managers exist, the two things the pipeline asks of them go through Links;
-// they bind them when they are built. Their events reach ShowUIJoystick and OnDroneCreated the same way.
+// The menu's state change and a new drone reach ShowUIJoystick and OnDroneCreated while the manager is
+// enabled. Until the application manager exists, restarting goes through Links; a bound menu-state link takes
+// the place of the menu manager (tests).
 #include <functional>
 #include <optional>
 #include <string>
@@ -50,8 +51,8 @@ public:
     static inline Event<int> OnFlightModeChanged;
 
     struct Links {
-        // The menu's current state; unbound it reads START_SPLASH_SCREEN, so the reset switch restarts
-        // nothing.
+        // The menu's current state; unbound it is the menu manager's (START_SPLASH_SCREEN without one, so the
+        // reset switch restarts nothing).
         std::function<MenuUIState()> CurrentMenuUIState;
         // ApplicationManager.RestartGameScene.
         std::function<void()> RestartGameScene;

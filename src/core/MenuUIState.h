@@ -19,4 +19,7 @@ enum class MenuUIState : uint8_t {
     TRAINING_IN_GAME_MENU_SCREEN = 11,
 };
 
+// The enumerator's name, for log lines and object names.
+const char* MenuUIStateName(MenuUIState state);
+
 }  // namespace nimbrel

@@ -2,6 +2,7 @@
 
 #include "core/NimbrelPaths.h"
 #include "core/SettingsManager.h"
+#include "drone/SpawnDroneManager.h"
 #include "drone/assembly/FrameModule.h"
 #include "drone/assembly/RealDroneAssembler.h"
 #include "drone/electronics/Battery.h"
@@ -114,6 +115,7 @@ bool RealDronePhysic::LoadPropDataProfile() {
 }
 
 void RealDronePhysic::OnStart() {
+    _spawnDroneManager = SpawnDroneManager::Instance();
     if (!rb || !_physicsProfile) return;
     // The parts are rigidly mounted: their pose in the drone's own space is fixed from here on, so each step
     // finds a motor's world pose from the drone's pose alone instead of walking the part hierarchy.
@@ -260,6 +262,7 @@ void RealDronePhysic::FixedUpdate() {
     rb->AddForce(_windPhysic->LiftEffect(velocity, _motors[0]->CurrentRpm, _motors[1]->CurrentRpm,
                                          _motors[2]->CurrentRpm, _motors[3]->CurrentRpm));
     AirflowOnProps(dt, meanRpm, up);
+    if (SpawnDroneManager* spawner = _spawnDroneManager.Get()) spawner->AutoFlip();
 }
 
 float RealDronePhysic::GroundEffect() {

@@ -27,6 +27,8 @@ class RealDroneAssembler;
 class Rigidbody;
 class WindPhysic;
 
+class SpawnDroneManager;
+
 class RealDronePhysic : public Component {
 public:
     static constexpr const char* LayerName_DroneBody = "DroneBody";
@@ -91,6 +93,8 @@ public:
     const std::array<float, 4>& GroundEffectDistance() const { return _groundEffectDistance; }
 
 private:
+    // Found once at start, so the step does not search the scenes for it.
+    Ref<SpawnDroneManager> _spawnDroneManager;
     float GroundEffect();
     void AirflowOnProps(float deltaTime, float meanRpm, Vector3 up);
 

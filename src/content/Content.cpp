@@ -1,0 +1,22 @@
+#include "content/Content.h"
+
+#include "content/ContentNames.h"
+#include "content/DroneTemplates.h"
+#include "content/MapScenes.h"
+#include "content/MenuScenes.h"
+#include "engine/scene/Scene.h"
+
+namespace nimbrel {
+
+void RegisterContent() {
+    SceneManager::RegisterScene(SceneNames::SPLASH, BuildSplashScene);
+    SceneManager::RegisterScene(SceneNames::BACKGROUND, BuildBackgroundScene);
+    SceneManager::RegisterScene(SceneNames::MENU, BuildMenuScene);
+    SceneManager::RegisterScene(SceneNames::STADIUM, BuildStadiumMap);
+    SceneManager::RegisterScene(SceneNames::QUARRY, BuildQuarryMap);
+    SceneManager::RegisterScene(SceneNames::WAREHOUSE, BuildWarehouseMap);
+    RegisterMenuTemplates();
+    DroneTemplates::Register();
+}
+
+}  // namespace nimbrel

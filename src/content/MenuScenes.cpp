@@ -1,0 +1,161 @@
+#include "content/MenuScenes.h"
+
+#include "content/AudioAssets.h"
+#include "content/Content.h"
+#include "content/ContentNames.h"
+#include "content/WidgetContent.h"
+#include "controls/InputManager.h"
+#include "controls/JoystickManager.h"
+#include "core/AudioComponent.h"
+#include "core/AudioManager.h"
+#include "core/Maps.h"
+#include "core/MenuUIManager.h"
+#include "core/SceneLoadManager.h"
+#include "core/SettingsManager.h"
+#include "drone/RatesManager.h"
+#include "drone/SpawnDroneManager.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/input/ControllerService.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "screens/CanvasBackground.h"
+#include "screens/CanvasChangeListener.h"
+#include "screens/CanvasPlatformSwitcher.h"
+
+namespace nimbrel {
+namespace {
+// Canvases draw in ascending sort order: the backdrop under the screens, the splash over everything.
+constexpr int BACKGROUND_SORT_ORDER = -10;
+constexpr int SCREENS_SORT_ORDER = 0;
+constexpr int SPLASH_SORT_ORDER = 20;
+constexpr int UI_SOUND_POOL_SIZE = 4;
+constexpr const char* GO_BACK_SOUND = "go_back.wav";
+
+GameObject* CreateCanvas(const std::string& name, int sortOrder) {
+    GameObject* go = GameObject::CreateWith<RectTransform>(name);
+    go->AddComponent<Canvas>()->SetSortOrder(sortOrder);
+    go->AddComponent<CanvasScaler>();
+    return go;
+}
+
+GameObject* CreateStretched(const std::string& name, Transform* parent) {
+    GameObject* go = GameObject::CreateWith<RectTransform>(name, parent);
+    go->GetTransformAs<RectTransform>()->StretchToParent();
+    return go;
+}
+
+Image* AddPanel(GameObject* go, Color color) {
+    Image* image = go->AddComponent<Image>();
+    image->SetColor(color);
+    image->SetRaycastTarget(false);
+    return image;
+}
+
+// A menu screen: its own rectangle and group. Screens wait invisible and closed to input until their fade-in,
+// because a fade-in leaves them as they are for its first frame.
+MenuStateToCanvas CreateScreen(Transform* layout, MenuUIState state, bool visible) {
+    GameObject* go = CreateStretched(std::string(MenuUIStateName(state)), layout);
+    auto* group = go->AddComponent<CanvasGroup>();
+    group->SetAlpha(visible ? 1.0f : 0.0f);
+    group->SetInteractable(visible);
+    group->SetBlocksRaycasts(visible);
+    return {go->GetTransformAs<RectTransform>(), group, state};
+}
+
+}  // namespace
+
+void RegisterMenuTemplates() {
+    Templates::Register(TemplateNames::UI_AUDIO_SOURCE, [](GameObject& root) {
+        root.AddComponent<AudioSource>()->SetPlayOnAwake(false);
+        root.AddComponent<AudioComponent>();
+    });
+}
+
+void BuildSplashScene(Scene&) {
+    auto* menu = GameObject::Create("MenuUIManager")->AddComponent<MenuUIManager>();
+    menu->SetAudioClipGoBack(AudioAssets::Clip(GO_BACK_SOUND));
+
+    GameObject::Create("SceneLoadManager")->AddComponent<SceneLoadManager>()->SetMaps(CreateMapCatalogue());
+
+    GameObject* audioObject = GameObject::Create("AudioManager");
+    audioObject->AddComponent<AudioListener>();
+    auto* audio = audioObject->AddComponent<AudioManager>();
+    audio->SetSoundSourceTemplate(TemplateNames::UI_AUDIO_SOURCE);
+    audio->SetAmountOfPools(UI_SOUND_POOL_SIZE);
+    audio->SetAudioGroups(AudioAssets::UIGroup(), AudioAssets::MusicGroup(), AudioAssets::DroneMotorsGroup());
+
+    // Windows open over the splash too (the start-up's failure warning), so their service starts here.
+    WidgetContent::CreateMessageWindowRig();
+    WidgetContent::CreateApplicationManagers();
+
+    // The splash screen is the state the machine starts in, so it starts shown; the menu scene's listener
+    // cannot reach it, so it has its own.
+    GameObject* canvas = CreateCanvas("Splash Canvas", SPLASH_SORT_ORDER);
+    MenuStateToCanvas splash = CreateScreen(canvas->GetTransform(), MenuUIState::START_SPLASH_SCREEN, true);
+    AddPanel(splash.RectTransform->GetGameObject(), {0.05f, 0.07f, 0.10f, 1.0f});
+    canvas->AddComponent<CanvasChangeListener>()->SetMenuStates({splash});
+}
+
+void BuildBackgroundScene(Scene&) {
+    GameObject* canvas = CreateCanvas("Background Canvas", BACKGROUND_SORT_ORDER);
+    GameObject* backdrop = CreateStretched("Backdrop", canvas->GetTransform());
+    backdrop->AddComponent<CanvasGroup>();
+    AddPanel(backdrop, {0.08f, 0.11f, 0.17f, 1.0f});
+    GameObject* elements = CreateStretched("Elements", backdrop->GetTransform());
+    auto* elementsGroup = elements->AddComponent<CanvasGroup>();
+    // A band across the lower third, the usual place of the menu's decoration.
+    GameObject* band = GameObject::CreateWith<RectTransform>("Band", elements->GetTransform());
+    auto* bandRect = band->GetTransformAs<RectTransform>();
+    bandRect->SetAnchors({0.0f, 0.12f}, {1.0f, 0.30f});
+    bandRect->SetSizeDelta({0, 0});
+    AddPanel(band, {0.14f, 0.22f, 0.34f, 1.0f});
+    backdrop->AddComponent<CanvasBackground>()->SetCanvasGroupElements(elementsGroup);
+}
+
+void BuildMenuScene(Scene&) {
+    // The store starts here, after the data check, so it reads the presets of the current data.
+    GameObject::Create("SettingsManager")->AddComponent<SettingsManager>();
+    GameObject::Create("SpawnDroneManager")
+        ->AddComponent<SpawnDroneManager>()
+        ->SetDroneTemplate(TemplateNames::DRONE);
+    // The controller service comes inactive; the input manager switches it on when it starts.
+    GameObject* input = GameObject::Create("InputManager");
+    GameObject* service = GameObject::Create("InputDeviceManager", input->GetTransform());
+    service->SetActive(false);
+    service->AddComponent<ControllerService>();
+    input->AddComponent<InputManager>()->SetInputDeviceManager(service);
+    GameObject::Create("JoystickManager")->AddComponent<JoystickManager>();
+    GameObject::Create("RatesManager")->AddComponent<RatesManager>();
+
+    GameObject* canvas = CreateCanvas("Screens", SCREENS_SORT_ORDER);
+    GameObject* pc = CreateStretched("Canvas PC", canvas->GetTransform());
+    GameObject* mobile = CreateStretched("Canvas Mobile", canvas->GetTransform());
+    const MenuUIState screens[] = {
+        MenuUIState::MAIN_MENU_SCREEN,
+        MenuUIState::SETTING_MENU_SCREEN,
+        MenuUIState::CHOOSE_SCENE_SCREEN,
+        MenuUIState::CHOOSE_TRACK_SCREEN,
+        MenuUIState::JOYSTICK_CALIBRATION_SCREEN,
+        MenuUIState::LOADING_SCENE_SCREEN,
+        MenuUIState::IN_GAME_MENU_SCREEN,
+        MenuUIState::IN_GAME_SCREEN,
+        MenuUIState::UNLOADING_SCENE_SCREEN,
+        MenuUIState::TRAINING_IN_GAME_MENU_SCREEN,
+        // Last: its fade-in asks for the flight screen at once, which is accepted only when the old screen's
+        // fade-out, started before it, has already finished in the same frame.
+        MenuUIState::RESTART_SCENE_SCREEN,
+    };
+    std::vector<MenuStateToCanvas> entries;
+    for (MenuUIState state : screens) {
+        MenuStateToCanvas entry = CreateScreen(mobile->GetTransform(), state, false);
+        // The flight display shows the live picture; every other screen sits on a panel.
+        if (state != MenuUIState::IN_GAME_SCREEN)
+            AddPanel(entry.RectTransform->GetGameObject(), {0, 0, 0, 0.35f});
+        entries.push_back(entry);
+    }
+    mobile->AddComponent<CanvasChangeListener>()->SetMenuStates(std::move(entries));
+    canvas->AddComponent<CanvasPlatformSwitcher>()->SetLayouts(pc, mobile);
+}
+
+}  // namespace nimbrel

@@ -1,0 +1,15 @@
+#pragma once
+// Builders of the scenes around the flights. The splash scene comes first and holds the managers the start-up
+// needs before anything else exists; they survive scene changes from their set-up on. The background scene is
+// the menu backdrop; the menu scene holds the settings store, the drone spawner and every menu screen.
+namespace nimbrel {
+
+class Scene;
+
+void BuildSplashScene(Scene& scene);
+void BuildBackgroundScene(Scene& scene);
+void BuildMenuScene(Scene& scene);
+// The templates these scenes instantiate by name (the pooled interface-sound object).
+void RegisterMenuTemplates();
+
+}  // namespace nimbrel

@@ -1,0 +1,180 @@
+#include "content/WidgetContent.h"
+
+#include <map>
+
+#include "content/AudioAssets.h"
+#include "core/ApplicationManager.h"
+#include "core/CursorManager.h"
+#include "engine/animation/AnimationCurve.h"
+#include "engine/core/AssetPath.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/Text.h"
+#include "widgets/MessageWindow.h"
+#include "widgets/MessageWindowManager.h"
+#include "widgets/NimbrelButton.h"
+#include "widgets/NimbrelNavigationElement.h"
+
+namespace nimbrel {
+namespace {
+
+constexpr Vector4 BUTTON_BORDER{14, 14, 14, 14};
+constexpr Vector4 PANEL_BORDER{16, 16, 16, 16};
+constexpr Color BUTTON_COLOR{0.20f, 0.62f, 0.95f, 1.0f};
+constexpr Color GLOW_COLOR{0.35f, 0.75f, 1.0f, 1.0f};
+constexpr Color LABEL_COLOR{1.0f, 1.0f, 1.0f, 1.0f};
+constexpr Color BACKDROP_COLOR{0.0f, 0.0f, 0.0f, 0.6f};
+constexpr Color PANEL_COLOR{0.09f, 0.12f, 0.18f, 0.97f};
+constexpr Vector2 WINDOW_SIZE{1300, 640};
+constexpr Vector2 WINDOW_BUTTON_SIZE{360, 110};
+constexpr float TITLE_FONT_SIZE = 56;
+constexpr float MESSAGE_FONT_SIZE = 40;
+
+// Sprites of assets/sprites, read once per process.
+std::shared_ptr<Sprite> LoadSprite(const std::string& name, Vector4 border = {}) {
+    static std::map<std::string, std::shared_ptr<Sprite>> cache;
+    auto it = cache.find(name);
+    if (it != cache.end()) return it->second;
+    std::shared_ptr<Sprite> sprite = Sprite::LoadPng(AssetPath("sprites/" + name + ".png"), border);
+    cache.emplace(name, sprite);
+    return sprite;
+}
+
+RectTransform* CreateRect(const std::string& name, Transform* parent, Vector2 size, Vector2 position = {}) {
+    GameObject* go = GameObject::CreateWith<RectTransform>(name, parent);
+    auto* rect = go->GetTransformAs<RectTransform>();
+    rect->SetSizeDelta(size);
+    rect->SetAnchoredPosition(position);
+    return rect;
+}
+
+RectTransform* CreateStretched(const std::string& name, Transform* parent) {
+    GameObject* go = GameObject::CreateWith<RectTransform>(name, parent);
+    auto* rect = go->GetTransformAs<RectTransform>();
+    rect->StretchToParent();
+    return rect;
+}
+
+Image* AddImage(RectTransform* rect, const std::shared_ptr<Sprite>& sprite, Color color, bool raycastTarget) {
+    Image* image = rect->GetGameObject()->AddComponent<Image>();
+    image->SetSprite(sprite);
+    if (sprite && sprite->Border() != Vector4{}) image->SetType(Image::Type::SLICED);
+    image->SetColor(color);
+    image->SetRaycastTarget(raycastTarget);
+    return image;
+}
+
+Text* AddLabel(RectTransform* rect, const std::string& text, float fontSize, TextAnchor alignment) {
+    Text* label = rect->GetGameObject()->AddComponent<Text>();
+    label->SetText(text);
+    label->SetFontSize(fontSize);
+    label->SetAlignment(alignment);
+    label->SetColor(LABEL_COLOR);
+    label->SetRaycastTarget(false);
+    return label;
+}
+
+}  // namespace
+
+AnimationCurve WidgetContent::ClickPulseCurve() {
+    return AnimationCurve{{0, 0, 0, 0}, {0.5f, 1, 0, 0}, {1, 0, 0, 0}};
+}
+
+NimbrelButton* WidgetContent::CreateButton(const std::string& name, Transform* parent, ButtonKind kind,
+                                           Vector2 size, Vector2 position, const std::string& caption) {
+    ConstructionScope scope;
+    RectTransform* root = CreateRect(name, parent, size, position);
+    const Vector2 glowSize = size * 1.25f;
+    Image* glow = AddImage(CreateRect("Glow", root, glowSize), LoadSprite("glow"), GLOW_COLOR, false);
+    Image* additionGlow =
+        AddImage(CreateRect("Addition Glow", root, glowSize), LoadSprite("glow"), GLOW_COLOR, false);
+    Image* button =
+        AddImage(CreateStretched("Button", root), LoadSprite("button", BUTTON_BORDER), BUTTON_COLOR, true);
+    Image* addition = AddImage(CreateStretched("Addition", root), LoadSprite("outline_rounded", PANEL_BORDER),
+                               BUTTON_COLOR, false);
+    Text* label =
+        AddLabel(CreateStretched("Text", root), caption, BUTTON_FONT_SIZE, TextAnchor::MIDDLE_CENTER);
+
+    GameObject* go = root->GetGameObject();
+    NimbrelButton* widget =
+        kind == ButtonKind::MOBILE ? go->AddComponent<NimbrelMButton>() : go->AddComponent<NimbrelButton>();
+    widget->SetImages(button, glow, addition, additionGlow);
+    widget->SetText(label);
+    widget->SetSprites(LoadSprite("button", BUTTON_BORDER), LoadSprite("button_active", BUTTON_BORDER));
+    if (kind == ButtonKind::DESKTOP) {
+        widget->SetAudioClips(AudioAssets::Clip("button_hover.wav"), AudioAssets::Clip("button_click.wav"));
+    } else {
+        // The touch variant never touches the glow images, so they stay off.
+        glow->SetEnabled(false);
+        additionGlow->SetEnabled(false);
+    }
+    widget->SetClickEffectCurve(ClickPulseCurve());
+    go->AddComponent<NimbrelNavigationElement>()->Base = widget;
+    return widget;
+}
+
+MessageWindowManager* WidgetContent::CreateMessageWindowRig() {
+    ConstructionScope scope;
+    GameObject* root = GameObject::CreateWith<RectTransform>("MessageWindowManager");
+    auto* canvas = root->AddComponent<Canvas>();
+    canvas->SetSortOrder(MESSAGE_WINDOW_SORT_ORDER);
+    auto* scaler = root->AddComponent<CanvasScaler>();
+
+    // The backdrop takes every pointer ray, so nothing under the window can be worked while it is open.
+    RectTransform* windowRect = CreateStretched("Default Message Window", root->GetTransform());
+    AddImage(windowRect, nullptr, BACKDROP_COLOR, true);
+    RectTransform* panel = CreateRect("Panel", windowRect, WINDOW_SIZE);
+    AddImage(panel, LoadSprite("panel_rounded", PANEL_BORDER), PANEL_COLOR, true);
+
+    RectTransform* header =
+        CreateRect("Header", panel, {WINDOW_SIZE.x - 80, 100}, {0, WINDOW_SIZE.y / 2 - 80});
+    Text* title = AddLabel(CreateStretched("Title", header), "", TITLE_FONT_SIZE, TextAnchor::MIDDLE_CENTER);
+    RectTransform* contentRect =
+        CreateRect("Content Image", panel, {240, 240}, {-WINDOW_SIZE.x / 2 + 180, 20});
+    Image* contentImage = AddImage(contentRect, nullptr, Color::White(), false);
+    contentImage->SetPreserveAspect(true);
+    RectTransform* messageRect = CreateRect("Message", panel, {WINDOW_SIZE.x - 120, 220}, {0, 60});
+    Text* message = AddLabel(messageRect, "", MESSAGE_FONT_SIZE, TextAnchor::MIDDLE_CENTER);
+
+    // The S-buttons in a row, the N-button centred below them. The nodes link only among the window's own
+    // buttons, so the arrow keys never leave the modal window.
+    const float sRowY = -140;
+    const float nRowY = -255;
+    const float spacing = WINDOW_BUTTON_SIZE.x + 30;
+    NimbrelButton* firstS =
+        CreateButton("First S Button", panel, ButtonKind::DESKTOP, WINDOW_BUTTON_SIZE, {-spacing, sRowY});
+    NimbrelButton* secondS =
+        CreateButton("Second S Button", panel, ButtonKind::DESKTOP, WINDOW_BUTTON_SIZE, {0, sRowY});
+    NimbrelButton* thirdS =
+        CreateButton("Third S Button", panel, ButtonKind::DESKTOP, WINDOW_BUTTON_SIZE, {spacing, sRowY});
+    NimbrelButton* firstN =
+        CreateButton("First N Button", panel, ButtonKind::DESKTOP, WINDOW_BUTTON_SIZE, {0, nRowY});
+    auto node = [](NimbrelButton* b) { return b->GetComponent<NimbrelNavigationElement>(); };
+    node(firstS)->Right = node(secondS);
+    node(secondS)->Left = node(firstS);
+    node(secondS)->Right = node(thirdS);
+    node(thirdS)->Left = node(secondS);
+    for (NimbrelButton* s : {firstS, secondS, thirdS}) node(s)->Down = node(firstN);
+    node(firstN)->Up = node(secondS);
+
+    auto* window = windowRect->GetGameObject()->AddComponent<MessageWindow>();
+    window->SetParts(header->GetGameObject(), title, contentImage, message);
+    window->SetButtons(firstS, secondS, thirdS, firstN);
+    windowRect->GetGameObject()->SetActive(false);
+
+    auto* manager = root->AddComponent<MessageWindowManager>();
+    manager->SetDefaultMessageWindow(window);
+    manager->SetCanvas(canvas, scaler);
+    return manager;
+}
+
+void WidgetContent::CreateApplicationManagers() {
+    GameObject::Create("ApplicationManager")->AddComponent<ApplicationManager>();
+    GameObject::Create("CursorManager")->AddComponent<CursorManager>();
+}
+
+}  // namespace nimbrel

@@ -1,0 +1,39 @@
+#pragma once
+// The menu widgets and the message-window rig as the scenes carry them.
+//
+// A button is a rectangle with, in drawing order: the glow and the decoration's glow (behind), the button
+// picture (the pointer target), the decoration shown while hovered, and the label. The message-window rig is
+// an overlay canvas above every screen with the service and its one window, which starts hidden.
+#include <memory>
+#include <string>
+
+#include "engine/math/Vector.h"
+
+namespace nimbrel {
+
+class AnimationCurve;
+class MessageWindowManager;
+class NimbrelButton;
+class Transform;
+
+struct WidgetContent {
+    // Above the screens and the splash, so a window can open over either.
+    static constexpr int MESSAGE_WINDOW_SORT_ORDER = 100;
+    static constexpr float BUTTON_FONT_SIZE = 44;
+
+    enum class ButtonKind { DESKTOP, MOBILE };
+
+    // A NimbrelButton (or its touch variant) with the given caption, centred at `position` in its parent,
+    // with a navigation node standing for it.
+    static NimbrelButton* CreateButton(const std::string& name, Transform* parent, ButtonKind kind,
+                                       Vector2 size, Vector2 position = {}, const std::string& caption = {});
+    // The message-window service with its canvas and default window, as a root of the scene being built.
+    static MessageWindowManager* CreateMessageWindowRig();
+    // The application-state and pointer managers, as roots of the scene being built.
+    static void CreateApplicationManagers();
+
+    // The click pulse: up to full glow half-way and back to rest, so the glow ends at scale 1.
+    static AnimationCurve ClickPulseCurve();
+};
+
+}  // namespace nimbrel

@@ -1,0 +1,47 @@
+#pragma once
+// Stands in for the track manager: holds the chosen map, records what the scene loader asked of it, and lets
+// a test decide when the track stands.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/Maps.h"
+#include "core/TrackManagerHooks.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/Scene.h"
+
+namespace nimbrel::testing {
+
+class FakeTrackManager : public TrackManagerHooks {
+public:
+    FakeTrackManager() { Register(this); }
+    ~FakeTrackManager() override { Unregister(this); }
+    FakeTrackManager(const FakeTrackManager&) = delete;
+    FakeTrackManager& operator=(const FakeTrackManager&) = delete;
+
+    const Map* ChosenMap() const override { return Chosen.BuildSceneName.empty() ? nullptr : &Chosen; }
+    void GenerateTrack(std::function<void()> onTrackGenerated) override {
+        Scene* active = SceneManager::GetActiveScene();
+        Calls.push_back("GenerateTrack(active=" + (active ? active->Name() : std::string("none")) + ")");
+        PendingTrack = std::move(onTrackGenerated);
+        if (GenerateAtOnce) FinishTrack();
+    }
+    void EndTrainingProcess() override { Calls.push_back("EndTrainingProcess"); }
+    void DestroyTrack() override {
+        Calls.push_back("DestroyTrack");
+        DestroyTime = Time::ElapsedDouble();
+    }
+
+    void FinishTrack() {
+        if (auto done = std::move(PendingTrack)) done();
+        PendingTrack = {};
+    }
+
+    Map Chosen;
+    bool GenerateAtOnce = false;
+    std::vector<std::string> Calls;
+    std::function<void()> PendingTrack;
+    double DestroyTime = -1;
+};
+
+}  // namespace nimbrel::testing
