@@ -4,6 +4,7 @@
 
 #include "content/Layers.h"
 #include "controls/JoystickManager.h"
+#include "core/ApplicationManager.h"
 #include "core/SettingsManager.h"
 #include "drone/FlightHarness.h"
 #include "drone/electronics/FlightController.h"
@@ -153,11 +154,11 @@ TEST_F(FlightTest, PauseFreezesTheDroneAndResumeRestoresItsVelocities) {
     d.Sticks(150, 80, 40, 1600);
     Steps(20);
     const Vector3 v = d.Body->Velocity(), w = d.Body->AngularVelocity();
-    d.Physic->OnGamePaused();
+    ApplicationManager::OnGamePaused.Invoke();
     const Vector3 p = d.Body->Position();
     Steps(25);
     EXPECT_EQ(d.Body->Position(), p);
-    d.Physic->OnGameUnpaused();
+    ApplicationManager::OnGameUnaused.Invoke();
     EXPECT_EQ(d.Body->Velocity(), v);
     EXPECT_EQ(d.Body->AngularVelocity(), w);
 }
