@@ -5,9 +5,9 @@
 #include <string>
 
 #include "drone/profiles/DroneFlightMode.h"
+#include "drone/profiles/PIDSettings.h"
 #include "engine/animation/AnimationCurve.h"
 #include "engine/json/Json.h"
-#include "drone/profiles/PIDSettings.h"
 
 namespace nimbrel {
 
