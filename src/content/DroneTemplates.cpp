@@ -115,7 +115,7 @@ void BuildMotor(GameObject& root) {
     auto* motor = root.AddComponent<RDMotor>();
     motor->MotorProfileName = "Motor2306";
     motor->InitalizeSound = true;
-    motor->SoundClip = "MotorLoop";
+    motor->SoundClip = "sounds/motor_mid.wav";
     motor->_minSoundPitch = 0.4f;
     motor->_soundVolumeMulitplier = 0.6f;
     motor->_soundPitchMulitplier = 1.6f;

@@ -4,6 +4,7 @@
 
 #include "content/Layers.h"
 #include "controls/JoystickManager.h"
+#include "core/ApplicationManager.h"
 #include "core/SettingsManager.h"
 #include "drone/FlightHarness.h"
 #include "drone/electronics/FlightController.h"
@@ -11,6 +12,7 @@
 #include "drone/electronics/Sensors.h"
 #include "drone/electronics/SpeedController.h"
 #include "drone/physics/WindPhysic.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Renderer.h"
@@ -152,11 +154,11 @@ TEST_F(FlightTest, PauseFreezesTheDroneAndResumeRestoresItsVelocities) {
     d.Sticks(150, 80, 40, 1600);
     Steps(20);
     const Vector3 v = d.Body->Velocity(), w = d.Body->AngularVelocity();
-    d.Physic->OnGamePaused();
+    ApplicationManager::OnGamePaused.Invoke();
     const Vector3 p = d.Body->Position();
     Steps(25);
     EXPECT_EQ(d.Body->Position(), p);
-    d.Physic->OnGameUnpaused();
+    ApplicationManager::OnGameUnaused.Invoke();
     EXPECT_EQ(d.Body->Velocity(), v);
     EXPECT_EQ(d.Body->AngularVelocity(), w);
 }
@@ -331,14 +333,26 @@ TEST_F(DroneTest, ReceiverFollowsTheArmAndFlightModeSwitches) {
 namespace nimbrel::testing {
 namespace {
 
-// The propeller picture fades and turns with the motor's speed; a clockwise motor's blades are mirrored.
-TEST_F(DroneTest, PropellerPictureFollowsTheMotor) {
-    Drone d = Spawn({0, 5, 0});
+// The propeller picture fades and turns with the motor's speed; a clockwise motor's blades are mirrored. Each
+// motor's sound starts after its own short random delay and follows the rpm.
+TEST_F(DroneTest, MotorSoundAndPropellerPictureFollowTheMotor) {
+    Drone d = Spawn({0, 5, 0}, DroneFlightMode::ACRO, false);
+    for (int i = 0; i < 4; ++i) {
+        auto* motor = dynamic_cast<RDMotor*>(d.Assembler->Modules()[13 + i]);
+        ASSERT_NE(motor->audioSourceMotor, nullptr);
+        EXPECT_FALSE(motor->audioSourceMotor->IsPlaying());
+        EXPECT_GE(motor->SoundStartDelayFrames(), 1);
+        EXPECT_LE(motor->SoundStartDelayFrames(), 10);
+    }
+    Steps(2);
     d.Sticks(0, 0, 0, 1600);
-    Steps(5);
+    Steps(10);
     for (int i = 0; i < 4; ++i) {
         auto* motor = dynamic_cast<RDMotor*>(d.Assembler->Modules()[13 + i]);
         ASSERT_NE(motor, nullptr);
+        EXPECT_TRUE(motor->audioSourceMotor->IsPlaying());
+        EXPECT_GT(motor->audioSourceMotor->Volume(), 0.0f);
+        EXPECT_FLOAT_EQ(motor->audioSourceMotor->Volume(), motor->SoundVolume());
         EXPECT_LT(motor->PropellerAlpha(), 0.9f);
         EXPECT_FLOAT_EQ(motor->_propellerRenderer->GetMaterial()->GetColor().a, motor->PropellerAlpha());
         EXPECT_EQ(motor->_propellerTransform->LocalScale().x, motor->CounterClock ? 1.0f : -1.0f);

@@ -10,12 +10,19 @@
 #include "drone/electronics/SpeedController.h"
 #include "drone/physics/RealDronePhysic.h"
 #include "drone/profiles/ProfileFiles.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/AssetPath.h"
 #include "engine/math/Random.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Shader.h"
 #include "engine/scene/GameObject.h"
 
 namespace nimbrel {
+
+namespace {
+constexpr float MOTOR_SOUND_MAX_DISTANCE = 40.0f;
+}  // namespace
 
 void RDElectronicSpeedControl::OnRefresh(float deltaTime, float value) {
     ElectronicSpeedControlModule::OnRefresh(deltaTime, value);
@@ -34,6 +41,12 @@ void RDMotor::OnAwake() {
         return;
     }
     MotorProfile.CopyFromOriginal(record);
+    audioSourceMotor = GetGameObject()->AddComponent<AudioSource>();
+    audioSourceMotor->SetPlayOnAwake(false);
+    audioSourceMotor->SetLoop(true);
+    audioSourceMotor->SetSpatialBlend(1.0f);
+    audioSourceMotor->SetMaxDistance(MOTOR_SOUND_MAX_DISTANCE);
+    if (!SoundClip.empty()) audioSourceMotor->SetClip(AudioClip::LoadWav(AssetPath(SoundClip)));
     StartRoutine(StartSoundLater());
 }
 
@@ -42,7 +55,7 @@ Routine RDMotor::StartSoundLater() {
     const float r = Random::Range(1.0f, 10.0f);
     _soundDelayFrames = static_cast<int>(std::ceil(r));
     for (int i = 0; i < _soundDelayFrames; ++i) co_await NextFrame();
-    if (InitalizeSound) _soundPlaying = true;
+    if (InitalizeSound && audioSourceMotor) audioSourceMotor->Play();
 }
 
 void RDMotor::OnStart() {
@@ -92,6 +105,10 @@ void RDMotor::OnRefresh(float /*deltaTime*/, float escValue) {
     const float ratio = MaxRpm > 0.0f ? CurrentRpm / MaxRpm : 0.0f;
     _soundVolume = ratio * _soundVolumeMulitplier;
     _soundPitch = _minSoundPitch + ratio * _soundPitchMulitplier;
+    if (audioSourceMotor) {
+        audioSourceMotor->SetVolume(_soundVolume);
+        audioSourceMotor->SetPitch(_soundPitch);
+    }
 
     const float turn = _propellerRpmCurve.Evaluate(CurrentRpm);
     _propRotationSpeed = CounterClock ? turn : -turn;

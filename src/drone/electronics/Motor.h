@@ -9,6 +9,7 @@
 
 namespace nimbrel {
 
+class AudioSource;
 class BatteryModule;
 class Material;
 class Renderer;
@@ -29,6 +30,7 @@ public:
     float CurrentThrust = 0;
     float CurrentTorque = 0;
     bool InitalizeSound = false;
+    // The looping motor sound, a path under the application's assets.
     std::string SoundClip;
 
     virtual void OnRefresh(float /*deltaTime*/, float /*escValue*/) {}
@@ -47,6 +49,7 @@ public:
     AnimationCurve _propellerTransparencyCurve;
     float _propellerRadius = 5;
     float _propellerPitch = 4;
+    AudioSource* audioSourceMotor = nullptr;
 
     void OnAwake() override;
     void OnStart() override;
@@ -80,7 +83,6 @@ private:
     float _thrustRadius = -1;
     float _thrustPitch = -1;
     float _thrustGeometry = 0;
-    bool _soundPlaying = false;
 };
 
 }  // namespace nimbrel

@@ -1,5 +1,6 @@
 #include "drone/physics/RealDronePhysic.h"
 
+#include "core/ApplicationManager.h"
 #include "core/NimbrelPaths.h"
 #include "core/SettingsManager.h"
 #include "drone/SpawnDroneManager.h"
@@ -168,10 +169,14 @@ void RealDronePhysic::OnGameUnpaused() {
 
 void RealDronePhysic::OnEnable() {
     SettingsManager::OnSettingsApplied.Add(this, &RealDronePhysic::OnSettingsApplied);
+    ApplicationManager::OnGamePaused.Add(this, &RealDronePhysic::OnGamePaused);
+    ApplicationManager::OnGameUnaused.Add(this, &RealDronePhysic::OnGameUnpaused);
 }
 
 void RealDronePhysic::OnDisable() {
     SettingsManager::OnSettingsApplied.Remove(this, &RealDronePhysic::OnSettingsApplied);
+    ApplicationManager::OnGamePaused.Remove(this, &RealDronePhysic::OnGamePaused);
+    ApplicationManager::OnGameUnaused.Remove(this, &RealDronePhysic::OnGameUnpaused);
 }
 
 Vector3 RealDronePhysic::Velocity() const {
