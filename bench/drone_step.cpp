@@ -24,25 +24,8 @@
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "support/CountingAllocator.h"
 
-namespace {
-std::atomic<long long> g_allocations{0};
-}
-
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-#pragma GCC diagnostic pop
 
 namespace {
 using namespace nimbrel;
@@ -201,13 +184,13 @@ void BM_DroneStep(benchmark::State& state) {
             }
         }
 
-        const long long before = g_allocations.load();
+        const long long before = nimbrel::bench::AllocationCount();
         long long steps = 0;
         for (auto _ : state) {
             engine.Step(STEP);
             ++steps;
         }
-        const long long allocations = g_allocations.load() - before;
+        const long long allocations = nimbrel::bench::AllocationCount() - before;
         const double perDrone = static_cast<double>(drones) * static_cast<double>(steps);
         state.counters["us_per_drone_step"] =
             benchmark::Counter(perDrone * 1e-6, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
