@@ -58,6 +58,58 @@ TEST_F(ColliderTest, ABodyLandsOnEveryKindOfCollider) {
     EXPECT_NEAR(onPill->GetTransform()->Position().y, 0.75f, 0.02f);
 }
 
+// Level geometry built from meshes: flat plates, closed boxes (scaled, as map content scales them) and a
+// turned box. Boxes and spheres dropped on each must come to rest on top.
+TEST_F(ColliderTest, BoxesAndSpheresComeToRestOnMeshFloors) {
+    const std::vector<Vector3> plate = {{-5, 0, -5}, {5, 0, -5}, {5, 0, 5}, {-5, 0, 5}};
+    const std::vector<int> plateTriangles = {0, 2, 1, 0, 3, 2};
+    // A unit cube around its centre, faces wound outwards.
+    const std::vector<Vector3> cube = {{-0.5f, -0.5f, -0.5f}, {0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, -0.5f},
+                                       {-0.5f, 0.5f, -0.5f},  {-0.5f, -0.5f, 0.5f}, {0.5f, -0.5f, 0.5f},
+                                       {0.5f, 0.5f, 0.5f},    {-0.5f, 0.5f, 0.5f}};
+    const std::vector<int> cubeTriangles = {0, 2, 1, 0, 3, 2, 4, 5, 6, 4, 6, 7, 0, 1, 5, 0, 5, 4,
+                                            3, 6, 2, 3, 7, 6, 0, 4, 7, 0, 7, 3, 1, 2, 6, 1, 6, 5};
+    struct Floor {
+        const char* name;
+        bool isCube;
+        Vector3 position, scale, euler;
+        float top;  // world height of the top face under the drop point
+    };
+    const Floor floors[] = {
+        {"Plate", false, {0, 0, 0}, {1, 1, 1}, {0, 0, 0}, 0},
+        {"RaisedPlate", false, {30, 2, 0}, {2, 1, 2}, {0, 0, 0}, 2},
+        {"Cube", true, {60, -0.5f, 0}, {10, 1, 10}, {0, 0, 0}, 0},
+        {"TurnedCube", true, {90, 0, 0}, {10, 2, 10}, {0, 45, 0}, 1},
+    };
+    struct Drop {
+        Rigidbody* box;
+        Rigidbody* ball;
+        float top;
+        const char* name;
+    };
+    std::vector<Drop> drops;
+    for (const Floor& f : floors) {
+        GameObject* go = GameObject::Create(f.name);
+        go->GetTransform()->SetPosition(f.position);
+        go->GetTransform()->SetLocalScale(f.scale);
+        go->GetTransform()->SetEulerAngles(f.euler);
+        auto* mesh = go->AddComponent<MeshCollider>();
+        ASSERT_TRUE(f.isCube ? mesh->SetMesh(cube, cubeTriangles) : mesh->SetMesh(plate, plateTriangles));
+        Vector3 above = f.position + Vector3{0, f.top - f.position.y, 0};
+        drops.push_back(
+            {BoxBody(std::string(f.name) + "Box", above + Vector3{-1.5f, 2, 0}, {0.5f, 0.5f, 0.5f}, true),
+             SphereBody(std::string(f.name) + "Ball", above + Vector3{1.5f, 2, 0}, 0.25f, true), f.top,
+             f.name});
+    }
+    Steps(150);
+    for (const Drop& d : drops) {
+        EXPECT_NEAR(d.box->GetTransform()->Position().y, d.top + 0.25f, 0.02f) << d.name;
+        EXPECT_NEAR(d.ball->GetTransform()->Position().y, d.top + 0.25f, 0.02f) << d.name;
+        EXPECT_LT(d.box->Velocity().Magnitude(), 0.05f) << d.name;
+        EXPECT_LT(d.ball->Velocity().Magnitude(), 0.05f) << d.name;
+    }
+}
+
 TEST_F(ColliderTest, MeshCollidersUnderABodyAreLeftOutWithAWarning) {
     LogCapture log;
     GameObject* root = GameObject::Create("Cart");
