@@ -1,6 +1,7 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/PhysicsFixture.h"
+#include "engine/render/Mesh.h"
 
 namespace nimbrel::testing {
 namespace {
@@ -107,6 +108,60 @@ TEST_F(ColliderTest, BoxesAndSpheresComeToRestOnMeshFloors) {
         EXPECT_NEAR(d.ball->GetTransform()->Position().y, d.top + 0.25f, 0.02f) << d.name;
         EXPECT_LT(d.box->Velocity().Magnitude(), 0.05f) << d.name;
         EXPECT_LT(d.ball->Velocity().Magnitude(), 0.05f) << d.name;
+    }
+}
+
+// Thin bodies (a drone's 5 cm frame) against a closed mesh at flying speed, next to the same pillar built
+// as a box. The box holds them; the mesh, a shell with no inside, still lets them through, even with
+// continuous detection. Disabled until that is fixed; run it with --gtest_also_run_disabled_tests.
+TEST_F(ColliderTest, DISABLED_ThinFastBodiesStayOutsideAMeshPillar) {
+    std::shared_ptr<Mesh> cylinder = Mesh::CreateCylinder(0.5f, 1.0f, 20);
+    std::vector<int> triangles(cylinder->Indices().begin(), cylinder->Indices().end());
+    struct Run {
+        const char* name;
+        Vector3 start, velocity;
+        bool gravity;
+    };
+    const Run runs[] = {
+        {"dropped on top", {-0.2f, 8, 0}, {0, 0, 0}, true},
+        {"flying into the side", {-10, 2, 0}, {30, 0, 0}, false},
+        {"clipping the side", {-10, 2, 0.9f}, {30, 0, 0}, false},
+    };
+    struct Flight {
+        Rigidbody* body;
+        std::string name;
+    };
+    std::vector<Flight> flights;
+    for (int asMesh = 0; asMesh < 2; ++asMesh) {
+        const Vector3 offset{asMesh ? 0.0f : 40.0f, 0, 0};
+        GameObject* pillar = GameObject::Create(asMesh ? "MeshPillar" : "BoxPillar");
+        pillar->GetTransform()->SetPosition(offset + Vector3{0, 2, 0});
+        pillar->GetTransform()->SetLocalScale({2, 4, 2});
+        if (asMesh)
+            ASSERT_TRUE(pillar->AddComponent<MeshCollider>()->SetMesh(cylinder->Vertices(), triangles));
+        else
+            pillar->AddComponent<BoxCollider>();
+        for (const Run& run : runs) {
+            GameObject* drone = GameObject::Create("Drone");
+            const Vector3 start = offset + run.start;
+            drone->GetTransform()->SetPosition(start);
+            auto* body = drone->AddComponent<Rigidbody>();
+            body->SetUseGravity(run.gravity);
+            body->SetCollisionDetectionMode(CollisionDetectionMode::CONTINUOUS);
+            StaticBox("Frame", start, {0.2f, 0.05f, 0.2f}, drone->GetTransform());
+            StaticBox("Arm", start + Vector3{0.1f, 0, 0.1f}, {0.2f, 0.05f, 0.05f}, drone->GetTransform());
+            body->SetVelocity(run.velocity);
+            flights.push_back({body, std::string(pillar->Name()) + " " + run.name});
+        }
+    }
+    Steps(150);
+    for (const Flight& f : flights) {
+        const Vector3 p = f.body->GetTransform()->Position();
+        const Vector3 centre{p.x < 20 ? 0.0f : 40.0f, 0, 0};
+        // Outside the pillar's 1 m radius or above its 4 m top, and not fallen past its foot.
+        const float fromAxis = Vector3{p.x - centre.x, 0, p.z}.Magnitude();
+        EXPECT_TRUE(fromAxis > 1 || p.y > 4) << f.name << " ends at " << p;
+        EXPECT_GT(p.y, -1) << f.name << " ends at " << p;
     }
 }
 
