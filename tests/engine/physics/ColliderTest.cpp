@@ -111,58 +111,69 @@ TEST_F(ColliderTest, BoxesAndSpheresComeToRestOnMeshFloors) {
     }
 }
 
-// Thin bodies (a drone's 5 cm frame) against a closed mesh at flying speed, next to the same pillar built
-// as a box. The box holds them; the mesh, a shell with no inside, still lets them through, even with
-// continuous detection. Disabled until that is fixed; run it with --gtest_also_run_disabled_tests.
-TEST_F(ColliderTest, DISABLED_ThinFastBodiesStayOutsideAMeshPillar) {
-    std::shared_ptr<Mesh> cylinder = Mesh::CreateCylinder(0.5f, 1.0f, 20);
-    std::vector<int> triangles(cylinder->Indices().begin(), cylinder->Indices().end());
-    struct Run {
-        const char* name;
-        Vector3 start, velocity;
-        bool gravity;
-    };
-    const Run runs[] = {
-        {"dropped on top", {-0.2f, 8, 0}, {0, 0, 0}, true},
-        {"flying into the side", {-10, 2, 0}, {30, 0, 0}, false},
-        {"clipping the side", {-10, 2, 0.9f}, {30, 0, 0}, false},
-    };
-    struct Flight {
-        Rigidbody* body;
-        std::string name;
-    };
-    std::vector<Flight> flights;
-    for (int asMesh = 0; asMesh < 2; ++asMesh) {
-        const Vector3 offset{asMesh ? 0.0f : 40.0f, 0, 0};
-        GameObject* pillar = GameObject::Create(asMesh ? "MeshPillar" : "BoxPillar");
-        pillar->GetTransform()->SetPosition(offset + Vector3{0, 2, 0});
+enum class Pillar { BOX, CONVEX_MESH, SHELL_MESH };
+
+// Thin bodies (a drone's 5 cm frame, continuous detection) dropped on and flown at 30 m/s into a pillar;
+// each must end outside it and not below its foot.
+class PillarTest : public PhysicsTest {
+protected:
+    void ExpectThinFastBodiesStayOutside(Pillar kind) {
+        std::shared_ptr<Mesh> cylinder = Mesh::CreateCylinder(0.5f, 1.0f, 20);
+        std::vector<int> triangles(cylinder->Indices().begin(), cylinder->Indices().end());
+        GameObject* pillar = GameObject::Create("Pillar");
+        pillar->GetTransform()->SetPosition({0, 2, 0});
         pillar->GetTransform()->SetLocalScale({2, 4, 2});
-        if (asMesh)
-            ASSERT_TRUE(pillar->AddComponent<MeshCollider>()->SetMesh(cylinder->Vertices(), triangles));
-        else
+        if (kind == Pillar::BOX) {
             pillar->AddComponent<BoxCollider>();
-        for (const Run& run : runs) {
+        } else {
+            auto* mesh = pillar->AddComponent<MeshCollider>();
+            mesh->SetConvex(kind == Pillar::CONVEX_MESH);
+            ASSERT_TRUE(mesh->SetMesh(cylinder->Vertices(), triangles));
+        }
+        struct Run {
+            const char* name;
+            Vector3 start, velocity;
+            bool gravity;
+            Rigidbody* body = nullptr;
+        };
+        Run runs[] = {
+            {"dropped on top", {-0.2f, 8, 0}, {0, 0, 0}, true},
+            {"flying into the side", {-10, 2, 0}, {30, 0, 0}, false},
+            {"clipping the side", {-10, 2, 0.9f}, {30, 0, 0}, false},
+        };
+        for (Run& run : runs) {
             GameObject* drone = GameObject::Create("Drone");
-            const Vector3 start = offset + run.start;
-            drone->GetTransform()->SetPosition(start);
-            auto* body = drone->AddComponent<Rigidbody>();
-            body->SetUseGravity(run.gravity);
-            body->SetCollisionDetectionMode(CollisionDetectionMode::CONTINUOUS);
-            StaticBox("Frame", start, {0.2f, 0.05f, 0.2f}, drone->GetTransform());
-            StaticBox("Arm", start + Vector3{0.1f, 0, 0.1f}, {0.2f, 0.05f, 0.05f}, drone->GetTransform());
-            body->SetVelocity(run.velocity);
-            flights.push_back({body, std::string(pillar->Name()) + " " + run.name});
+            drone->GetTransform()->SetPosition(run.start);
+            run.body = drone->AddComponent<Rigidbody>();
+            run.body->SetUseGravity(run.gravity);
+            run.body->SetCollisionDetectionMode(CollisionDetectionMode::CONTINUOUS);
+            StaticBox("Frame", run.start, {0.2f, 0.05f, 0.2f}, drone->GetTransform());
+            StaticBox("Arm", run.start + Vector3{0.1f, 0, 0.1f}, {0.2f, 0.05f, 0.05f}, drone->GetTransform());
+            run.body->SetVelocity(run.velocity);
+        }
+        Steps(150);
+        for (const Run& run : runs) {
+            const Vector3 p = run.body->GetTransform()->Position();
+            const float fromAxis = Vector3{p.x, 0, p.z}.Magnitude();
+            EXPECT_TRUE(fromAxis > 1 || p.y > 4) << run.name << " ends at " << p;
+            EXPECT_GT(p.y, -1) << run.name << " ends at " << p;
         }
     }
-    Steps(150);
-    for (const Flight& f : flights) {
-        const Vector3 p = f.body->GetTransform()->Position();
-        const Vector3 centre{p.x < 20 ? 0.0f : 40.0f, 0, 0};
-        // Outside the pillar's 1 m radius or above its 4 m top, and not fallen past its foot.
-        const float fromAxis = Vector3{p.x - centre.x, 0, p.z}.Magnitude();
-        EXPECT_TRUE(fromAxis > 1 || p.y > 4) << f.name << " ends at " << p;
-        EXPECT_GT(p.y, -1) << f.name << " ends at " << p;
-    }
+};
+
+TEST_F(PillarTest, ThinFastBodiesStayOutsideABoxPillar) {
+    ExpectThinFastBodiesStayOutside(Pillar::BOX);
+}
+
+TEST_F(PillarTest, ThinFastBodiesStayOutsideAConvexMeshPillar) {
+    ExpectThinFastBodiesStayOutside(Pillar::CONVEX_MESH);
+}
+
+// A shell has no inside: whatever gets past a triangle within a step is pushed on through, and even the
+// drop onto the top goes through. Disabled until that is understood; run it with
+// --gtest_also_run_disabled_tests.
+TEST_F(PillarTest, DISABLED_ThinFastBodiesStayOutsideAShellMeshPillar) {
+    ExpectThinFastBodiesStayOutside(Pillar::SHELL_MESH);
 }
 
 TEST_F(ColliderTest, MeshCollidersUnderABodyAreLeftOutWithAWarning) {

@@ -1,5 +1,6 @@
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/PhysicsFixture.h"
+#include "engine/render/Mesh.h"
 
 namespace nimbrel::testing {
 namespace {
@@ -196,6 +197,31 @@ TEST_F(RaycastTest, HitsStaticTriangleMeshesFromEitherSide) {
     EXPECT_FALSE(mesh->SetMesh({{0, 0, 0}}, {0, 0, 1}));
     EXPECT_TRUE(log.Contains("outside its 1 vertices"));
     EXPECT_EQ(mesh->TriangleCount(), 2);
+}
+
+TEST_F(RaycastTest, ConvexMeshesAreSolidsThatRaysStartingInsidePassThrough) {
+    std::shared_ptr<Mesh> cylinder = Mesh::CreateCylinder(0.5f, 1.0f, 20);
+    GameObject* pillar = GameObject::Create("Pillar");
+    pillar->GetTransform()->SetPosition({0, 2, 0});
+    pillar->GetTransform()->SetLocalScale({2, 4, 2});
+    auto* mesh = pillar->AddComponent<MeshCollider>();
+    mesh->SetConvex(true);
+    ASSERT_TRUE(
+        mesh->SetMesh(cylinder->Vertices(), {cylinder->Indices().begin(), cylinder->Indices().end()}));
+    StaticBox("Ground", {0, -0.5f, 0}, {20, 1, 20});
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0.3f, 9, 0.2f}, Vector3::Down(), hit));
+    EXPECT_EQ(hit.HitCollider, mesh);
+    EXPECT_NEAR(hit.Distance, 5, 2e-3f);
+    ExpectNear(hit.Normal, {0, 1, 0}, 1e-3f);
+    ASSERT_TRUE(Physics::Raycast({-5, 1, 0}, Vector3::Right(), hit));
+    EXPECT_NEAR(hit.Distance, 4, 2e-3f);  // the 20-sided hull touches the circle on the x axis
+    // From inside, through the pillar onto the ground.
+    ASSERT_TRUE(Physics::Raycast({0, 3, 0}, Vector3::Down(), hit));
+    EXPECT_EQ(hit.HitCollider->GetGameObject()->Name(), "Ground");
+    EXPECT_NEAR(hit.Distance, 3, 1e-3f);
+    ExpectNear(mesh->ClosestPoint({0.2f, 3, 0.1f}), {0.2f, 3, 0.1f});
+    ExpectNear(mesh->ClosestPoint({0, 9, 0}), {0, 4, 0}, 1e-3f);
 }
 
 }  // namespace
