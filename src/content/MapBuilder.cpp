@@ -30,9 +30,12 @@ const std::shared_ptr<Mesh>& UnitSphere() {
     return mesh;
 }
 
-void AddMeshCollider(GameObject* object, const Mesh& mesh) {
+// Solid: a bare triangle shell lets a thin, fast drone through.
+void AddConvexMeshCollider(GameObject* object, const Mesh& mesh) {
     std::vector<int> indices(mesh.Indices().begin(), mesh.Indices().end());
-    object->AddComponent<MeshCollider>()->SetMesh(mesh.Vertices(), std::move(indices));
+    auto* collider = object->AddComponent<MeshCollider>();
+    collider->SetConvex(true);
+    collider->SetMesh(mesh.Vertices(), std::move(indices));
 }
 }  // namespace
 
@@ -92,7 +95,7 @@ GameObject* MapBuilder::Cylinder(const std::string& name, Vector3 base, float ra
     Transform* t = cylinder->GetTransform();
     t->SetLocalPosition(base + Vector3(0, height * 0.5f, 0));
     t->SetLocalScale({radius * 2.0f, height, radius * 2.0f});
-    if (solid) AddMeshCollider(cylinder, *UnitCylinder());
+    if (solid) AddConvexMeshCollider(cylinder, *UnitCylinder());
     return cylinder;
 }
 

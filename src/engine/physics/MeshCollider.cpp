@@ -12,6 +12,8 @@
 namespace nimbrel {
 namespace {
 
+constexpr float HULL_MARGIN = 0.001f;
+
 // Nearest point of triangle abc to p (regions of the triangle's Voronoi diagram).
 Vector3 ClosestOnTriangle(Vector3 p, Vector3 a, Vector3 b, Vector3 c) {
     Vector3 ab = b - a, ac = c - a, ap = p - a;
@@ -71,15 +73,52 @@ bool MeshCollider::SetMesh(std::vector<Vector3> vertices, std::vector<int> indic
     return true;
 }
 
+void MeshCollider::SetConvex(bool convex) {
+    if (_convex == convex) return;
+    _convex = convex;
+    ShapeChanged();
+}
+
 std::unique_ptr<btCollisionShape> MeshCollider::CreateShape(Vector3 scale) const {
     if (!_mesh) return nullptr;
+    if (_convex) {
+        auto hull = std::make_unique<btConvexHullShape>();
+        for (const Vector3& v : _vertices) hull->addPoint(ToBullet(Vector3::Scale(v, scale)), false);
+        hull->recalcLocalAabb();
+        // Bullet grows a hull by its margin; keep that well inside what rays and contacts are measured to.
+        hull->setMargin(HULL_MARGIN);
+        return hull;
+    }
     auto shape = std::make_unique<btBvhTriangleMeshShape>(_mesh.get(), true);
     if (scale != Vector3::One()) shape->setLocalScaling(ToBullet(scale));
     return shape;
 }
 
+// Inside the hull: on the same side of every triangle's plane as the middle of the vertices, whichever
+// way the triangles are wound.
+bool MeshCollider::ContainsPoint(Vector3 worldPoint) const {
+    if (!_convex || _indices.empty()) return false;
+    const Transform* t = GetTransform();
+    auto corner = [&](size_t i) {
+        return t->TransformPoint(_vertices[static_cast<size_t>(_indices[i])] + Center());
+    };
+    Vector3 middle;
+    for (size_t i = 0; i < _indices.size(); ++i) middle += corner(i);
+    middle = middle * (1.0f / static_cast<float>(_indices.size()));
+    for (size_t i = 0; i < _indices.size(); i += 3) {
+        const Vector3 a = corner(i);
+        const Vector3 normal = Vector3::Cross(corner(i + 1) - a, corner(i + 2) - a);
+        if (normal.SqrMagnitude() < 1e-12f) continue;
+        const float side = Vector3::Dot(normal, worldPoint - a);
+        const float inner = Vector3::Dot(normal, middle - a);
+        if (side * inner < 0 || (inner == 0 && side != 0)) return false;
+    }
+    return true;
+}
+
 Vector3 MeshCollider::ClosestPoint(Vector3 worldPoint) const {
     if (_indices.empty()) return worldPoint;
+    if (ContainsPoint(worldPoint)) return worldPoint;
     const Transform* t = GetTransform();
     Vector3 best = worldPoint;
     float bestDistance = std::numeric_limits<float>::infinity();

@@ -1,5 +1,6 @@
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/PhysicsFixture.h"
+#include "engine/render/Mesh.h"
 
 namespace nimbrel::testing {
 namespace {
@@ -73,6 +74,113 @@ TEST_F(RaycastTest, FiltersByTheQueryMaskOnlyEvenForLayersThatCollideWithNothing
     EXPECT_NEAR(hit.Distance, 1, 1e-3f);
 }
 
+// Each ray is aimed at a chosen point on a chosen face, so the answer is known without solving anything.
+TEST_F(RaycastTest, RayHitsOnBoxesAreExactForAnySizeAndTurn) {
+    struct Case {
+        const char* name;
+        Vector3 size, euler;
+        Vector3 face;     // outward face normal in the box's frame
+        Vector3 onFace;   // point on that face, as a share of the half extents
+        Vector3 tilt;     // added to the reversed face normal to slant the ray
+        float distance;   // from the ray's origin to the face
+        bool partOfBody;  // one of two parts of a rigid body instead of scenery
+    };
+    const Case cases[] = {
+        {"huge top", {2000, 2000, 2000}, {0, 0, 0}, {0, 1, 0}, {0.3f, 1, -0.2f}, {0, 0, 0}, 50, false},
+        {"huge slanted side",
+         {2000, 2000, 2000},
+         {0, 0, 0},
+         {1, 0, 0},
+         {1, 0.1f, 0.4f},
+         {0, 0.7f, 0.4f},
+         30,
+         false},
+        {"huge turned",
+         {2000, 2000, 2000},
+         {0, 30, 0},
+         {0, 0, -1},
+         {-0.2f, 0.5f, -1},
+         {0.3f, 0, 0},
+         80,
+         false},
+        {"huge from afar",
+         {2000, 2000, 2000},
+         {0, 10, 0},
+         {0, 1, 0},
+         {0.5f, 1, 0.5f},
+         {0.6f, 0, 0.2f},
+         900,
+         false},
+        {"unit turned", {1, 1, 1}, {20, 35, 10}, {1, 0, 0}, {1, 0.5f, -0.5f}, {0, 0.4f, 0.3f}, 3, false},
+        {"flat plate", {2, 0.05f, 1}, {0, 45, 0}, {0, -1, 0}, {0.8f, -1, 0.8f}, {0.5f, 0, -0.5f}, 1, false},
+        {"small turned",
+         {0.1f, 0.1f, 0.1f},
+         {40, -25, 70},
+         {0, 0, 1},
+         {0.6f, -0.6f, 1},
+         {0.6f, 0.6f, 0},
+         0.5f,
+         false},
+        {"thin edge-on",
+         {0.25f, 0.035f, 0.25f},
+         {5, 0, 5},
+         {0, 1, 0},
+         {0.9f, 1, 0.9f},
+         {0.8f, 0, 0.8f},
+         2,
+         false},
+        {"body part",
+         {0.2f, 0.05f, 0.2f},
+         {10, 60, -15},
+         {0, 1, 0},
+         {0.5f, 1, -0.7f},
+         {0.3f, 0, 0.2f},
+         1.5f,
+         true},
+        {"small body part",
+         {0.1f, 0.1f, 0.1f},
+         {30, 0, 30},
+         {-1, 0, 0},
+         {-1, 0.4f, 0.4f},
+         {0, 0.5f, 0.5f},
+         0.7f,
+         true},
+    };
+    int layer = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ++layer;  // the scenery boxes overlap; each ray sees only its own
+        // Bodies stand clear of everything, or contacts would push them.
+        const Vector3 position = c.partOfBody ? Vector3{3, 1, 1100.0f + 10.0f * layer} : Vector3{3, 1, -2};
+        GameObject* go = nullptr;
+        if (c.partOfBody) {
+            GameObject* root = GameObject::Create("Body");
+            root->GetTransform()->SetPosition(position - Vector3{0.3f, 0, 0});
+            root->AddComponent<Rigidbody>()->SetUseGravity(false);
+            StaticBox("Other part", position - Vector3{0.6f, 0, 0}, {0.1f, 0.1f, 0.1f}, root->GetTransform());
+            go = StaticBox("Box", position, c.size, root->GetTransform());
+        } else {
+            go = StaticBox("Box", position, c.size);
+        }
+        go->GetTransform()->SetEulerAngles(c.euler);
+        go->SetLayer(layer);
+        Steps(1);
+        const Quaternion turn = go->GetTransform()->Rotation();
+        const Vector3 expectedPoint = position + turn * Vector3::Scale(c.onFace, c.size * 0.5f);
+        const Vector3 expectedNormal = turn * c.face;
+        const Vector3 direction = (turn * (c.tilt - c.face)).Normalized();
+        const float along = -Vector3::Dot(direction, expectedNormal);
+        const Vector3 origin = expectedPoint - direction * (c.distance / along);
+
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast(origin, direction, hit, 2000, 1 << layer));
+        EXPECT_EQ(hit.HitCollider->GetGameObject(), go);
+        ExpectNear(hit.Point, expectedPoint, 1e-3f);
+        EXPECT_NEAR(hit.Distance, (expectedPoint - origin).Magnitude(), 1e-3f);
+        EXPECT_LT(Vector3::Angle(hit.Normal, expectedNormal), 0.1f) << hit.Normal << " vs " << expectedNormal;
+    }
+}
+
 TEST_F(RaycastTest, HitsStaticTriangleMeshesFromEitherSide) {
     GameObject* go = GameObject::Create("Terrain");
     go->GetTransform()->SetPosition({0, 1, 0});
@@ -89,6 +197,31 @@ TEST_F(RaycastTest, HitsStaticTriangleMeshesFromEitherSide) {
     EXPECT_FALSE(mesh->SetMesh({{0, 0, 0}}, {0, 0, 1}));
     EXPECT_TRUE(log.Contains("outside its 1 vertices"));
     EXPECT_EQ(mesh->TriangleCount(), 2);
+}
+
+TEST_F(RaycastTest, ConvexMeshesAreSolidsThatRaysStartingInsidePassThrough) {
+    std::shared_ptr<Mesh> cylinder = Mesh::CreateCylinder(0.5f, 1.0f, 20);
+    GameObject* pillar = GameObject::Create("Pillar");
+    pillar->GetTransform()->SetPosition({0, 2, 0});
+    pillar->GetTransform()->SetLocalScale({2, 4, 2});
+    auto* mesh = pillar->AddComponent<MeshCollider>();
+    mesh->SetConvex(true);
+    ASSERT_TRUE(
+        mesh->SetMesh(cylinder->Vertices(), {cylinder->Indices().begin(), cylinder->Indices().end()}));
+    StaticBox("Ground", {0, -0.5f, 0}, {20, 1, 20});
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0.3f, 9, 0.2f}, Vector3::Down(), hit));
+    EXPECT_EQ(hit.HitCollider, mesh);
+    EXPECT_NEAR(hit.Distance, 5, 2e-3f);
+    ExpectNear(hit.Normal, {0, 1, 0}, 1e-3f);
+    ASSERT_TRUE(Physics::Raycast({-5, 1, 0}, Vector3::Right(), hit));
+    EXPECT_NEAR(hit.Distance, 4, 2e-3f);  // the 20-sided hull touches the circle on the x axis
+    // From inside, through the pillar onto the ground.
+    ASSERT_TRUE(Physics::Raycast({0, 3, 0}, Vector3::Down(), hit));
+    EXPECT_EQ(hit.HitCollider->GetGameObject()->Name(), "Ground");
+    EXPECT_NEAR(hit.Distance, 3, 1e-3f);
+    ExpectNear(mesh->ClosestPoint({0.2f, 3, 0.1f}), {0.2f, 3, 0.1f});
+    ExpectNear(mesh->ClosestPoint({0, 9, 0}), {0, 4, 0}, 1e-3f);
 }
 
 }  // namespace
