@@ -1,9 +1,10 @@
 // One fixed step of a small world: a static field of 200 boxes (a ground slab and 199 posts), one dynamic
 // body resting on the ground with continuous detection, and four downward rays per step that leave the body's
 // own layer out, as the flight model casts them. The same world driven by bare Bullet calls is the baseline
-// our layer is held to (at most 10 % more); both cast rays with Bullet's GJK ray cast, which our layer uses
-// because the default one lands centimetres off on long rays. The interleaved benchmark times both worlds in
-// alternating batches, so that load on the machine affects them alike, and reports their ratio.
+// our layer is held to (at most 10 % more). The baseline casts with Bullet's default ray test; our layer
+// finds the candidate box the same way and then computes the exact hit on it, since Bullet's own is
+// approximate. The interleaved benchmark times both worlds in alternating batches, so that load on the
+// machine affects them alike, and reports their ratio.
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
@@ -131,7 +132,6 @@ public:
             btVector3 to = from - pose.getBasis().getColumn(1) * RAY_LENGTH;
             btCollisionWorld::ClosestRayResultCallback ray(from, to);
             ray.m_collisionFilterMask = btBroadphaseProxy::AllFilter & ~DRONE_GROUP;
-            ray.m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;  // as our layer casts
             _world.rayTest(from, to, ray);
             benchmark::DoNotOptimize(ray.m_closestHitFraction);
         }

@@ -90,7 +90,8 @@ std::unique_ptr<btCollisionShape> MeshCollider::CreateShape(Vector3 scale) const
         return hull;
     }
     auto shape = std::make_unique<btBvhTriangleMeshShape>(_mesh.get(), true);
-    if (scale != Vector3::One()) shape->setLocalScaling(ToBullet(scale));
+    // The scaling lives on the shared mesh data, so set it every time, also back to one.
+    shape->setLocalScaling(ToBullet(scale));
     return shape;
 }
 
