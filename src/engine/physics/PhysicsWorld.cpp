@@ -705,12 +705,21 @@ struct PhysicsWorld::Impl::RayCallback : btCollisionWorld::RayResultCallback {
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        auto* self = const_cast<RayCallback*>(this);
         // Bullet casts against this object next. Boxes are solved exactly afterwards, so Bullet's cheaper
         // cast is enough to find them; the rest need the GJK cast.
         const bool box = object->getCollisionShape()->getShapeType() == BOX_SHAPE_PROXYTYPE;
-        const_cast<RayCallback*>(this)->m_flags = box ? 0u : GJK_CAST;
-        if (object->getUserIndex() == OWNER_COLLIDER)
-            return Admits(static_cast<const Collider*>(object->getUserPointer()));
+        self->m_flags = box ? 0u : GJK_CAST;
+        if (object->getUserIndex() == OWNER_COLLIDER) {
+            auto* collider = static_cast<Collider*>(object->getUserPointer());
+            if (!Admits(collider)) return false;
+            // A lone box has an exact answer: solve it here and spare Bullet's iterative cast.
+            if (box) {
+                self->SolveLoneBox(object, collider);
+                return false;
+            }
+            return true;
+        }
         if (object->getUserIndex() == OWNER_BODY) {
             for (const Collider* part : static_cast<const Rigidbody*>(object->getUserPointer())->_parts)
                 if (Admits(part)) return true;
@@ -753,6 +762,21 @@ struct PhysicsWorld::Impl::RayCallback : btCollisionWorld::RayResultCallback {
         hit = collider;
         normal = hitNormal;
         return fraction;
+    }
+
+    void SolveLoneBox(const btCollisionObject* object, Collider* collider) {
+        const auto* shape = static_cast<const btBoxShape*>(object->getCollisionShape());
+        float entry = 0;
+        btVector3 boxNormal;
+        if (ExactBoxEntry(*shape, object->getWorldTransform(), entry, boxNormal) != BoxEntry::ENTERS) return;
+        const btScalar fraction = entry / length;
+        if (fraction >= m_closestHitFraction) return;
+        // Starting on the surface counts as starting inside, as for every other solid.
+        if (entry <= START_ON_SURFACE && collider->ContainsPoint(origin)) return;
+        m_closestHitFraction = fraction;
+        m_collisionObject = object;
+        hit = collider;
+        normal = boxNormal;
     }
 
     // World pose of the shape that was hit: the object's own, or the compound part's within its body.

@@ -44,6 +44,10 @@ TEST_F(RaycastTest, IgnoresTriggersAndTheColliderTheRayStartsIn) {
     ASSERT_TRUE(Physics::Raycast({0, 9, 0}, Vector3::Down(), hit));
     EXPECT_EQ(hit.HitCollider->GetGameObject()->Name(), "Shell");
     EXPECT_NEAR(hit.Distance, 3, 1e-3f);
+    // Starting exactly on the shell's top face counts as starting inside it.
+    ASSERT_TRUE(Physics::Raycast({0, 6, 0}, Vector3::Down(), hit));
+    EXPECT_EQ(hit.HitCollider->GetGameObject()->Name(), "Ground");
+    EXPECT_NEAR(hit.Distance, 6, 1e-3f);
 }
 
 TEST_F(RaycastTest, FiltersByTheQueryMaskOnlyEvenForLayersThatCollideWithNothing) {
