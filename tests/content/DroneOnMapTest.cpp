@@ -10,6 +10,7 @@
 #include "engine/render/Light.h"
 #include "support/DataPackageCopy.h"
 #include "support/EngineFixture.h"
+#include "support/FlightManagers.h"
 
 using namespace nimbrel;
 using namespace nimbrel::testing;
@@ -21,13 +22,9 @@ class DroneOnMapTest : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        RegisterContent();
-        GameObject::Create("RatesManager")
-            ->AddComponent<RatesManager>()
-            ->GenerateGraphs(DroneRates(), DroneRates(), DroneRates(), DroneRates(1.0f, 0.4f, 0.0f));
-        Loader = GameObject::Create("SceneLoadManager")->AddComponent<SceneLoadManager>();
-        Loader->SetMaps(CreateMapCatalogue());
-        Spawner = GameObject::Create("SpawnDroneManager")->AddComponent<SpawnDroneManager>();
+        FlightManagers managers = FlightManagers::Create();
+        Loader = managers.Loader;
+        Spawner = managers.Spawner;
     }
     void TearDown() override {
         EngineTest::TearDown();

@@ -11,6 +11,7 @@
 #include "drone/electronics/SimpleParts.h"
 #include "engine/render/RenderFixture.h"
 #include "support/DataPackageCopy.h"
+#include "support/FlightManagers.h"
 
 namespace nimbrel::testing {
 namespace {
@@ -19,13 +20,9 @@ class MapRender : public RenderTest {
 protected:
     void SetUp() override {
         RenderTest::SetUp();
-        RegisterContent();
-        GameObject::Create("RatesManager")
-            ->AddComponent<RatesManager>()
-            ->GenerateGraphs(DroneRates(), DroneRates(), DroneRates(), DroneRates(1.0f, 0.4f, 0.0f));
-        Loader = GameObject::Create("SceneLoadManager")->AddComponent<SceneLoadManager>();
-        Loader->SetMaps(CreateMapCatalogue());
-        Spawner = GameObject::Create("SpawnDroneManager")->AddComponent<SpawnDroneManager>();
+        FlightManagers managers = FlightManagers::Create();
+        Loader = managers.Loader;
+        Spawner = managers.Spawner;
     }
     static int DistinctColours(const Texture2D& image) {
         std::set<uint32_t> colours;

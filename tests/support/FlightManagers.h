@@ -1,0 +1,30 @@
+#pragma once
+// The managers a flight on a real map needs, without the menus: content registered, factory rate curves, the
+// scene loader with the map catalogue and the drone spawner.
+#include "content/Content.h"
+#include "core/SceneLoadManager.h"
+#include "core/settings/RateSettings.h"
+#include "drone/RatesManager.h"
+#include "drone/SpawnDroneManager.h"
+#include "engine/scene/GameObject.h"
+
+namespace nimbrel::testing {
+
+struct FlightManagers {
+    SceneLoadManager* Loader = nullptr;
+    SpawnDroneManager* Spawner = nullptr;
+
+    static FlightManagers Create() {
+        RegisterContent();
+        GameObject::Create("RatesManager")
+            ->AddComponent<RatesManager>()
+            ->GenerateGraphs(DroneRates(), DroneRates(), DroneRates(), DroneRates(1.0f, 0.4f, 0.0f));
+        FlightManagers managers;
+        managers.Loader = GameObject::Create("SceneLoadManager")->AddComponent<SceneLoadManager>();
+        managers.Loader->SetMaps(CreateMapCatalogue());
+        managers.Spawner = GameObject::Create("SpawnDroneManager")->AddComponent<SpawnDroneManager>();
+        return managers;
+    }
+};
+
+}  // namespace nimbrel::testing
