@@ -21,6 +21,16 @@
 
 namespace nimbrel::testing {
 
+// A hidden window of the given size with a GL ES 3 context, as the render tests draw into.
+inline std::unique_ptr<Window> OpenTestWindow(int width, int height) {
+    WindowOptions options;
+    options.Width = width;
+    options.Height = height;
+    options.Hidden = true;
+    options.SwapInterval = 0;
+    return Window::Open(options);
+}
+
 class RenderTest : public ::testing::Test {
 protected:
     static constexpr int WIDTH = 160;
@@ -30,12 +40,7 @@ protected:
         RenderQuality::Reset();
         RenderSettings::Reset();
         _engine = std::make_unique<Engine>();
-        WindowOptions options;
-        options.Width = WIDTH;
-        options.Height = HEIGHT;
-        options.Hidden = true;
-        options.SwapInterval = 0;
-        _window = Window::Open(options);
+        _window = OpenTestWindow(WIDTH, HEIGHT);
         ASSERT_NE(_window, nullptr) << "no GL ES 3 context: SDL_VIDEODRIVER=offscreen needs Mesa's EGL";
         _renderer = &_engine->GetSystem<RenderSystem>();
     }

@@ -5,6 +5,7 @@
 #include "engine/localization/TableLocalization.h"
 #include "engine/platform/Window.h"
 #include "engine/render/GL.h"
+#include "engine/render/RenderFixture.h"
 #include "engine/render/RenderQuality.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
@@ -28,12 +29,7 @@ protected:
     void SetUp() override {
         RenderQuality::Reset();
         _engine = std::make_unique<Engine>();
-        WindowOptions options;
-        options.Width = WIDTH;
-        options.Height = HEIGHT;
-        options.Hidden = true;
-        options.SwapInterval = 0;
-        _window = Window::Open(options);
+        _window = OpenTestWindow(WIDTH, HEIGHT);
         ASSERT_NE(_window, nullptr) << "no GL ES 3 context: SDL_VIDEODRIVER=offscreen needs Mesa's EGL";
         _engine->GetSystem<RenderSystem>();
     }
