@@ -201,11 +201,13 @@ struct PhysicsWorld::Impl : TransformWatcher {
     static Rigidbody* OwnerOf(const Collider* collider) { return collider->FindBody(); }
 
     struct RayCallback;
+    struct SweepCallback;
 
     // Whether any component on the collider's object or its body's object has trigger (or collision) hooks.
     static bool Hears(const Collider* collider, bool trigger);
 
     void SyncStatics();
+    void SweepFastBodies();
     void StopWatchingIfUnused(const Collider* leaving);
     void CollectContacts();
     void CompareContacts();
@@ -233,6 +235,7 @@ struct PhysicsWorld::Impl : TransformWatcher {
     std::vector<Collider*> statics;
     std::vector<Collider*> moved;
     std::vector<Rigidbody*> bodies;
+    std::vector<btVector3> originsBeforeStep;  // per body, for the continuous-detection sweep
     std::vector<Collider*> changed;
     bool inIntegration = false;
     bool pairsStale = false;
@@ -486,6 +489,77 @@ void PhysicsWorld::Impl::StopWatchingIfUnused(const Collider* leaving) {
     transform->SetWatcher(nullptr);
 }
 
+// Scenery that a sweeping body would run into: solid, and on a layer one of the body's solid parts collides
+// with.
+struct PhysicsWorld::Impl::SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
+    SweepCallback(const btVector3& from, const btVector3& to, const Rigidbody& sweeping,
+                  const PhysicsWorld& in)
+        : ClosestConvexResultCallback(from, to), body(sweeping), world(in) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (object->getUserIndex() != OWNER_COLLIDER) return false;
+        auto* other = static_cast<const Collider*>(object->getUserPointer());
+        if (other->IsTrigger()) return false;
+        for (const Collider* part : body._parts)
+            if (!part->IsTrigger() && world.LayersCollide(part->Layer(), other->Layer())) return true;
+        return false;
+    }
+
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override {
+        btVector3 normal = normalInWorldSpace ? result.m_hitNormalLocal
+                                              : result.m_hitCollisionObject->getWorldTransform().getBasis() *
+                                                    result.m_hitNormalLocal;
+        const btVector3 motion = m_convexToWorld - m_convexFromWorld;
+        // Triangles face either way; what matters is the side the motion comes from.
+        if (normal.dot(motion) > 0) normal = -normal;
+        // Grazing motion and contacts the body starts in are the contact solver's business.
+        if (normal.dot(motion) > -ALLOWED_PENETRATION || result.m_hitFraction * motion.length() < START_SLACK)
+            return m_closestHitFraction;
+        if (result.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
+        m_closestHitFraction = result.m_hitFraction;
+        m_hitCollisionObject = result.m_hitCollisionObject;
+        m_hitNormalWorld = normal;
+        return result.m_hitFraction;
+    }
+
+    static constexpr btScalar ALLOWED_PENETRATION = 0.04f;
+    static constexpr btScalar START_SLACK = 1e-4f;
+    const Rigidbody& body;
+    const PhysicsWorld& world;
+};
+
+// Bullet's own continuous detection only sweeps convex bodies, and ours are compounds: sweep the core sphere
+// of every fast continuous body over the step, stop it where it would have passed through scenery, and take
+// away the speed it had into that surface.
+void PhysicsWorld::Impl::SweepFastBodies() {
+    for (size_t i = 0; i < bodies.size(); ++i) {
+        Rigidbody& body = *bodies[i];
+        if (body._detection != CollisionDetectionMode::CONTINUOUS || body._isKinematic || body._parts.empty())
+            continue;
+        btRigidBody& rigid = *body._body;
+        btTransform pose = rigid.getWorldTransform();
+        const btVector3 from = originsBeforeStep[i];
+        const btVector3 motion = pose.getOrigin() - from;
+        if (motion.length2() <= rigid.getCcdSquareMotionThreshold()) continue;
+        btSphereShape core(rigid.getCcdSweptSphereRadius());
+        SweepCallback sweep(from, pose.getOrigin(), body, owner);
+        btTransform start(btQuaternion::getIdentity(), from),
+            end(btQuaternion::getIdentity(), pose.getOrigin());
+        stepped.convexSweepTest(&core, start, end, sweep);
+        if (!sweep.hasHit()) continue;
+        const btScalar length = motion.length();
+        const btScalar backOff = std::min<btScalar>(sweep.m_closestHitFraction, CONTACT_OFFSET / length);
+        pose.setOrigin(from + motion * (sweep.m_closestHitFraction - backOff));
+        rigid.setWorldTransform(pose);
+        rigid.setInterpolationWorldTransform(pose);
+        const btVector3 normal = sweep.m_hitNormalWorld.normalized();
+        btVector3 velocity = rigid.getLinearVelocity();
+        const btScalar into = velocity.dot(normal);
+        if (into < 0) rigid.setLinearVelocity(velocity - normal * into);
+    }
+}
+
 void PhysicsWorld::FixedStep(float dt) {
     Impl& w = *_impl;
     if (w.pairsStale) {
@@ -494,7 +568,11 @@ void PhysicsWorld::FixedStep(float dt) {
     }
     w.SyncStatics();
     for (size_t i = 0; i < w.bodies.size(); ++i) w.bodies[i]->BeforeStep();
+    w.originsBeforeStep.resize(w.bodies.size());
+    for (size_t i = 0; i < w.bodies.size(); ++i)
+        w.originsBeforeStep[i] = w.bodies[i]->_body->getWorldTransform().getOrigin();
     w.stepped.stepSimulation(dt, 0, dt);
+    w.SweepFastBodies();
     for (Rigidbody* body : w.bodies) body->AfterStep();
     w.CollectContacts();
     w.CompareContacts();

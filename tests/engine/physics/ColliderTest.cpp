@@ -169,10 +169,9 @@ TEST_F(PillarTest, ThinFastBodiesStayOutsideAConvexMeshPillar) {
     ExpectThinFastBodiesStayOutside(Pillar::CONVEX_MESH);
 }
 
-// A shell has no inside: whatever gets past a triangle within a step is pushed on through, and even the
-// drop onto the top goes through. Disabled until that is understood; run it with
-// --gtest_also_run_disabled_tests.
-TEST_F(PillarTest, DISABLED_ThinFastBodiesStayOutsideAShellMeshPillar) {
+// A shell has no inside: a thin body that gets past a triangle within a step would be pushed on through, so
+// the continuous sweep has to stop it at the surface.
+TEST_F(PillarTest, ThinFastBodiesStayOutsideAShellMeshPillar) {
     ExpectThinFastBodiesStayOutside(Pillar::SHELL_MESH);
 }
 

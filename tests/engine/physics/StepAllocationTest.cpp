@@ -50,6 +50,16 @@ TEST_F(StepAllocationTest, ASteadyStepWithContactsTriggersAndRaysAllocatesNothin
     Rigidbody* crate = BoxBody("Crate", {0, 0.5f, 0}, Vector3::One(), true);
     crate->SetCollisionDetectionMode(CollisionDetectionMode::CONTINUOUS);
     auto* crateLog = crate->GetGameObject()->AddComponent<ReportCounter>();
+    // A thin fast two-part body (a compound, like the drone) thrown at the first post every step, so the
+    // continuous sweep runs each time.
+    Rigidbody* dart = BoxBody("Dart", {-23, 1, 8}, {0.2f, 0.05f, 0.2f}, true);
+    StaticBox("DartArm", {-22.9f, 1, 8.1f}, {0.2f, 0.05f, 0.05f}, dart->GetTransform());
+    dart->SetUseGravity(false);
+    dart->SetCollisionDetectionMode(CollisionDetectionMode::CONTINUOUS);
+    auto throwDart = [&] {
+        dart->GetTransform()->SetPosition({-21.0f, 1, 8});
+        dart->SetVelocity({40, 0, 0});
+    };
     // A kinematic body carried by its transform every step, with a part below its object.
     GameObject* ghost = GameObject::Create("Ghost");
     ghost->AddComponent<Rigidbody>()->SetIsKinematic(true);
@@ -65,6 +75,7 @@ TEST_F(StepAllocationTest, ASteadyStepWithContactsTriggersAndRaysAllocatesNothin
     // Warm-up: Bullet sizes its pools and the ray stack on first use.
     for (int i = 0; i < 50; ++i) {
         moveGhost();
+        throwDart();
         Physics::Raycast({0, 3, 0}, Vector3::Down(), hit, 5);
         Steps(1);
     }
@@ -74,6 +85,7 @@ TEST_F(StepAllocationTest, ASteadyStepWithContactsTriggersAndRaysAllocatesNothin
     const int64_t bulletBefore = g_bulletAllocations.load();
     for (int i = 0; i < 100; ++i) {
         moveGhost();
+        throwDart();
         crate->AddForceAtPosition({0, 0.5f, 0}, crate->GetTransform()->TransformPoint({0.5f, 0, 0}));
         for (float x : {-0.3f, -0.1f, 0.1f, 0.3f}) Physics::Raycast({x, 3, 0}, Vector3::Down(), hit, 5);
         world.FixedStep(STEP);
@@ -84,6 +96,8 @@ TEST_F(StepAllocationTest, ASteadyStepWithContactsTriggersAndRaysAllocatesNothin
     ASSERT_TRUE(
         Physics::Raycast(ghost->GetTransform()->Position() + Vector3(0, 5, 0), Vector3::Down(), hit, 10));
     EXPECT_EQ(hit.HitCollider->GetGameObject()->Name(), "GhostFrame");
+    // Stopped at the post's face (x = -20.25), not beyond it.
+    EXPECT_LT(dart->GetTransform()->Position().x, -20.25f);
     EXPECT_EQ(crateLog->Collisions, 100);
     EXPECT_EQ(crateLog->Triggers, 100);
 }
