@@ -96,9 +96,11 @@ void NimbrelButton::ResetToInitialValues() {
         button->SetSprite(_spriteInactiveButton);
         button->SetAlpha(1.0f);
     }
-    SetImageEnabled(_imageGlowEffect.Get(), false);
     SetImageEnabled(_imageAddition.Get(), false);
-    SetImageEnabled(_imageAdditionGlowEffect.Get(), false);
+    if (UsesGlowImages()) {
+        SetImageEnabled(_imageGlowEffect.Get(), false);
+        SetImageEnabled(_imageAdditionGlowEffect.Get(), false);
+    }
     if (nimbrel::Text* label = _text.Get()) label->SetAlpha(TEXT_INITIAL_ALPHA);
 }
 
@@ -110,22 +112,27 @@ Routine NimbrelButton::HoverAlphaRoutine() {
     const Color textStartColor = label ? label->GetColor() : Color::White();
     const Color textTargetColor = WithAlpha(textStartColor, TEXT_ACTIVE_ALPHA);
 
+    const bool glow = UsesGlowImages();
     SetImageColor(button, startColor);
     SetImageColor(_imageAddition.Get(), startColor);
-    SetImageColor(_imageAdditionGlowEffect.Get(), startColor);
+    if (glow) SetImageColor(_imageAdditionGlowEffect.Get(), startColor);
     if (button) button->SetSprite(_spriteActiveButton);
-    SetImageEnabled(_imageGlowEffect.Get(), true);
     SetImageEnabled(_imageAddition.Get(), true);
-    SetImageEnabled(_imageAdditionGlowEffect.Get(), true);
+    if (glow) {
+        SetImageEnabled(_imageGlowEffect.Get(), true);
+        SetImageEnabled(_imageAdditionGlowEffect.Get(), true);
+    }
 
     float t = 0;
     auto step = [&] {
         t += Progress(_durationHoverAlpha);
         const Color color = Color::Lerp(startColor, targetColor, t);
         SetImageColor(_imageButton.Get(), color);
-        SetImageColor(_imageGlowEffect.Get(), color);
         SetImageColor(_imageAddition.Get(), color);
-        SetImageColor(_imageAdditionGlowEffect.Get(), color);
+        if (glow) {
+            SetImageColor(_imageGlowEffect.Get(), color);
+            SetImageColor(_imageAdditionGlowEffect.Get(), color);
+        }
         if (nimbrel::Text* text = _text.Get())
             text->SetColor(Color::Lerp(textStartColor, textTargetColor, t));
     };
@@ -210,47 +217,6 @@ void NimbrelMButton::HoverBegin() {
 void NimbrelMButton::Click() {
     if (!StartClick()) return;
     OnClick.Invoke(this);
-}
-
-void NimbrelMButton::ResetToInitialValues() {
-    CutAnimations();
-    if (Image* button = _imageButton.Get()) {
-        button->SetSprite(_spriteInactiveButton);
-        button->SetAlpha(1.0f);
-    }
-    SetImageEnabled(_imageAddition.Get(), false);
-    if (nimbrel::Text* label = _text.Get()) label->SetAlpha(TEXT_INITIAL_ALPHA);
-}
-
-Routine NimbrelMButton::HoverAlphaRoutine() {
-    Image* button = _imageButton.Get();
-    const Color targetColor = button ? button->GetColor() : Color::White();
-    const Color startColor = WithAlpha(targetColor, 0.0f);
-    nimbrel::Text* label = _text.Get();
-    const Color textStartColor = label ? label->GetColor() : Color::White();
-    const Color textTargetColor = WithAlpha(textStartColor, TEXT_ACTIVE_ALPHA);
-
-    SetImageColor(button, startColor);
-    SetImageColor(_imageAddition.Get(), startColor);
-    if (button) button->SetSprite(_spriteActiveButton);
-    SetImageEnabled(_imageAddition.Get(), true);
-
-    float t = 0;
-    auto step = [&] {
-        t += Progress(_durationHoverAlpha);
-        const Color color = Color::Lerp(startColor, targetColor, t);
-        SetImageColor(_imageButton.Get(), color);
-        SetImageColor(_imageAddition.Get(), color);
-        if (nimbrel::Text* text = _text.Get())
-            text->SetColor(Color::Lerp(textStartColor, textTargetColor, t));
-    };
-    step();
-    while (true) {
-        co_await NextFrame();
-        if (t > 1) break;
-        step();
-    }
-    _hoverAlphaRoutine.Reset();
 }
 
 Routine NimbrelMButton::ClickEffectRoutine() {

@@ -76,6 +76,8 @@ protected:
     void CutAnimations();
     // Each step of both animations adds frameTime / duration to the progress.
     static float Progress(float duration);
+    // The desktop button also lights its two glow images; the touch button has only the button and addition.
+    virtual bool UsesGlowImages() const { return true; }
 
     std::shared_ptr<AudioClip> _audioClipHoverBegin;
     std::shared_ptr<AudioClip> _audioClipClick;
@@ -97,11 +99,10 @@ class NimbrelMButton : public NimbrelButton {
 public:
     void HoverBegin() override;
     void Click() override;
-    void ResetToInitialValues() override;
 
 protected:
-    Routine HoverAlphaRoutine() override;
     Routine ClickEffectRoutine() override;
+    bool UsesGlowImages() const override { return false; }
 };
 
 }  // namespace nimbrel
