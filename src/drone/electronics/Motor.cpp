@@ -167,16 +167,4 @@ void RDBattery::RechargeBattery() {
     OnRecharge.Invoke();
 }
 
-void CameraModule::OnAwake() {
-    CameraProfileJSON record;
-    if (!LoadRecordFile("CameraModule :: OnAwake", "Camera",
-                        NimbrelPaths::GetCameraProfileFilePath(CameraProfileName), record)) {
-        MarkFailed();
-        return;
-    }
-    CameraProfile.CopyFromOriginal(record);
-    Name = CameraProfile.Name;
-    Weight = CameraProfile.Weight;
-}
-
 }  // namespace nimbrel
