@@ -5,6 +5,7 @@
 #include "core/MenuUIManager.h"
 #include "core/SceneLoadManager.h"
 #include "engine/core/Log.h"
+#include "engine/core/Threads.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Application.h"
 #include "engine/scene/Engine.h"
@@ -96,6 +97,8 @@ void ApplicationManager::RestartGameScene() {
 }
 
 void ApplicationManager::QuitApplication() {
+    // Highscore, ghost and settings writes still running would leave their files half-written.
+    PendingWorkers::JoinAll();
     Application::Quit();
 }
 

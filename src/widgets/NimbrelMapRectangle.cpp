@@ -172,4 +172,8 @@ nimbrel::Text* NimbrelMapRectangle::Text() const {
     return _text.Get();
 }
 
+void NimbrelMapRectangle::SetText(nimbrel::Text* text) {
+    _text = text;
+}
+
 }  // namespace nimbrel

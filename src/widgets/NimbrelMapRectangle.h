@@ -48,7 +48,7 @@ public:
     void SetAudioClips(std::shared_ptr<AudioClip> hoverBegin, std::shared_ptr<AudioClip> click);
     void SetImages(Image* scenePreview, Image* titleRectangle, std::vector<Image*> borders,
                    Image* glowEffect);
-    void SetText(nimbrel::Text* text) { _text = text; }
+    void SetText(nimbrel::Text* text);
     void SetTextColors(Color inactive, Color active);
     void SetTitleRectangleColors(Color inactive, Color active);
     void SetDurations(float hoverAlpha, float clickAnimation);

@@ -79,4 +79,8 @@ Image* NimbrelOptionElement::InactiveImage() const {
     return _imageInactive.Get();
 }
 
+void NimbrelOptionElement::SetText(nimbrel::Text* text) {
+    _text = text;
+}
+
 }  // namespace nimbrel

@@ -41,7 +41,7 @@ public:
     // Scene wiring.
     void SetAudioClipHoverBegin(std::shared_ptr<AudioClip> clip) { _audioClipHoverBegin = std::move(clip); }
     void SetImages(Image* active, Image* inactive);
-    void SetText(nimbrel::Text* text) { _text = text; }
+    void SetText(nimbrel::Text* text);
     void SetTextColors(Color inactive, Color active);
     void SetHoverAnimationTransitionDuration(float seconds) { _hoverAnimationTransitionDuration = seconds; }
 
