@@ -5,6 +5,7 @@
 
 #include "controls/InputManager.h"
 #include "controls/ReadyMadeCalibration.h"
+#include "core/ApplicationManager.h"
 #include "core/MenuUIManager.h"
 #include "core/NimbrelPaths.h"
 #include "core/SettingsManager.h"
@@ -174,6 +175,8 @@ void JoystickManager::ApplySwitches() {
         std::fabs(_rawReset - _rawResetPreviousFrame) > RESET_SCENE_DELTA) {
         if (_links.RestartGameScene)
             _links.RestartGameScene();
+        else if (ApplicationManager* application = ApplicationManager::Instance())
+            application->RestartGameScene();
         else
             Log::Error("JoystickManager :: Update :: reset switch flipped, but no restart service is bound");
     }
