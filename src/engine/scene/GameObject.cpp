@@ -32,6 +32,10 @@ bool Component::IsActiveAndEnabled() const {
     return _enabled && !_destroying && _gameObject && _gameObject->ActiveInHierarchy() && _enabledCalled;
 }
 
+bool Component::IsBeingCreated() const {
+    return _enabled && !_destroying && _gameObject && _gameObject->ActiveInHierarchy() && !_enabledCalled;
+}
+
 GameObject::GameObject(std::string name) {
     SetName(std::move(name));
 }
