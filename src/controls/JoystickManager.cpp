@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "controls/InputManager.h"
+#include "core/ApplicationManager.h"
 #include "core/MenuUIManager.h"
 #include "core/SettingsManager.h"
 #include "drone/SpawnDroneManager.h"
@@ -158,6 +159,8 @@ void JoystickManager::ApplySwitches() {
         std::fabs(_rawReset - _rawResetPreviousFrame) > RESET_SCENE_DELTA) {
         if (_links.RestartGameScene)
             _links.RestartGameScene();
+        else if (ApplicationManager* application = ApplicationManager::Instance())
+            application->RestartGameScene();
         else
             Log::Error("JoystickManager :: Update :: reset switch flipped, but no restart service is bound");
     }

@@ -54,7 +54,7 @@ public:
         // The menu's current state; unbound it is the menu manager's (START_SPLASH_SCREEN without one, so the
         // reset switch restarts nothing).
         std::function<MenuUIState()> CurrentMenuUIState;
-        // ApplicationManager.RestartGameScene.
+        // The restart gate; unbound it is ApplicationManager.RestartGameScene.
         std::function<void()> RestartGameScene;
     };
     void SetLinks(Links links) { _links = std::move(links); }

@@ -1,4 +1,4 @@
-// The stick pipeline reaches the menu state and the restart gate through the application manager's links.
+// The stick pipeline reaches the menu state and the restart gate through their managers.
 #include <filesystem>
 
 #include "controls/ControlsFixture.h"
