@@ -15,8 +15,6 @@
 
 namespace nimbrel {
 
-class JoystickManager;
-
 class ApplicationManager : public Singleton<ApplicationManager> {
 public:
     // The reference canvas size of the screens.
@@ -46,17 +44,12 @@ public:
     // Ends the application after this frame; nothing is saved first.
     void QuitApplication();
 
-    // The stick pipeline's reset switch restarts through this manager's gate. Done at start for a pipeline in
-    // the scene already, and for one in every scene loaded later.
-    static void LinkJoystickManager(JoystickManager& joystickManager);
-
     void SetKeycodeRestartGameScene(KeyCode key) { _keycodeRestartGameScene = key; }
 
     void OnMenuUIStateChanged(MenuUIState oldState, MenuUIState newState);
 
     void OnEnable() override;
     void OnDisable() override;
-    void Start() override;
     void Update() override;
     void LateUpdate() override;
 
@@ -65,8 +58,6 @@ protected:
     void Cleanup() override;
 
 private:
-    void OnSceneLoaded(const std::string& sceneName, bool isGameScene);
-    void LinkLoadedJoystickManager();
     bool CanRestart() const;
     void SampleFrameRate();
 

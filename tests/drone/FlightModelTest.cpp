@@ -11,6 +11,7 @@
 #include "drone/electronics/Motor.h"
 #include "drone/electronics/Sensors.h"
 #include "drone/electronics/SpeedController.h"
+#include "drone/physics/HighSpeedCollision.h"
 #include "drone/physics/WindPhysic.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/BoxCollider.h"

@@ -196,16 +196,4 @@ size_t RoutineScheduler::RunningCount() const {
     return n;
 }
 
-// Component's routine API.
-RoutineHandle Component::StartRoutine(Routine routine) {
-    return Engine::Current().Routines().Start(this, std::move(routine));
-}
-void Component::StopRoutine(RoutineHandle& handle) {
-    Engine::Current().Routines().Stop(handle);
-    handle.Reset();
-}
-void Component::StopAllRoutines() {
-    Engine::Current().Routines().StopAll(this);
-}
-
 }  // namespace nimbrel
