@@ -3,6 +3,7 @@
 #include "content/AudioAssets.h"
 #include "content/Content.h"
 #include "content/ContentNames.h"
+#include "content/MenuScreens.h"
 #include "content/WidgetContent.h"
 #include "controls/InputManager.h"
 #include "controls/JoystickManager.h"
@@ -63,6 +64,28 @@ MenuStateToCanvas CreateScreen(Transform* layout, MenuUIState state, bool visibl
     return {go->GetTransformAs<RectTransform>(), group, state};
 }
 
+void BuildScreenContent(MenuUIState state, RectTransform* screen) {
+    switch (state) {
+        case MenuUIState::MAIN_MENU_SCREEN:
+            MenuScreens::BuildMainMenu(screen);
+            break;
+        case MenuUIState::IN_GAME_MENU_SCREEN:
+            MenuScreens::BuildPauseMenu(screen);
+            break;
+        case MenuUIState::LOADING_SCENE_SCREEN:
+            MenuScreens::BuildLoadingScreen(screen);
+            break;
+        case MenuUIState::CHOOSE_SCENE_SCREEN:
+            MenuScreens::BuildMapScreen(screen);
+            break;
+        case MenuUIState::CHOOSE_TRACK_SCREEN:
+            MenuScreens::BuildTrackScreen(screen);
+            break;
+        default:
+            break;
+    }
+}
+
 }  // namespace
 
 void RegisterMenuTemplates() {
@@ -70,6 +93,7 @@ void RegisterMenuTemplates() {
         root.AddComponent<AudioSource>()->SetPlayOnAwake(false);
         root.AddComponent<AudioComponent>();
     });
+    MenuScreens::RegisterTemplates();
 }
 
 void BuildSplashScene(Scene&) {
@@ -152,6 +176,7 @@ void BuildMenuScene(Scene&) {
         // The flight display shows the live picture; every other screen sits on a panel.
         if (state != MenuUIState::IN_GAME_SCREEN)
             AddPanel(entry.RectTransform->GetGameObject(), {0, 0, 0, 0.35f});
+        BuildScreenContent(state, entry.RectTransform.Get());
         entries.push_back(entry);
     }
     mobile->AddComponent<CanvasChangeListener>()->SetMenuStates(std::move(entries));
