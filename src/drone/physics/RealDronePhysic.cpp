@@ -154,6 +154,7 @@ void RealDronePhysic::OnSettingsApplied() {
 }
 
 void RealDronePhysic::OnGamePaused() {
+    _paused = true;
     if (!rb) return;
     _pauseStoreVelocity = rb->Velocity();
     _pauseStoreAngularVelocity = rb->AngularVelocity();
@@ -161,6 +162,7 @@ void RealDronePhysic::OnGamePaused() {
 }
 
 void RealDronePhysic::OnGameUnpaused() {
+    _paused = false;
     if (!rb) return;
     rb->SetIsKinematic(false);
     rb->SetVelocity(_pauseStoreVelocity);
@@ -206,7 +208,9 @@ void RealDronePhysic::Update() {
 }
 
 void RealDronePhysic::FixedUpdate() {
-    if (!Assembled) return;
+    // A paused body keeps the angular velocity it will resume with, so the gyroscope would go on reading
+    // it and the rate loops would wind up against a motion that is not happening. The whole step waits.
+    if (!Assembled || _paused) return;
     const float dt = Time::FixedDeltaTime();
     const DroneSettingsProfile& profile = *_physicsProfile;
     Transform* self = GetTransform();
