@@ -6,6 +6,7 @@
 #include "drone/SpawnDroneManager.h"
 #include "drone/assembly/FrameModule.h"
 #include "drone/assembly/RealDroneAssembler.h"
+#include "drone/camera/CameraModule.h"
 #include "drone/electronics/Battery.h"
 #include "drone/electronics/FlightController.h"
 #include "drone/electronics/Motor.h"
