@@ -248,13 +248,10 @@ TEST_F(MenuScreensFlowTest, FromTheMainMenuThroughMapAndTrackToAFlightAndBack) {
     const std::string loopPath =
         NimbrelPaths::GetTrackDataPerMapAndTrack(SceneNames::STADIUM, "Stadium Loop");
     ASSERT_TRUE(
-        FileSystem::WriteAllText(
-            NimbrelPaths::GetHighscoreFileForMapAndTrack(SceneNames::STADIUM, "Stadium Loop"),
-            R"({"TrackTimes": [41.5, 45.25]})") ||
-        (FileSystem::CreateDirectories(NimbrelPaths::GetHighscoreDirectoryForMap(SceneNames::STADIUM)) &&
-         FileSystem::WriteAllText(
-             NimbrelPaths::GetHighscoreFileForMapAndTrack(SceneNames::STADIUM, "Stadium Loop"),
-             R"({"TrackTimes": [41.5, 45.25]})")));
+        FileSystem::CreateDirectories(NimbrelPaths::GetHighscoreDirectoryForMap(SceneNames::STADIUM)));
+    ASSERT_TRUE(FileSystem::WriteAllText(
+        NimbrelPaths::GetHighscoreFileForMapAndTrack(SceneNames::STADIUM, "Stadium Loop"),
+        R"({"TrackTimes": [41.5, 45.25]})"));
     StandInForTheTrackManager();
     GoTo(S::MAIN_MENU_SCREEN);
     Press(Button("Fly Button"));
