@@ -183,7 +183,7 @@ void MenuScreens::BuildMapScreen(RectTransform* screen) {
 
 void MenuScreens::BuildTrackScreen(RectTransform* screen) {
     ConstructionScope scope;
-    AddTitle(screen, "Choose Track/Title", 420);
+    AddTitle(screen, "Choose Track/Title", 440);
 
     // Left: the chosen map and what the hovered track is like.
     constexpr float LEFT_X = -560;
@@ -205,7 +205,7 @@ void MenuScreens::BuildTrackScreen(RectTransform* screen) {
     Text* bestTime = infoRow("Best Time On Track", "Choose Track/Best Time", -410);
 
     // Right: the track list, scrolled inside its viewport when it is longer.
-    RectTransform* viewport = CreateRect("Track List", screen, {TRACK_BUTTON_SIZE.x + 60, 820}, {600, -20});
+    RectTransform* viewport = CreateRect("Track List", screen, {TRACK_BUTTON_SIZE.x + 60, 760}, {600, -50});
     viewport->GetGameObject()->AddComponent<Mask>()->SetShowMaskGraphic(false);
     Image* viewportImage = viewport->GetGameObject()->AddComponent<Image>();
     viewportImage->SetColor({0, 0, 0, 0});
