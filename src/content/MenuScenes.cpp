@@ -166,8 +166,6 @@ void BuildMenuScene(Scene&) {
         MenuUIState::IN_GAME_SCREEN,
         MenuUIState::UNLOADING_SCENE_SCREEN,
         MenuUIState::TRAINING_IN_GAME_MENU_SCREEN,
-        // Last: its fade-in asks for the flight screen at once, which is accepted only when the old screen's
-        // fade-out, started before it, has already finished in the same frame.
         MenuUIState::RESTART_SCENE_SCREEN,
     };
     std::vector<MenuStateToCanvas> entries;

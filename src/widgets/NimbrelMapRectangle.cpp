@@ -40,7 +40,7 @@ void NimbrelMapRectangle::HoverEnd() {
 }
 
 void NimbrelMapRectangle::Click() {
-    if (_clickRoutine) return;
+    if (_clickRoutine || !IsActiveAndEnabled()) return;
     _clickRoutine = StartRoutine(ClickEffectRoutine());
     PlayUIAudio(_audioClipClick);
     OnClick.Invoke(this);

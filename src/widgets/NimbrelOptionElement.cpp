@@ -29,6 +29,7 @@ void NimbrelOptionElement::HoverEnd() {
 }
 
 void NimbrelOptionElement::Click() {
+    if (!IsActiveAndEnabled()) return;
     OnClick.Invoke(this);
 }
 
