@@ -4,6 +4,7 @@
 #include "core/MenuUIManager.h"
 #include "core/SceneLoadManager.h"
 #include "engine/core/Log.h"
+#include "engine/core/Threads.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Application.h"
 #include "engine/scene/Engine.h"
@@ -70,6 +71,8 @@ void ApplicationManager::RestartGameScene() {
 }
 
 void ApplicationManager::QuitApplication() {
+    // Highscore, ghost and settings writes still running would leave their files half-written.
+    PendingWorkers::JoinAll();
     Application::Quit();
 }
 

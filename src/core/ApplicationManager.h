@@ -41,7 +41,8 @@ public:
     // Every restart request (key, pause menu, reset button and switch, map-bound walls) comes here. Accepted
     // while a game scene is active and its track stands, and no scene load, unload or screen fade runs.
     void RestartGameScene();
-    // Ends the application after this frame; nothing is saved first.
+    // Ends the application after this frame, once the user-file writes still running have finished; nothing
+    // new is saved.
     void QuitApplication();
 
     void SetKeycodeRestartGameScene(KeyCode key) { _keycodeRestartGameScene = key; }

@@ -67,7 +67,7 @@ bool NimbrelButton::StartHover() {
 }
 
 bool NimbrelButton::StartClick() {
-    if (_clickEffectRoutine) return false;
+    if (_clickEffectRoutine || !IsActiveAndEnabled()) return false;
     _clickEffectRoutine = StartRoutine(ClickEffectRoutine());
     return true;
 }
