@@ -12,9 +12,9 @@ class ImageSnapperForAssembly;
 
 class DroneIconStudio {
 public:
-    static constexpr float ORBIT_PITCH = -30.0f;
+    static constexpr float ORBIT_PITCH = -15.0f;
     static constexpr float ORBIT_HEADING = 35.0f;
-    static constexpr float ORBIT_DISTANCE = 0.38f;
+    static constexpr float ORBIT_DISTANCE = 0.32f;
 
     // Builds the set in the active scene; the drone assembles during the call and stands ready after the
     // two frames of its staged start.
