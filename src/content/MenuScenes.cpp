@@ -151,7 +151,9 @@ void BuildMenuScene(Scene&) {
     service->SetActive(false);
     service->AddComponent<ControllerService>();
     input->AddComponent<InputManager>()->SetInputDeviceManager(service);
-    GameObject::Create("JoystickManager")->AddComponent<JoystickManager>();
+    GameObject::Create("JoystickManager")
+        ->AddComponent<JoystickManager>()
+        ->SetTermPrecalibrated("User Display Notification/Precalibrated");
     GameObject::Create("RatesManager")->AddComponent<RatesManager>();
 
     GameObject* canvas = CreateCanvas("Screens", SCREENS_SORT_ORDER);
