@@ -20,18 +20,18 @@ constexpr Rgb GROUND{0.05f, 0.08f, 0.09f};
 constexpr Rgb GRID{0.10f, 0.75f, 0.80f};
 constexpr Rgb GATE{1.0f, 0.45f, 0.05f};
 
-constexpr float HORIZON = 0.44f;         // of the height, from the top
-constexpr float CAMERA_HEIGHT = 1.4f;    // metres above the floor
-constexpr float SPEED = 14.0f;           // metres per second
-constexpr float GRID_SPACING = 4.0f;     // metres
-constexpr float FOG_DISTANCE = 70.0f;    // metres where everything has faded into the horizon
-constexpr float FIRST_GATE = 18.0f;      // metres ahead at the start
+constexpr float HORIZON = 0.54f;       // of the height, from the top
+constexpr float CAMERA_HEIGHT = 1.4f;  // metres above the floor
+constexpr float SPEED = 14.0f;         // metres per second
+constexpr float GRID_SPACING = 4.0f;   // metres
+constexpr float FOG_DISTANCE = 70.0f;  // metres where everything has faded into the horizon
+constexpr float FIRST_GATE = 29.0f;    // metres ahead at the start; the last frame has one 12 m ahead
 constexpr float GATE_SPACING = 20.0f;
 constexpr int GATE_COUNT = 5;
-constexpr float GATE_SIZE = 2.4f;        // outer side, metres
+constexpr float GATE_SIZE = 2.4f;  // outer side, metres
 constexpr float GATE_BAR = 0.28f;
 constexpr float GATE_CENTRE_HEIGHT = 1.7f;
-constexpr float DIMMED_END = 0.45f;      // brightness of the last frame
+constexpr float DIMMED_END = 0.45f;  // brightness of the last frame
 constexpr float DIM_SECONDS = 1.2f;
 
 float GateX(int gate) {
@@ -59,7 +59,8 @@ void Put(uint8_t* pixel, Rgb c, float brightness) {
 void SplashAnimation::DecodeFrame(int index, uint8_t* rgba) const {
     const float time = static_cast<float>(index) / FRAME_RATE;
     const float length = static_cast<float>(FRAME_COUNT) / FRAME_RATE;
-    const float brightness = 1.0f - (1.0f - DIMMED_END) * std::clamp((time - (length - DIM_SECONDS)) / DIM_SECONDS, 0.0f, 1.0f);
+    const float brightness =
+        1.0f - (1.0f - DIMMED_END) * std::clamp((time - (length - DIM_SECONDS)) / DIM_SECONDS, 0.0f, 1.0f);
     const float cameraZ = SPEED * time;
     const float cameraX = CameraX(cameraZ);
     const float cx = WIDTH * 0.5f;
@@ -68,7 +69,7 @@ void SplashAnimation::DecodeFrame(int index, uint8_t* rgba) const {
 
     for (int y = 0; y < HEIGHT; ++y) {
         const float py = static_cast<float>(y) + 0.5f;
-        uint8_t* row = rgba + static_cast<size_t>(y) * WIDTH * 4;
+        uint8_t* row = rgba + static_cast<size_t>(HEIGHT - 1 - y) * WIDTH * 4;
         if (py < horizon) {
             Rgb sky = Mix(SKY_TOP, SKY_HORIZON, std::pow(py / horizon, 2.2f));
             for (int x = 0; x < WIDTH; ++x) Put(row + x * 4, sky, brightness);
@@ -85,7 +86,8 @@ void SplashAnimation::DecodeFrame(int index, uint8_t* rgba) const {
             const float worldX = cameraX + (static_cast<float>(x) + 0.5f - cx) * pixelMetres;
             const float xLine = std::abs(std::remainder(worldX, GRID_SPACING));
             const float xWeight = std::clamp(1.0f - xLine / std::max(pixelMetres * 1.5f, 0.04f), 0.0f, 1.0f);
-            Rgb floor = Mix(GROUND, GRID, std::max(xWeight, zWeight) * 0.8f);
+            // Far lines are thinner than a pixel; they fade out instead of breaking into dots.
+            Rgb floor = Mix(GROUND, GRID, std::max(xWeight, zWeight) * 0.8f * (1.0f - fog) * (1.0f - fog));
             Put(row + x * 4, Mix(floor, SKY_HORIZON, fog), brightness);
         }
     }
@@ -100,14 +102,17 @@ void SplashAnimation::DecodeFrame(int index, uint8_t* rgba) const {
         const float half = GATE_SIZE * 0.5f * scale;
         const float inner = half - GATE_BAR * scale;
         const Rgb colour = Mix(GATE, SKY_HORIZON, std::clamp(depth / FOG_DISTANCE, 0.0f, 1.0f));
-        const int x0 = std::max(0, static_cast<int>(sx - half)), x1 = std::min(WIDTH, static_cast<int>(sx + half) + 1);
-        const int y0 = std::max(0, static_cast<int>(sy - half)), y1 = std::min(HEIGHT, static_cast<int>(sy + half) + 1);
+        const int x0 = std::max(0, static_cast<int>(sx - half)),
+                  x1 = std::min(WIDTH, static_cast<int>(sx + half) + 1);
+        const int y0 = std::max(0, static_cast<int>(sy - half)),
+                  y1 = std::min(HEIGHT, static_cast<int>(sy + half) + 1);
         for (int y = y0; y < y1; ++y) {
             const float dy = std::abs(static_cast<float>(y) + 0.5f - sy);
             for (int x = x0; x < x1; ++x) {
                 const float dx = std::abs(static_cast<float>(x) + 0.5f - sx);
                 const float d = std::max(dx, dy);
-                if (d <= half && d >= inner) Put(rgba + (static_cast<size_t>(y) * WIDTH + x) * 4, colour, brightness);
+                if (d <= half && d >= inner)
+                    Put(rgba + (static_cast<size_t>(HEIGHT - 1 - y) * WIDTH + x) * 4, colour, brightness);
             }
         }
     }

@@ -79,13 +79,13 @@ void BuildSplashScreen(RectTransform* screen) {
     auto* shadeRect = shade->GetTransformAs<RectTransform>();
     shadeRect->SetAnchors({0, 0}, {1, 0});
     shadeRect->SetPivot({0.5f, 0});
-    shadeRect->SetSizeDelta({0, 260});
+    shadeRect->SetSizeDelta({0, 340});
     Image* shadeImage = shade->AddComponent<Image>();
     shadeImage->SetColor(SHADE_COLOR);
     shadeImage->SetRaycastTarget(false);
 
-    AddText(CreateRect("Title", screen, {1800, 200}, {0, 260}), "NIMBREL", TITLE_FONT_SIZE, TITLE_COLOR);
-    AddText(CreateRect("Tagline", screen, {1800, 80}, {0, 140}), "FPV DRONE SIMULATOR", TAGLINE_FONT_SIZE,
+    AddText(CreateRect("Title", screen, {1800, 200}, {0, 320}), "NIMBREL", TITLE_FONT_SIZE, TITLE_COLOR);
+    AddText(CreateRect("Tagline", screen, {1800, 80}, {0, 205}), "FPV DRONE SIMULATOR", TAGLINE_FONT_SIZE,
             TAGLINE_COLOR);
 
     RectTransform* spinner = CreateRect("Loading Animation", screen, {96, 96}, {0, -300});

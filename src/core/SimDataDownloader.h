@@ -39,7 +39,8 @@ public:
     void SetZipLimits(ZipLimits limits) { _zipLimits = limits; }
 
     // Test hook: downloaders created from now on use this server instead of the build's (the start-up test
-    // runs the splash scene, whose downloader starts checking in its first frame). Cleared by ClearServerOverride.
+    // runs the splash scene, whose downloader starts checking in its first frame). Cleared by
+    // ClearServerOverride.
     static void SetServerOverride(std::string versionUrl, std::string simDataUrl, HttpRequestOptions options);
     static void ClearServerOverride();
 

@@ -14,6 +14,7 @@
 #include "engine/ui/Localize.h"
 #include "engine/ui/Text.h"
 #include "engine/video/VideoPlayer.h"
+#include "screens/ChooseTrackButtonListener.h"
 #include "widgets/MessageWindowManager.h"
 #include "widgets/MessageWindowParams.h"
 
@@ -65,13 +66,13 @@ void SplashScreenController::Awake() {
 }
 
 void SplashScreenController::OnEnable() {
-    // TRACK BUTTONS SEAM: until the track screen's button pool raises its completion event, the splash
-    // counts the buttons as built once the menu scene is loaded (see OnMenuLoaded).
+    ChooseTrackButtonListener::OnTrackButtonsCreated.Add(this, [this] { OnTrackButtonsCreated(); });
     SettingsManager::OnFileVerificationCompleted.Add(this, [this] { OnFileVerificationCompleted(); });
     MenuUIManager::OnTransitionOutDone.Add(this, [this](MenuUIState state) { OnTransitionOutDone(state); });
 }
 
 void SplashScreenController::OnDisable() {
+    ChooseTrackButtonListener::OnTrackButtonsCreated.Remove(this);
     SettingsManager::OnFileVerificationCompleted.Remove(this);
     MenuUIManager::OnTransitionOutDone.Remove(this);
 }
@@ -93,8 +94,10 @@ void SplashScreenController::Start() {
 
 void SplashScreenController::Update() {
     bool anyDown = Input::AnyKeyDown() || Input::GetMouseButtonDown(MouseButton::LEFT) ||
-                   Input::GetMouseButtonDown(MouseButton::RIGHT) || Input::GetMouseButtonDown(MouseButton::MIDDLE);
-    for (int i = 0; !anyDown && i < Input::TouchCount(); ++i) anyDown = Input::GetTouch(i).Phase == TouchPhase::BEGAN;
+                   Input::GetMouseButtonDown(MouseButton::RIGHT) ||
+                   Input::GetMouseButtonDown(MouseButton::MIDDLE);
+    for (int i = 0; !anyDown && i < Input::TouchCount(); ++i)
+        anyDown = Input::GetTouch(i).Phase == TouchPhase::BEGAN;
     if (!anyDown) return;
     _isAnyKey = true;
     TryToLeave();
@@ -132,15 +135,16 @@ void SplashScreenController::OnBackgroundLoaded() {
 }
 
 void SplashScreenController::OnMenuLoaded() {
+    // The menu's screens now build the map tiles and then the track buttons, one per frame.
     SetProgress(_termGeneratingButtons);
-    // TRACK BUTTONS SEAM: stands in for the track screen's completion event until that screen exists.
-    OnTrackButtonsCreated();
 }
 
 void SplashScreenController::OnTrackButtonsCreated() {
     SetProgress(_termVeriyingData);
-    if (SettingsManager* settings = SettingsManager::Instance()) settings->VerifyFiles();
-    else Log::Error("SplashScreenController :: OnTrackButtonsCreated :: there is no SettingsManager");
+    if (SettingsManager* settings = SettingsManager::Instance())
+        settings->VerifyFiles();
+    else
+        Log::Error("SplashScreenController :: OnTrackButtonsCreated :: there is no SettingsManager");
 }
 
 void SplashScreenController::OnFileVerificationCompleted() {
@@ -160,7 +164,8 @@ void SplashScreenController::OnTransitionOutDone(MenuUIState state) {
 
 void SplashScreenController::TryToLeave() {
     if (!_isFilesVerified || !(_isVideoDone || _isAnyKey)) return;
-    if (MenuUIManager* menu = MenuUIManager::Instance()) menu->ChangeMenuUIState(MenuUIState::MAIN_MENU_SCREEN);
+    if (MenuUIManager* menu = MenuUIManager::Instance())
+        menu->ChangeMenuUIState(MenuUIState::MAIN_MENU_SCREEN);
 }
 
 Routine SplashScreenController::Blink() {

@@ -18,7 +18,6 @@ class Localize;
 class Text;
 class VideoPlayer;
 
-
 class SplashScreenController : public Component {
 public:
     // Scene wiring.
@@ -28,9 +27,9 @@ public:
     void SetBlinkColors(Color fullyVisible, Color halfVisible);
     void SetBlinkCurve(AnimationCurve curve) { _animationCurveBlink = std::move(curve); }
     void SetBlinkDuration(float seconds) { _blinkDuration = seconds; }
-    void SetTerms(std::string touchTheScreen, std::string downloadingSimData, std::string initializingBackground,
-                  std::string initializingMenu, std::string generatingButtons, std::string verifyingData,
-                  std::string failedToDownload);
+    void SetTerms(std::string touchTheScreen, std::string downloadingSimData,
+                  std::string initializingBackground, std::string initializingMenu,
+                  std::string generatingButtons, std::string verifyingData, std::string failedToDownload);
     // Connects the video's end-of-clip event.
     void SetVideoPlayer(VideoPlayer* player);
 

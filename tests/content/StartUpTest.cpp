@@ -13,6 +13,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
 #include "engine/localization/LocalizationManager.h"
+#include "engine/localization/TableLocalization.h"
 #include "engine/render/RenderFixture.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UISystem.h"
@@ -43,6 +44,7 @@ class StartUpTest : public DataRootTest {
 protected:
     void SetUp() override {
         DataRootTest::SetUp();
+        InstallLocalizationTables();
         Input::SetPhysicalControllersIgnored(true);
         UISystem::Get().SetScreenSize({2400, 1080});
         ASSERT_TRUE(Server.Started);
@@ -79,8 +81,9 @@ protected:
         ASSERT_NE(AnyKey, nullptr);
     }
     static Text* FindText(const char* name) {
-        GameObject* go = GameObject::Find(name);
-        return go ? go->GetComponent<Text>() : nullptr;
+        for (Text* text : FindObjectsOfType<Text>(true))
+            if (text->GetGameObject()->Name() == name) return text;
+        return nullptr;
     }
     // Frames until the condition holds; the pauses let the download and unpack workers get on.
     void RunUntil(const std::function<bool()>& done, int limit = 3000) {
@@ -127,7 +130,7 @@ TEST_F(StartUpTest, AFreshDataFolderIsDownloadedVerifiedAndLeftForTheMainMenuOnA
 
     // Verified, the video still running, nobody pressing: the splash waits with its blinking label.
     EXPECT_FALSE(Progress->GetGameObject()->ActiveSelf());
-    EXPECT_FALSE(GameObject::Find("Loading Animation")->ActiveSelf());
+    EXPECT_EQ(GameObject::Find("Loading Animation"), nullptr) << "hidden";
     ASSERT_TRUE(AnyKey->GetGameObject()->ActiveSelf());
     EXPECT_EQ(AnyKey->GetText(), English("Splash Screen/Touch The Screen"));
     float lowest = 1, highest = 0;
@@ -199,7 +202,8 @@ TEST_F(StartUpTest, WithoutServerOrDataTheWarningOpensOverTheSplash) {
     std::vector<std::string> texts;
     for (Text* text : windows->DefaultMessageWindow()->GetGameObject()->GetComponentsInChildren<Text>())
         texts.push_back(text->GetText());
-    EXPECT_NE(std::find(texts.begin(), texts.end(), English("User Display Notification/Warning")), texts.end());
+    EXPECT_NE(std::find(texts.begin(), texts.end(), English("User Display Notification/Warning")),
+              texts.end());
     EXPECT_NE(std::find(texts.begin(), texts.end(), English("User Display Notification/Failed To Download")),
               texts.end());
     Frames(60);

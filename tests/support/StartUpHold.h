@@ -8,7 +8,8 @@
 namespace nimbrel::testing {
 
 inline void HoldStartUp() {
-    for (SplashScreenController* controller : FindObjectsOfType<SplashScreenController>(true)) Destroy(controller);
+    for (SplashScreenController* controller : FindObjectsOfType<SplashScreenController>(true))
+        Destroy(controller);
     for (SimDataDownloader* downloader : FindObjectsOfType<SimDataDownloader>(true)) Destroy(downloader);
 }
 

@@ -12,8 +12,8 @@ public:
     virtual int Height() const = 0;
     virtual int FrameCount() const = 0;
     virtual float FrameRate() const = 0;
-    // Writes frame `index` (0..FrameCount()-1) as Width() x Height() RGBA pixels, top row first. Called once
-    // per shown frame, so it must not allocate.
+    // Writes frame `index` (0..FrameCount()-1) as Width() x Height() RGBA pixels, bottom row first (as the UI
+    // samples its textures). Called once per shown frame, so it must not allocate.
     virtual void DecodeFrame(int index, uint8_t* rgba) const = 0;
 
     float Length() const { return FrameRate() > 0 ? static_cast<float>(FrameCount()) / FrameRate() : 0.0f; }

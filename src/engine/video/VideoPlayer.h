@@ -1,6 +1,6 @@
 #pragma once
-// Plays a clip into a raw image on the canvas, on engine time. When the clip reaches its end the player raises
-// LoopPointReached; a looping player starts over, any other stops on the last frame.
+// Plays a clip into a raw image on the canvas, on engine time. When the clip reaches its end the player
+// raises LoopPointReached; a looping player starts over, any other stops on the last frame.
 #include <memory>
 
 #include "engine/core/Event.h"
