@@ -12,11 +12,14 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/Localize.h"
+#include "engine/ui/Mask.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
 #include "screens/ChooseMapButtonController.h"
 #include "screens/ChooseMapButtonListener.h"
+#include "screens/ChooseTrackButtonListener.h"
 #include "screens/IngameMenuButtonListener.h"
 #include "screens/LoadingSceneMenuController.h"
 #include "screens/MainMenuButtonListener.h"
@@ -180,7 +183,57 @@ void MenuScreens::BuildMapScreen(RectTransform* screen) {
 
 void MenuScreens::BuildTrackScreen(RectTransform* screen) {
     ConstructionScope scope;
-    AddTitle(screen, "Choose Track/Title", 420);
+    AddTitle(screen, "Choose Track/Title", 440);
+
+    // Left: the chosen map and what the hovered track is like.
+    constexpr float LEFT_X = -560;
+    Image* picture = AddFramedPicture("Selected Map", screen, {960, 540}, {LEFT_X, 80});
+    Text* mapTitle = AddText(CreateRect("Map Title", screen, {960, 80}, {LEFT_X, -250}), HEADING_FONT_SIZE,
+                             TextAnchor::MIDDLE_CENTER, TITLE_COLOR);
+    auto infoRow = [&](const std::string& name, const std::string& term, float y) {
+        RectTransform* row = CreateRect(name, screen, {960, 64}, {LEFT_X, y});
+        RectTransform* label = CreateRect("Label", row, {0, 0});
+        label->StretchToParent();
+        AddTermText(label, term, INFO_FONT_SIZE, TextAnchor::MIDDLE_LEFT, INFO_COLOR);
+        RectTransform* value = CreateRect("Value", row, {0, 0});
+        value->StretchToParent();
+        Text* text = AddText(value, INFO_FONT_SIZE, TextAnchor::MIDDLE_RIGHT, TITLE_COLOR);
+        text->SetText(ChooseTrackButtonListener::EMPTY_TRACK_STATUS);
+        return text;
+    };
+    Text* length = infoRow("Track Length", "Choose Track/Length", -340);
+    Text* bestTime = infoRow("Best Time On Track", "Choose Track/Best Time", -410);
+
+    // Right: the track list, scrolled inside its viewport when it is longer.
+    RectTransform* viewport = CreateRect("Track List", screen, {TRACK_BUTTON_SIZE.x + 60, 760}, {600, -50});
+    viewport->GetGameObject()->AddComponent<Mask>()->SetShowMaskGraphic(false);
+    Image* viewportImage = viewport->GetGameObject()->AddComponent<Image>();
+    viewportImage->SetColor({0, 0, 0, 0});
+    RectTransform* content = CreateRect("Track Buttons", viewport, {0, 0});
+    content->SetAnchors({0, 1}, {1, 1});
+    content->SetPivot({0.5f, 1});
+    content->SetAnchoredPosition({0, 0});
+    auto* column = content->GetGameObject()->AddComponent<VerticalLayoutGroup>();
+    column->SetSpacing(14);
+    column->SetPadding({0, 0, 20, 20});
+    column->SetChildAlignment(TextAnchor::UPPER_CENTER);
+    column->SetChildControlWidth(false);
+    column->SetChildControlHeight(false);
+    column->SetChildForceExpandWidth(false);
+    column->SetChildForceExpandHeight(false);
+    auto* fitter = content->GetGameObject()->AddComponent<ContentSizeFitter>();
+    fitter->SetVerticalFit(ContentSizeFitter::FitMode::PREFERRED_SIZE);
+    auto* scroll = viewport->GetGameObject()->AddComponent<ScrollRect>();
+    scroll->SetContent(content);
+    scroll->SetViewport(viewport);
+    scroll->SetHorizontal(false);
+    scroll->SetMovementType(ScrollRect::MovementType::CLAMPED);
+
+    auto* listener = screen->GetGameObject()->AddComponent<ChooseTrackButtonListener>();
+    listener->SetPrefabNimbrelButtonLong(TRACK_BUTTON_TEMPLATE);
+    listener->SetTransformButtonsParent(content);
+    listener->SetMapParts(picture, mapTitle);
+    listener->SetTrackInfoTexts(bestTime, length);
 }
 
 }  // namespace nimbrel

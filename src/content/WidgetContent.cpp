@@ -101,8 +101,8 @@ NimbrelButton* WidgetContent::BuildButton(GameObject& go, ButtonKind kind, const
     Image* glow = AddImage(CreateRect("Glow", root, glowSize), LoadSprite("glow"), GLOW_COLOR, false);
     Image* additionGlow =
         AddImage(CreateRect("Addition Glow", root, glowSize), LoadSprite("glow"), GLOW_COLOR, false);
-    Image* button =
-        AddImage(CreateStretched("Button", root), LoadSprite("button", BUTTON_BORDER), BUTTON_COLOR, true);
+    Image* button = AddImage(CreateStretched("Button", root), LoadSprite("button_inactive", BUTTON_BORDER),
+                             BUTTON_COLOR, true);
     Image* addition = AddImage(CreateStretched("Addition", root), LoadSprite("outline_rounded", PANEL_BORDER),
                                BUTTON_COLOR, false);
     Text* label =
@@ -112,7 +112,8 @@ NimbrelButton* WidgetContent::BuildButton(GameObject& go, ButtonKind kind, const
         kind == ButtonKind::MOBILE ? go.AddComponent<NimbrelMButton>() : go.AddComponent<NimbrelButton>();
     widget->SetImages(button, glow, addition, additionGlow);
     widget->SetText(label);
-    widget->SetSprites(LoadSprite("button", BUTTON_BORDER), LoadSprite("button_active", BUTTON_BORDER));
+    widget->SetSprites(LoadSprite("button_inactive", BUTTON_BORDER),
+                       LoadSprite("button_active", BUTTON_BORDER));
     if (kind == ButtonKind::DESKTOP) {
         widget->SetAudioClips(AudioAssets::Clip("button_hover.wav"), AudioAssets::Clip("button_click.wav"));
     } else {

@@ -7,17 +7,23 @@
 #include "controls/InputManager.h"
 #include "core/ApplicationManager.h"
 #include "core/MenuUIManager.h"
+#include "core/NimbrelPaths.h"
 #include "core/SceneLoadManager.h"
 #include "core/SettingsManager.h"
+#include "engine/core/Format.h"
 #include "engine/input/Input.h"
+#include "engine/input/InputSystem.h"
 #include "engine/input/VirtualController.h"
+#include "engine/io/FileSystem.h"
 #include "engine/render/Light.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UISystem.h"
+#include "race/RaceFiles.h"
 #include "screens/ChooseMapButtonController.h"
 #include "screens/ChooseMapButtonListener.h"
+#include "screens/ChooseTrackButtonListener.h"
 #include "screens/LoadingSceneMenuController.h"
 #include "screens/MainMenuButtonListener.h"
 #include "support/DataPackageCopy.h"
@@ -56,7 +62,9 @@ protected:
         loader->LoadScene(SceneNames::BACKGROUND, LoadSceneMode::ADDITIVE,
                           [&] { loader->LoadScene(SceneNames::MENU, LoadSceneMode::ADDITIVE); });
         RunWhile([&] { return !SceneManager::GetSceneByName(SceneNames::MENU) || loader->IsSceneLoading(); });
-        RunWhile([&] { return tilesAnnouncedAt < 0; });
+        RunWhile([&] {
+            return tilesAnnouncedAt < 0 || FindObjectOfType<ChooseTrackButtonListener>()->IsBuildingPool();
+        });
         settings = SettingsManager::Instance();
         ASSERT_NE(settings, nullptr);
     }
@@ -64,6 +72,9 @@ protected:
         ChooseMapButtonController::OnMapRectanglesCreated.Remove(this);
         ChooseMapButtonListener::OnMapChosen.Remove(this);
         ChooseMapButtonListener::OnTrainingMapChosen.Remove(this);
+        ChooseMapButtonListener::OnMapChosen.Remove(this, 1);
+        ChooseMapButtonListener::OnTrainingMapChosen.Remove(this, 1);
+        ChooseTrackButtonListener::OnTrackSelected.Remove(this);
         controller.reset();
         EngineTest::TearDown();
         RenderSettings::Reset();
@@ -98,6 +109,37 @@ protected:
         windows->DefaultMessageWindow()->FirstNButton()->Click();
         RunWhile([&] { return windows->IsMessageWindowOpened(); }, 60);
     }
+    // What the track manager does with a choice: keep the map and track, then ask for the loading screen.
+    void StandInForTheTrackManager() {
+        ChooseMapButtonListener::OnMapChosen.Add(
+            this, [this](const Map& map) { tracks.Chosen = map; }, 1);
+        ChooseMapButtonListener::OnTrainingMapChosen.Add(
+            this,
+            [this] {
+                chosenTrack = "Training";
+                menu->ChangeMenuUIState(S::LOADING_SCENE_SCREEN);
+            },
+            1);
+        ChooseTrackButtonListener::OnTrackSelected.Add(this, [this](const std::string& path) {
+            std::string scene;
+            NimbrelPaths::GetSceneAndTrackFromFilePath(path, scene, chosenTrack);
+            menu->ChangeMenuUIState(S::LOADING_SCENE_SCREEN);
+        });
+    }
+    static Text* InfoValue(const char* row) {
+        return GameObject::Find(row)->GetTransform()->Find("Value")->GetComponent<Text>();
+    }
+    void RunUntilFlying() {
+        RunWhile([&] {
+            return menu->CurrentMenuUIState() != S::IN_GAME_SCREEN || menu->IsTransitionInProgress();
+        });
+    }
+    void PressEscape() {
+        Input::System().SimulateKey(KeyCode::ESCAPE, true);
+        Frames(1);
+        Input::System().SimulateKey(KeyCode::ESCAPE, false);
+        RunWhile([&] { return menu->IsTransitionInProgress(); });
+    }
     std::vector<NimbrelMapRectangle*> Tiles() {
         std::vector<NimbrelMapRectangle*> tiles;
         for (const auto& [tile, map] : FindObjectOfType<ChooseMapButtonController>()->MapButtonData())
@@ -113,6 +155,7 @@ protected:
     FakeTrackManager tracks;
     std::unique_ptr<VirtualController> controller;
     std::vector<std::string> chosen;
+    std::string chosenTrack;
     long long tilesAnnouncedAt = -1;
 };
 
@@ -199,6 +242,78 @@ TEST_F(MenuScreensFlowTest, MapScreenHasOneLinkedTilePerVisibleMapAndATileChoose
     EXPECT_EQ(menu->CurrentMenuUIState(), S::CHOOSE_TRACK_SCREEN);
     Image* loadingPicture = GameObject::Find("Map Picture")->GetComponent<Image>();
     EXPECT_EQ(loadingPicture->GetSprite(), loader->Maps().Find(SceneNames::QUARRY)->MapSprite);
+}
+
+TEST_F(MenuScreensFlowTest, FromTheMainMenuThroughMapAndTrackToAFlightAndBack) {
+    const std::string loopPath =
+        NimbrelPaths::GetTrackDataPerMapAndTrack(SceneNames::STADIUM, "Stadium Loop");
+    ASSERT_TRUE(
+        FileSystem::CreateDirectories(NimbrelPaths::GetHighscoreDirectoryForMap(SceneNames::STADIUM)));
+    ASSERT_TRUE(FileSystem::WriteAllText(
+        NimbrelPaths::GetHighscoreFileForMapAndTrack(SceneNames::STADIUM, "Stadium Loop"),
+        R"({"TrackTimes": [41.5, 45.25]})"));
+    StandInForTheTrackManager();
+    GoTo(S::MAIN_MENU_SCREEN);
+    Press(Button("Fly Button"));
+    EXPECT_EQ(OpenWindowMessage(), "User Display Notification/No Controller");
+    CloseWindow();
+    ASSERT_EQ(menu->CurrentMenuUIState(), S::CHOOSE_SCENE_SCREEN);
+    Press(Tiles()[0]);
+    ASSERT_EQ(menu->CurrentMenuUIState(), S::CHOOSE_TRACK_SCREEN);
+
+    // Every authored track of the map, sorted, each hover showing its length and best time.
+    auto* trackList = FindObjectOfType<ChooseTrackButtonListener>();
+    const std::vector<std::string> authored =
+        FileSystem::ListFiles(NimbrelPaths::GetRaceGatesFolderForMap(SceneNames::STADIUM));
+    ASSERT_GE(authored.size(), 3u);
+    EXPECT_EQ(trackList->TracksForPickedMap(), authored);
+    NimbrelButton* loopButton = nullptr;
+    for (size_t i = 0; i < authored.size(); ++i) {
+        NimbrelButton* button = trackList->TrackButtons()[i].Get();
+        ASSERT_TRUE(button->GetGameObject()->ActiveInHierarchy());
+        TrackData track;
+        ASSERT_EQ(RaceFiles::ReadTrack(authored[i], track), RaceFiles::ReadResult::LOADED);
+        button->HoverBegin();
+        EXPECT_EQ(InfoValue("Track Length")->GetText(), FormatNumber(track.Length, "F0")) << authored[i];
+        const bool isLoop = authored[i] == loopPath;
+        EXPECT_EQ(InfoValue("Best Time On Track")->GetText(), isLoop ? "41.50" : "n/a");
+        if (isLoop) loopButton = button;
+        button->HoverEnd();
+    }
+    EXPECT_FALSE(trackList->TrackButtons()[authored.size()]->GetGameObject()->ActiveSelf());
+    ASSERT_NE(loopButton, nullptr);
+
+    tracks.GenerateAtOnce = true;
+    Press(loopButton);
+    EXPECT_EQ(chosenTrack, "Stadium Loop");
+    EXPECT_EQ(tracks.Chosen.BuildSceneName, SceneNames::STADIUM);
+    EXPECT_FALSE(loopButton->GetGameObject()->ActiveSelf()) << "hidden once the track screen is left";
+    RunUntilFlying();
+    EXPECT_EQ(loader->GetActiveSceneName(), SceneNames::STADIUM);
+
+    PressEscape();
+    ASSERT_EQ(menu->CurrentMenuUIState(), S::IN_GAME_MENU_SCREEN);
+    Press(Button("Resume Button"));
+    EXPECT_EQ(menu->CurrentMenuUIState(), S::IN_GAME_SCREEN);
+    EXPECT_FALSE(ApplicationManager::Instance()->IsPaused());
+    PressEscape();
+    Press(Button("Main Menu Button"));
+    RunWhile(
+        [&] { return menu->CurrentMenuUIState() != S::MAIN_MENU_SCREEN || menu->IsTransitionInProgress(); });
+    EXPECT_FALSE(SceneManager::GetSceneByName(SceneNames::STADIUM));
+}
+
+TEST_F(MenuScreensFlowTest, TrainingButtonStartsTheTrainingTrackOnTheStadium) {
+    StandInForTheTrackManager();
+    GoTo(S::MAIN_MENU_SCREEN);
+    tracks.GenerateAtOnce = true;
+    Press(Button("Training Button"));
+    EXPECT_EQ(chosen, (std::vector<std::string>{"Stadium@MAIN_MENU_SCREEN", "training"}));
+    EXPECT_EQ(chosenTrack, "Training");
+    Image* loadingPicture = GameObject::Find("Map Picture")->GetComponent<Image>();
+    EXPECT_EQ(loadingPicture->GetSprite(), loader->Maps().Find(SceneNames::STADIUM)->MapSprite);
+    RunUntilFlying();
+    EXPECT_EQ(loader->GetActiveSceneName(), SceneNames::STADIUM);
 }
 
 TEST_F(MenuScreensFlowTest, PauseMenuResumesAndGoesBackToTheMainMenu) {

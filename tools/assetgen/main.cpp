@@ -243,6 +243,17 @@ std::vector<Sprite> Sprites() {
              c.Cut([](double x, double y) { return 0.35 * Fill(RoundedBox(x, y, 48, 24, 44, 20, 9)); });
          },
          96, 48});
+    // The resting look of a button: a see-through body inside a full-strength rim, so the dimmed label of a
+    // button at rest stays readable.
+    out.push_back(
+        {"button_inactive",
+         [](C& c) {
+             c.Paint([](double x, double y) { return 0.28 * Fill(RoundedBox(x, y, 48, 24, 48, 24, 12)); });
+             c.Paint([](double x, double y) {
+                 return Fill(std::fabs(RoundedBox(x, y, 48, 24, 46.5, 22.5, 10.5)) - 1.5);
+             });
+         },
+         96, 48});
     out.push_back({"outline_rounded",
                    [](C& c) {
                        c.Paint([](double x, double y) {
