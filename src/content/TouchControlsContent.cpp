@@ -26,7 +26,9 @@ namespace nimbrel {
 namespace {
 
 // See-through enough to fly through, solid enough to find with a thumb.
-constexpr Color STICK_BASE_COLOR{1.0f, 1.0f, 1.0f, 0.30f};
+constexpr Color STICK_BASE_COLOR{1.0f, 1.0f, 1.0f, 0.40f};
+// A faint shade under the ring keeps it readable over bright ground and sky.
+constexpr Color STICK_SHADE_COLOR{0.0f, 0.0f, 0.0f, 0.18f};
 constexpr Color KNOB_COLOR{1.0f, 1.0f, 1.0f, 0.85f};
 constexpr Color BUTTON_BACK_COLOR{0.05f, 0.08f, 0.12f, 0.55f};
 constexpr Color ICON_INACTIVE{1.0f, 1.0f, 1.0f, 0.90f};
@@ -78,6 +80,9 @@ Stick* CreateStick(const std::string& name, RectTransform* parent, Canvas* canva
     const Vector2 half = TouchControlsContent::STICK_AREA_SIZE * 0.5f;
     area->SetAnchoredPosition({-side * (TouchControlsContent::STICK_AREA_INSET.x + half.x),
                                TouchControlsContent::STICK_AREA_INSET.y + half.y});
+    RectTransform* shade = CreateRect("Shade", area, {0, 0});
+    shade->StretchToParent();
+    AddImage(shade, "stick_knob", STICK_SHADE_COLOR, false);
     AddImage(area, "stick_base", STICK_BASE_COLOR, true);
     RectTransform* center = CreateRect("Center", area, {0, 0});
     RectTransform* knob =
