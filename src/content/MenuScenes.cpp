@@ -4,6 +4,7 @@
 #include "content/Content.h"
 #include "content/ContentNames.h"
 #include "content/MenuScreens.h"
+#include "content/SplashScreen.h"
 #include "content/TouchControlsContent.h"
 #include "content/WidgetContent.h"
 #include "controls/InputManager.h"
@@ -121,6 +122,7 @@ void BuildSplashScene(Scene&) {
     GameObject* canvas = CreateCanvas("Splash Canvas", SPLASH_SORT_ORDER);
     MenuStateToCanvas splash = CreateScreen(canvas->GetTransform(), MenuUIState::START_SPLASH_SCREEN, true);
     AddPanel(splash.RectTransform->GetGameObject(), {0.05f, 0.07f, 0.10f, 1.0f});
+    BuildSplashScreen(splash.RectTransform.Get());
     canvas->AddComponent<CanvasChangeListener>()->SetMenuStates({splash});
 }
 
