@@ -25,7 +25,12 @@ TEST(SoundSmoothing, ClosesAShareOfTheGapPerFrameAndNeverOvershoots) {
 // A stick the test holds where it likes.
 class HeldStick : public MobileJoystick {
 public:
-    void Hold(float vertical) { _vertical = vertical; }
+    void Hold(float vertical) { _held = vertical; }
+    float Horizontal() const override { return 0; }
+    float Vertical() const override { return _held; }
+
+private:
+    float _held = -1;
 };
 
 class MotorSoundTest : public EngineTest {
