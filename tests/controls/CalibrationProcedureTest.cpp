@@ -284,6 +284,19 @@ TEST_F(CalibrationProcedureTest, LeavingTheScreenCancelsAndRefusalsAreLogged) {
     EXPECT_EQ(ReadFile(JoystickFile()), before);
     EXPECT_FALSE(settings->JoystickSettings().IsCalibrated);
     EXPECT_EQ(windows->QueuedCount(), 0u);  // the pilot left on purpose: nothing to tell
+
+    // Left on the very event that ends a phase: the run stops there, the next phase never begins.
+    JoystickManager::OnJoystickCalibratioThrottleDone.Add(
+        &log, [] { MenuUIManager::OnTransitionOutDone.Invoke(MenuUIState::JOYSTICK_CALIBRATION_SCREEN); });
+    events.clear();
+    joystick->StartJoystickCalibrationProcess();
+    for (int i = 0; i < 600 && joystick->IsCalibrationRunning(); ++i) PilotFrame(pad, s);
+    JoystickManager::OnJoystickCalibratioThrottleDone.Remove(&log);
+    EXPECT_FALSE(joystick->IsCalibrationRunning());
+    ASSERT_GE(events.size(), 2u);
+    EXPECT_EQ(events[events.size() - 2], "throttle done");
+    EXPECT_EQ(events.back(), "canceled");
+    EXPECT_EQ(ReadFile(JoystickFile()), before);
 }
 
 TEST_F(CalibrationProcedureTest, AxisDetectionTakesTheSlotMovedMostOncePastHalf) {
