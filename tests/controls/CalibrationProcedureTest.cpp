@@ -197,6 +197,32 @@ TEST_F(CalibrationProcedureTest, FullRunFindsEveryChannelAndTheSticksThenFlyFrom
     }
 }
 
+// A device may report a name that is not valid UTF-8; the calibration stores it as valid UTF-8 all the same,
+// and the file reads back with the name the controller list shows.
+TEST_F(CalibrationProcedureTest, AControllerNameWithBrokenBytesIsStoredAsValidText) {
+    Script s = CalibrationPilot::Scripts()[1];
+    s.Controller.Name = "Pad \xC3\x28 Pro \xFF";
+    VirtualController& pad = Connect(s.Controller);
+    const std::string name = input->PossibleInputs().at(0);
+    joystick->StartJoystickCalibrationProcess();
+    RunPilot(pad, s);
+    ASSERT_TRUE(settings->JoystickSettings().IsCalibrated);
+    const std::string text = ReadFile(JoystickFile());
+    ordered_json json;
+    ASSERT_TRUE(ParseJson(text, json));  // the parser refuses invalid UTF-8
+    EXPECT_EQ(json["JoystickName"].get<std::string>(), name);
+    EXPECT_EQ(name.find('\xFF'), std::string::npos);
+    // Plugged in again, it is recognised as the controller the calibration belongs to.
+    pad.Unplug();
+    Frames(2);
+    events.clear();
+    Plug(s.Controller);
+    Frames(2);
+    EXPECT_EQ(input->PossibleInputs().at(0), name);
+    EXPECT_TRUE(settings->JoystickSettings().IsCalibrated);
+    EXPECT_EQ(std::count(events.begin(), events.end(), "updated"), 0);
+}
+
 TEST_F(CalibrationProcedureTest, UnplugOrListChangeMidRunCancelsAndKeepsTheStoredCalibration) {
     const Script& s = CalibrationPilot::Scripts()[0];
     struct Case {
