@@ -2,6 +2,7 @@
 
 #include "content/ContentNames.h"
 #include "content/DroneTemplates.h"
+#include "content/GateTemplates.h"
 #include "content/MapScenes.h"
 #include "content/MenuScenes.h"
 #include "engine/scene/Scene.h"
@@ -17,6 +18,7 @@ void RegisterContent() {
     SceneManager::RegisterScene(SceneNames::WAREHOUSE, BuildWarehouseMap);
     RegisterMenuTemplates();
     DroneTemplates::Register();
+    GateTemplates::Register();
 }
 
 }  // namespace nimbrel
