@@ -10,9 +10,12 @@
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/PostProcessing.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/GameObject.h"
+#include "race/MapBoundsController.h"
+#include "race/MapBoundsGenerator.h"
 
 namespace nimbrel {
 namespace {
@@ -156,6 +159,24 @@ GameObject* MapBuilder::Sun(Vector3 euler, Color color, float intensity, Color a
         RenderSettings::SetFogDistances(fogStart, fogEnd);
     }
     return sun;
+}
+
+GameObject* MapBuilder::PostProcessing() {
+    GameObject* volume = GameObject::Create("Post-processing Volume", _root);
+    volume->AddComponent<PostProcessVolume>()->Profile()->AddSettings<MotionBlur>();
+    return volume;
+}
+
+GameObject* MapBuilder::Bounds(MapBoundsData data, bool regularPolygon, float floorTop) {
+    GameObject* bounds = GameObject::Create("Map Bounds", _root);
+    bounds->GetTransform()->SetLocalPosition({0, floorTop, 0});
+    if (regularPolygon)
+        MapBoundsGenerator::GenerateRegularPolygon(*bounds->GetTransform(), data);
+    else
+        MapBoundsGenerator::GenerateRectangle(*bounds->GetTransform(), data);
+    // Added once the walls stand: it gathers them when it is enabled.
+    bounds->AddComponent<MapBoundsController>()->SetData(data);
+    return bounds;
 }
 
 GameObject* MapBuilder::SpawnPoint(Vector3 position, float headingDegrees) {

@@ -29,6 +29,10 @@ bool Component::IsActiveAndEnabled() const {
     return _enabled && !_destroying && _gameObject && _gameObject->ActiveInHierarchy() && _enabledCalled;
 }
 
+bool Component::IsBeingCreated() const {
+    return _enabled && !_destroying && _gameObject && _gameObject->ActiveInHierarchy() && !_enabledCalled;
+}
+
 RoutineHandle Component::StartRoutine(Routine routine) {
     return Engine::Current().Routines().Start(this, std::move(routine));
 }
