@@ -5,6 +5,7 @@
 #include "content/GateTemplates.h"
 #include "content/MapScenes.h"
 #include "content/MenuScenes.h"
+#include "content/RaceContent.h"
 #include "engine/scene/Scene.h"
 
 namespace nimbrel {
@@ -19,6 +20,7 @@ void RegisterContent() {
     RegisterMenuTemplates();
     DroneTemplates::Register();
     GateTemplates::Register();
+    RaceContent::RegisterTemplates();
 }
 
 }  // namespace nimbrel

@@ -4,12 +4,17 @@
 namespace nimbrel {
 
 class TrackGeneratorController;
+class TrackGhostController;
+class TrackHighscoreController;
 class TrackLapController;
+class TrackManager;
 class Transform;
 
 struct RaceControllers {
     TrackGeneratorController* Generator = nullptr;
     TrackLapController* Lap = nullptr;
+    TrackHighscoreController* Highscore = nullptr;
+    TrackGhostController* Ghost = nullptr;
 };
 
 struct RaceContent {
@@ -19,6 +24,13 @@ struct RaceContent {
     // The controllers wired to each other, under `parent`; the gate parents at identity, so a track file's
     // local poses are world poses.
     static RaceControllers CreateRaceControllers(Transform* parent);
+    // The persistent track manager with the controllers under it.
+    static TrackManager* CreateTrackManager();
+    // The ghost drone's look (no colliders, two trails) and the empty pool object.
+    static void RegisterTemplates();
+
+    static constexpr const char* GHOST_DRONE = "GhostDrone";
+    static constexpr const char* EMPTY_POOL_OBJECT = "EmptyPoolObject";
 };
 
 }  // namespace nimbrel

@@ -151,8 +151,9 @@ protected:
         if (!_pilot) {
             // Beside the race controllers, so a map's unload does not take it along.
             _pilot = GameObject::Create("Pilot", _rig)->AddComponent<PathPilot>();
-            _pilot->Body = DroneBody();
         }
+        // A map loaded since brings a drone of its own.
+        _pilot->Body = DroneBody();
         // Every placement at a track's start lets the body go again when it is done.
         _pilot->Body->SetIsKinematic(true);
         return _pilot;

@@ -28,6 +28,8 @@ protected:
         RaceTest::SetUp();
         _window = OpenTestWindow(WIDTH, HEIGHT);
         ASSERT_NE(_window, nullptr) << "no GL ES 3 context: SDL_VIDEODRIVER=offscreen needs Mesa's EGL";
+        // Made on first use: from now on every frame is drawn.
+        engine().GetSystem<RenderSystem>();
     }
     void TearDown() override {
         RaceTest::TearDown();
