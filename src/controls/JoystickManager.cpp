@@ -595,7 +595,8 @@ void JoystickManager::FinishCalibrationRun() {
 }
 
 void JoystickManager::CancelJoystickCalibration(const char* reason, bool tellPilot) {
-    Log::Info(Str("JoystickManager :: Joystick calibration abrupted! (", reason, ")"));
+    Log::Info("JoystickManager :: Joystick calibration abrupted!");
+    Log::Info(Str("JoystickManager :: CancelJoystickCalibration :: ", reason));
     _calibrationCancelled = true;
     StopRoutine(_calibrationProcess);
     FinishCalibrationRun();
