@@ -197,6 +197,32 @@ TEST_F(CalibrationProcedureTest, FullRunFindsEveryChannelAndTheSticksThenFlyFrom
     }
 }
 
+// A device may report a name that is not valid UTF-8; the calibration stores it as valid UTF-8 all the same,
+// and the file reads back with the name the controller list shows.
+TEST_F(CalibrationProcedureTest, AControllerNameWithBrokenBytesIsStoredAsValidText) {
+    Script s = CalibrationPilot::Scripts()[1];
+    s.Controller.Name = "Pad \xC3\x28 Pro \xFF";
+    VirtualController& pad = Connect(s.Controller);
+    const std::string name = input->PossibleInputs().at(0);
+    joystick->StartJoystickCalibrationProcess();
+    RunPilot(pad, s);
+    ASSERT_TRUE(settings->JoystickSettings().IsCalibrated);
+    const std::string text = ReadFile(JoystickFile());
+    ordered_json json;
+    ASSERT_TRUE(ParseJson(text, json));  // the parser refuses invalid UTF-8
+    EXPECT_EQ(json["JoystickName"].get<std::string>(), name);
+    EXPECT_EQ(name.find('\xFF'), std::string::npos);
+    // Plugged in again, it is recognised as the controller the calibration belongs to.
+    pad.Unplug();
+    Frames(2);
+    events.clear();
+    Plug(s.Controller);
+    Frames(2);
+    EXPECT_EQ(input->PossibleInputs().at(0), name);
+    EXPECT_TRUE(settings->JoystickSettings().IsCalibrated);
+    EXPECT_EQ(std::count(events.begin(), events.end(), "updated"), 0);
+}
+
 TEST_F(CalibrationProcedureTest, UnplugOrListChangeMidRunCancelsAndKeepsTheStoredCalibration) {
     const Script& s = CalibrationPilot::Scripts()[0];
     struct Case {
@@ -284,6 +310,19 @@ TEST_F(CalibrationProcedureTest, LeavingTheScreenCancelsAndRefusalsAreLogged) {
     EXPECT_EQ(ReadFile(JoystickFile()), before);
     EXPECT_FALSE(settings->JoystickSettings().IsCalibrated);
     EXPECT_EQ(windows->QueuedCount(), 0u);  // the pilot left on purpose: nothing to tell
+
+    // Left on the very event that ends a phase: the run stops there, the next phase never begins.
+    JoystickManager::OnJoystickCalibratioThrottleDone.Add(
+        &log, [] { MenuUIManager::OnTransitionOutDone.Invoke(MenuUIState::JOYSTICK_CALIBRATION_SCREEN); });
+    events.clear();
+    joystick->StartJoystickCalibrationProcess();
+    for (int i = 0; i < 600 && joystick->IsCalibrationRunning(); ++i) PilotFrame(pad, s);
+    JoystickManager::OnJoystickCalibratioThrottleDone.Remove(&log);
+    EXPECT_FALSE(joystick->IsCalibrationRunning());
+    ASSERT_GE(events.size(), 2u);
+    EXPECT_EQ(events[events.size() - 2], "throttle done");
+    EXPECT_EQ(events.back(), "canceled");
+    EXPECT_EQ(ReadFile(JoystickFile()), before);
 }
 
 TEST_F(CalibrationProcedureTest, AxisDetectionTakesTheSlotMovedMostOncePastHalf) {
