@@ -4,6 +4,7 @@
 #include "content/DroneTemplates.h"
 #include "content/MapScenes.h"
 #include "content/MenuScenes.h"
+#include "content/TrainingContent.h"
 #include "engine/scene/Scene.h"
 
 namespace nimbrel {
@@ -17,6 +18,7 @@ void RegisterContent() {
     SceneManager::RegisterScene(SceneNames::WAREHOUSE, BuildWarehouseMap);
     RegisterMenuTemplates();
     DroneTemplates::Register();
+    TrainingContent::RegisterTemplates();
 }
 
 }  // namespace nimbrel

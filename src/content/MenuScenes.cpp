@@ -4,6 +4,7 @@
 #include "content/Content.h"
 #include "content/ContentNames.h"
 #include "content/MenuScreens.h"
+#include "content/TrainingContent.h"
 #include "content/WidgetContent.h"
 #include "controls/InputManager.h"
 #include "controls/JoystickManager.h"
@@ -153,6 +154,7 @@ void BuildMenuScene(Scene&) {
         ->AddComponent<JoystickManager>()
         ->SetTermPrecalibrated("User Display Notification/Precalibrated");
     GameObject::Create("RatesManager")->AddComponent<RatesManager>();
+    TrainingContent::AddTrainingManager();
 
     GameObject* canvas = CreateCanvas("Screens", SCREENS_SORT_ORDER);
     GameObject* pc = CreateStretched("Canvas PC", canvas->GetTransform());
