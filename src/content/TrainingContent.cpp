@@ -53,7 +53,9 @@ TrainingBase* AddLesson(GameObject& root) {
 // the training track is never put back.
 const std::vector<Lesson>& Lessons() {
     static const std::vector<Lesson> lessons{
-        {"Lesson Basics", AddLesson<BasicsTraining>, {Term("Basics Title"), Term("Basic Description"), "", "", ""}},
+        {"Lesson Basics",
+         AddLesson<BasicsTraining>,
+         {Term("Basics Title"), Term("Basic Description"), "", "", ""}},
         {"Lesson Arm",
          AddLesson<ArmTraining>,
          {Term("Arm Title"), Term("Arm Description"), "", Term("Arm Instructions"), ""}},
@@ -77,11 +79,12 @@ const std::vector<Lesson>& Lessons() {
           Term("Pitch Throttle Instructions"), Term("Pitch Throttle Correction")}},
         {"Lesson Roll",
          AddLesson<RollTraining>,
-         {Term("Roll Title"), Term("Roll Description"), "", Term("Roll Instructions"), Term("Roll Correction")}},
+         {Term("Roll Title"), Term("Roll Description"), "", Term("Roll Instructions"),
+          Term("Roll Correction")}},
         {"Lesson Roll Throttle",
          AddLesson<RollThrottleTraining>,
-         {Term("Roll Throttle Title"), Term("Roll Throttle Description"), "", Term("Roll Throttle Instructions"),
-          ""}},
+         {Term("Roll Throttle Title"), Term("Roll Throttle Description"), "",
+          Term("Roll Throttle Instructions"), ""}},
         {"Lesson Flight Modes",
          AddLesson<FlightModesTraining>,
          {Term("Flight Modes Title"), Term("Flight Modes Description 1"), Term("Flight Modes Description 2"),
@@ -91,7 +94,8 @@ const std::vector<Lesson>& Lessons() {
          {Term("Race Track Title"), Term("Race Track Description"), "", "", ""}},
         {"Lesson Next Steps",
          AddLesson<NextStepsTraining>,
-         {Term("Next Steps Title"), Term("Next Steps Description 1"), Term("Next Steps Description 2"), "", ""}},
+         {Term("Next Steps Title"), Term("Next Steps Description 1"), Term("Next Steps Description 2"), "",
+          ""}},
     };
     return lessons;
 }

@@ -11,7 +11,8 @@ constexpr int ANGLE = 1;
 constexpr int HORIZON = 2;
 
 void ForceFlightMode(int mode) {
-    if (JoystickManager* sticks = JoystickManager::Instance()) sticks->UpdateFlightModeAndRaiseEvent(mode, true);
+    if (JoystickManager* sticks = JoystickManager::Instance())
+        sticks->UpdateFlightModeAndRaiseEvent(mode, true);
 }
 
 }  // namespace

@@ -51,7 +51,8 @@ void RollThrottleTraining::TestPosition(float z) {
 }
 
 void RollThrottleTraining::ReleaseHeld() {
-    if (JoystickManager* sticks = JoystickManager::Instance()) sticks->UpdateFlightModeAndRaiseEvent(ACRO, true);
+    if (JoystickManager* sticks = JoystickManager::Instance())
+        sticks->UpdateFlightModeAndRaiseEvent(ACRO, true);
     ResetRollThrottleTrainingObjective.Invoke();
     SetActiveRollThrottleTrainingObjective.Invoke(false);
 }

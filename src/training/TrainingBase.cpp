@@ -42,7 +42,8 @@ void TrainingBase::StartTraining() {
     SpawnDroneManager* spawner = SpawnDroneManager::Instance();
     GameObject* drone = spawner ? spawner->DroneInstance() : nullptr;
     _rigidbodyDrone = drone ? drone->GetComponent<Rigidbody>() : nullptr;
-    if (!_rigidbodyDrone) Log::Error(Str("TrainingBase :: StartTraining :: ", Name(), " has no drone to watch"));
+    if (!_rigidbodyDrone)
+        Log::Error(Str("TrainingBase :: StartTraining :: ", Name(), " has no drone to watch"));
     OnTrainingStart.Invoke();
     ChangeTrainingState(TrainingState::INTRO);
 }
@@ -90,10 +91,18 @@ void TrainingBase::ChangeTrainingState(TrainingState state) {
 
 void TrainingBase::OnStateChanged(TrainingState state) {
     switch (state) {
-        case TrainingState::INTRO: OnIntroState(); break;
-        case TrainingState::PILOT: OnPilotState(); break;
-        case TrainingState::SUCCESS: OnSuccessState(); break;
-        case TrainingState::DESTROY: OnDestroyState(); break;
+        case TrainingState::INTRO:
+            OnIntroState();
+            break;
+        case TrainingState::PILOT:
+            OnPilotState();
+            break;
+        case TrainingState::SUCCESS:
+            OnSuccessState();
+            break;
+        case TrainingState::DESTROY:
+            OnDestroyState();
+            break;
     }
 }
 
@@ -112,7 +121,8 @@ void TrainingBase::OnIntroState() {
                        " leaves the drone where it is"));
         return;
     }
-    PlaceDrone(track->DronePosition.ToVector3(), track->DroneRotation.ToQuaternion(), LOCK_ALL, TrainingState::INTRO);
+    PlaceDrone(track->DronePosition.ToVector3(), track->DroneRotation.ToQuaternion(), LOCK_ALL,
+               TrainingState::INTRO);
 }
 
 void TrainingBase::OnPilotState() {
@@ -144,8 +154,9 @@ void TrainingBase::OnProceedButtonClicked() {
         TrainingManager* manager = TrainingManager::Instance();
         MessageWindowManager* windows = MessageWindowManager::Instance();
         if (windows)
-            windows->Show(MessageWindowParams::Warning(manager ? manager->termThrottlePosition : std::string())
-                              .Build());
+            windows->Show(
+                MessageWindowParams::Warning(manager ? manager->termThrottlePosition : std::string())
+                    .Build());
         else
             Log::Warning("TrainingBase :: OnProceedButtonClicked :: throttle up, and no window to say so");
         return;

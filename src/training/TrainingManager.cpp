@@ -59,7 +59,8 @@ void TrainingManager::BeginTrainingProcess(MenuUIState newState) {
     const TrackData* track = LoadedTrack();
     if (!track || track->TrackType != TrackType::TRAINING) return;
     if (_trainingSequence.empty()) {
-        Log::Error("TrainingManager :: BeginTrainingProcess :: the training sequence is empty; no lesson runs");
+        Log::Error(
+            "TrainingManager :: BeginTrainingProcess :: the training sequence is empty; no lesson runs");
         return;
     }
     OnTrainingProcessBegin.Invoke();
@@ -70,7 +71,8 @@ void TrainingManager::BeginTrainingProcess(MenuUIState newState) {
 void TrainingManager::SetCustomTrainingRates() {
     SettingsManager* settings = SettingsManager::Instance();
     if (!settings || settings->RateProfiles().empty()) {
-        Log::Error("TrainingManager :: SetCustomTrainingRates :: no rate presets; training flies the pilot's rates");
+        Log::Error(
+            "TrainingManager :: SetCustomTrainingRates :: no rate presets; training flies the pilot's rates");
         return;
     }
     // A second swap must not take the Beginner copy for the pilot's rates.
@@ -99,8 +101,8 @@ void TrainingManager::RestoreOriginalRates() {
 void TrainingManager::ApplyRates(const RateSettings& rates) {
     SettingsManager* settings = SettingsManager::Instance();
     settings->SetRateSettings(rates);
-    // No edit is pending here (the settings screen reverts when left), so the edit copy follows; otherwise the
-    // curves would follow a stale edit copy as soon as the settings screen runs its change checks.
+    // No edit is pending here (the settings screen reverts when left), so the edit copy follows; otherwise
+    // the curves would follow a stale edit copy as soon as the settings screen runs its change checks.
     settings->UnapliedRateSettings() = rates;
     if (RatesManager* curves = RatesManager::Instance())
         curves->GenerateGraphs(rates.PitchRate, rates.RollRate, rates.YawRate, rates.ThrottleRate);
@@ -177,7 +179,8 @@ Routine TrainingManager::RequestLessonPanelWhenIdle(Ref<TrainingBase> lesson) {
         co_await NextFrame();
     TrainingBase* still = lesson.Get();
     MenuUIManager* menu = MenuUIManager::Instance();
-    if (!menu || !still || still != _currentTraining.Get() || still->State() != TrainingState::INTRO) co_return;
+    if (!menu || !still || still != _currentTraining.Get() || still->State() != TrainingState::INTRO)
+        co_return;
     // The flight may have been left meanwhile; only a lesson whose flight is still on gets its panel back.
     const MenuUIState current = menu->CurrentMenuUIState();
     if (current == MenuUIState::IN_GAME_SCREEN || current == MenuUIState::TRAINING_IN_GAME_MENU_SCREEN ||

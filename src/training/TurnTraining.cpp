@@ -105,7 +105,8 @@ void TurnTraining::RotationStep(float angle, bool first) {
     }
     if (DeltaAngle(angle, _trackingAngle) > STARTED_MOVING_ANGLE) _startedMoving = true;
     // A plain comparison, without wrapping at 360.
-    if (_trackingAngle - COMPLETION_BAND < angle && angle < _trackingAngle + COMPLETION_BAND && _startedMoving) {
+    if (_trackingAngle - COMPLETION_BAND < angle && angle < _trackingAngle + COMPLETION_BAND &&
+        _startedMoving) {
         if (first) {
             _firstDone = true;
             if (_turn.FirstComplete) _turn.FirstComplete->Invoke();

@@ -1,7 +1,7 @@
 #pragma once
 // The test the four turn lessons share: while the drone turns in the lesson's first direction, its lesson
-// angle has to leave the angle at which tracking began (by more than 10 degrees) and come back to it; then the
-// same in the other direction. A step turning the wrong way shows the correction and drops the tracking.
+// angle has to leave the angle at which tracking began (by more than 10 degrees) and come back to it; then
+// the same in the other direction. A step turning the wrong way shows the correction and drops the tracking.
 //
 // The rate is one component of the world angular velocity in rad/s, rounded half to even, so a rate below
 // 0.5 rad/s counts for either direction; the angle is one Euler component in degrees (0..360).

@@ -110,8 +110,8 @@ TEST_F(LessonRulesTest, PitchThrottleNeedsTheWholeDistanceAheadOfTheStart) {
 
 TEST_F(LessonRulesTest, RollThrottleReachesTheRightSideThenTheLeft) {
     std::vector<float> positions;
-    RollThrottleTraining::OnRollThrottleTrainingDronePositionUpdate.Add(this,
-                                                                       [&](float z) { positions.push_back(z); });
+    RollThrottleTraining::OnRollThrottleTrainingDronePositionUpdate.Add(
+        this, [&](float z) { positions.push_back(z); });
     struct Case {
         const char* Name;
         std::vector<float> Z;
@@ -180,7 +180,7 @@ TEST_F(LessonRulesTest, FlightModesFliesThirtySecondsInEachMode) {
 }
 
 TEST_F(LessonRulesTest, TurnHelpersRoundHalfToEvenAndWrapAngles) {
-    const std::pair<float, float> rounding[] = {{0.4f, 0}, {0.5f, 0},  {1.5f, 2},   {2.5f, 2},
+    const std::pair<float, float> rounding[] = {{0.4f, 0},  {0.5f, 0},   {1.5f, 2},   {2.5f, 2},
                                                 {-0.5f, 0}, {-1.5f, -2}, {-2.6f, -3}, {3.49f, 3}};
     for (auto [in, out] : rounding) EXPECT_EQ(TurnTraining::RoundHalfToEven(in), out) << in;
     const float deltas[][3] = {{0, 350, -10}, {350, 0, 10}, {0, 180, 180}, {0, 181, -179}, {10, -200, 150}};
@@ -200,16 +200,23 @@ TEST_F(LessonRulesTest, TurnsCountALeaveAndAReturnToTheTrackingAngle) {
         bool Second;
     };
     const Case cases[] = {
-        {"round the full circle", {{1, 0}, {1, 20}, {1, 90}, {1, 185}, {1, 300}, {1, 355}, {1, 5}}, 3, 6, false},
-        {"exactly 10 degrees away sets nothing", {{1, 0}, {1, 350}, {1, 300}, {1, 200}, {1, 100}, {1, 15}, {1, 9}},
-         2, 6, false},
+        {"round the full circle",
+         {{1, 0}, {1, 20}, {1, 90}, {1, 185}, {1, 300}, {1, 355}, {1, 5}},
+         3,
+         6,
+         false},
+        {"exactly 10 degrees away sets nothing",
+         {{1, 0}, {1, 350}, {1, 300}, {1, 200}, {1, 100}, {1, 15}, {1, 9}},
+         2,
+         6,
+         false},
         {"a slow rate counts for either way", {{0, 0}, {0.0f, 300}, {0, 5}}, 1, 2, false},
         {"a wrong-way step drops the tracking",
          {{1, 0}, {1, 300}, {-1, 290}, {1, 290}, {1, 5}, {1, 200}, {1, 285}},
-         1, 6, false},
-        {"both ways",
-         {{1, 100}, {1, 290}, {1, 95}, {-1, 60}, {-1, 105}},
-         1, 2, true},
+         1,
+         6,
+         false},
+        {"both ways", {{1, 100}, {1, 290}, {1, 95}, {-1, 60}, {-1, 105}}, 1, 2, true},
         {"tracking near 355: only 345..360 completes", {{1, 355}, {1, 200}, {1, 2}, {1, 350}}, 1, 3, false},
     };
     for (const Case& c : cases) {
