@@ -4,10 +4,14 @@
 #include "content/Content.h"
 #include "content/ContentNames.h"
 #include "content/MenuScreens.h"
+#include "content/SplashScreen.h"
+#include "content/TouchControlsContent.h"
 #include "content/TrainingContent.h"
 #include "content/WidgetContent.h"
 #include "controls/InputManager.h"
 #include "controls/JoystickManager.h"
+#include "controls/LeftJoystick.h"
+#include "controls/RightJoystick.h"
 #include "core/AudioComponent.h"
 #include "core/AudioManager.h"
 #include "core/Maps.h"
@@ -119,6 +123,7 @@ void BuildSplashScene(Scene&) {
     GameObject* canvas = CreateCanvas("Splash Canvas", SPLASH_SORT_ORDER);
     MenuStateToCanvas splash = CreateScreen(canvas->GetTransform(), MenuUIState::START_SPLASH_SCREEN, true);
     AddPanel(splash.RectTransform->GetGameObject(), {0.05f, 0.07f, 0.10f, 1.0f});
+    BuildSplashScreen(splash.RectTransform.Get());
     canvas->AddComponent<CanvasChangeListener>()->SetMenuStates({splash});
 }
 
@@ -150,9 +155,8 @@ void BuildMenuScene(Scene&) {
     service->SetActive(false);
     service->AddComponent<ControllerService>();
     input->AddComponent<InputManager>()->SetInputDeviceManager(service);
-    GameObject::Create("JoystickManager")
-        ->AddComponent<JoystickManager>()
-        ->SetTermPrecalibrated("User Display Notification/Precalibrated");
+    auto* joystick = GameObject::Create("JoystickManager")->AddComponent<JoystickManager>();
+    joystick->SetTermPrecalibrated("User Display Notification/Precalibrated");
     GameObject::Create("RatesManager")->AddComponent<RatesManager>();
     TrainingContent::AddTrainingManager();
 
@@ -179,6 +183,11 @@ void BuildMenuScene(Scene&) {
         if (state != MenuUIState::IN_GAME_SCREEN)
             AddPanel(entry.RectTransform->GetGameObject(), {0, 0, 0, 0.35f});
         BuildScreenContent(state, entry.RectTransform.Get());
+        if (state == MenuUIState::IN_GAME_SCREEN) {
+            TouchControlsContent::FlightControls touch =
+                TouchControlsContent::BuildFlightControls(entry.RectTransform.Get());
+            joystick->SetOnScreenSticks(touch.Holder, touch.Left, touch.Right);
+        }
         entries.push_back(entry);
     }
     mobile->AddComponent<CanvasChangeListener>()->SetMenuStates(std::move(entries));

@@ -5,7 +5,9 @@
 #include "content/Content.h"
 #include "content/ContentNames.h"
 #include "core/MenuUIManager.h"
+#include "core/NimbrelPaths.h"
 #include "core/SceneLoadManager.h"
+#include "engine/io/FileSystem.h"
 #include "engine/localization/TableLocalization.h"
 #include "engine/platform/Localization.h"
 #include "engine/render/RenderFixture.h"
@@ -13,8 +15,11 @@
 #include "screens/ChooseMapButtonController.h"
 #include "screens/ChooseMapButtonListener.h"
 #include "screens/ChooseTrackButtonListener.h"
+#include "screens/MainMenuButtonListener.h"
 #include "support/DataPackageCopy.h"
 #include "support/FakeTrackManager.h"
+#include "widgets/MessageWindow.h"
+#include "widgets/MessageWindowManager.h"
 #include "widgets/NimbrelButton.h"
 #include "widgets/NimbrelMapRectangle.h"
 
@@ -89,11 +94,22 @@ TEST_F(MenuScreensRender, EveryScreenInTwoLanguages) {
         SCOPED_TRACE(language);
         ASSERT_TRUE(Localization::SetLanguageFromTerm(language));
         Show(S::MAIN_MENU_SCREEN, language);
-        Show(S::CHOOSE_SCENE_SCREEN, language);
+        // The controller notice of the Fly button over it.
+        FindObjectOfType<MainMenuButtonListener>()->OnClickFly(nullptr);
+        MessageWindowManager* windows = MessageWindowManager::Instance();
+        for (int i = 0; i < 60 && !windows->IsMessageWindowOpened(); ++i) engine->Step(FRAME);
+        ASSERT_TRUE(windows->IsMessageWindowOpened());
+        Settle();
+        Keep("CHOOSE_SCENE_SCREEN_warning_" + std::string(language));
+        windows->DefaultMessageWindow()->FirstNButton()->Click();
+        for (int i = 0; i < 60 && windows->IsMessageWindowOpened(); ++i) engine->Step(FRAME);
+        Settle();
+        Keep("CHOOSE_SCENE_SCREEN_" + std::string(language));
         // The first tile hovered, as the keyboard focus leaves it.
         FindObjectOfType<ChooseMapButtonController>()->MapButtonData()[0].first->HoverBegin();
         Settle();
         Keep("CHOOSE_SCENE_SCREEN_hovered_" + std::string(language));
+        FindObjectOfType<ChooseMapButtonController>()->MapButtonData()[0].first->HoverEnd();
 
         const Map& stadium = *loader->Maps().Find(SceneNames::STADIUM);
         tracks.Chosen = stadium;
@@ -104,6 +120,7 @@ TEST_F(MenuScreensRender, EveryScreenInTwoLanguages) {
         list->TrackButtons()[1]->HoverBegin();
         Settle();
         Keep("CHOOSE_TRACK_SCREEN_" + std::string(language));
+        list->TrackButtons()[1]->HoverEnd();
 
         // The track is held back, so the loading screen stays.
         Show(S::LOADING_SCENE_SCREEN, language);
@@ -115,6 +132,23 @@ TEST_F(MenuScreensRender, EveryScreenInTwoLanguages) {
             engine->Step(FRAME);
         Settle();
     }
+}
+
+// More track files than the list has buttons: the list is cut at its viewport's edge, not drawn over the
+// screen.
+TEST_F(MenuScreensRender, LongTrackListStaysInsideItsViewport) {
+    const Map& quarry = *loader->Maps().Find(SceneNames::QUARRY);
+    const std::string folder = NimbrelPaths::GetRaceGatesFolderForMap(SceneNames::QUARRY);
+    for (int i = 0; i < 25; ++i)
+        ASSERT_TRUE(FileSystem::WriteAllText(folder + "Extra " + std::to_string(i) + ".json", "{}"));
+    menu->ChangeMenuUIState(S::MAIN_MENU_SCREEN);
+    Settle();
+    menu->ChangeMenuUIState(S::CHOOSE_SCENE_SCREEN);
+    Settle();
+    ChooseMapButtonListener::OnMapChosen.Invoke(quarry);
+    menu->ChangeMenuUIState(S::CHOOSE_TRACK_SCREEN);
+    Settle();
+    Keep("CHOOSE_TRACK_SCREEN_twenty");
 }
 
 }  // namespace
