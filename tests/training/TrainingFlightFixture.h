@@ -36,9 +36,15 @@ namespace nimbrel::testing {
 class ScriptedStick : public MobileJoystick {
 public:
     void Set(float horizontal, float vertical) {
-        _horizontal = horizontal;
-        _vertical = vertical;
+        _scriptedHorizontal = horizontal;
+        _scriptedVertical = vertical;
     }
+    float Horizontal() const override { return _scriptedHorizontal; }
+    float Vertical() const override { return _scriptedVertical; }
+
+private:
+    float _scriptedHorizontal = 0;
+    float _scriptedVertical = 0;
 };
 
 class StandInTracks : public TrackManagerHooks {
