@@ -2,8 +2,10 @@
 
 #include "content/ContentNames.h"
 #include "content/DroneTemplates.h"
+#include "content/GateTemplates.h"
 #include "content/MapScenes.h"
 #include "content/MenuScenes.h"
+#include "content/RaceContent.h"
 #include "content/TrainingContent.h"
 #include "engine/scene/Scene.h"
 
@@ -18,6 +20,8 @@ void RegisterContent() {
     SceneManager::RegisterScene(SceneNames::WAREHOUSE, BuildWarehouseMap);
     RegisterMenuTemplates();
     DroneTemplates::Register();
+    GateTemplates::Register();
+    RaceContent::RegisterTemplates();
     TrainingContent::RegisterTemplates();
 }
 
