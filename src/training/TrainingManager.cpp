@@ -10,6 +10,9 @@
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "race/TrackData.h"
+#include "race/TrackGeneratorController.h"
+#include "race/TrackLapController.h"
+#include "race/TrackManager.h"
 #include "training/TrainingBase.h"
 
 namespace nimbrel {
@@ -27,30 +30,48 @@ void ChangeMenuUIState(MenuUIState state) {
 void TrainingManager::OnEnable() {
     MenuUIManager::OnTransitionOutDone.Add(this, &TrainingManager::BeginTrainingProcess);
     SettingsManager::OnSettingsApplied.Add(this, &TrainingManager::OnSettingsApplied);
+    TrackManager::OnEndTrainingProcess.Add(this, &TrainingManager::EndTrainingProcess);
 }
 
 void TrainingManager::OnDisable() {
     MenuUIManager::OnTransitionOutDone.Remove(this, &TrainingManager::BeginTrainingProcess);
     SettingsManager::OnSettingsApplied.Remove(this, &TrainingManager::OnSettingsApplied);
+    TrackManager::OnEndTrainingProcess.Remove(this, &TrainingManager::EndTrainingProcess);
 }
 
 const TrackData* TrainingManager::LoadedTrack() const {
-    return _trackLinks.LoadedTrack ? _trackLinks.LoadedTrack() : nullptr;
+    if (_trackLinks.LoadedTrack) return _trackLinks.LoadedTrack();
+    TrackManager* tracks = TrackManager::Instance();
+    TrackGeneratorController* generator = tracks ? tracks->TrackGeneratorController() : nullptr;
+    return generator ? generator->TrackData() : nullptr;
 }
 
 bool TrainingManager::IsTrackLoading() const {
-    return _trackLinks.IsTrackLoading && _trackLinks.IsTrackLoading();
+    if (_trackLinks.IsTrackLoading) return _trackLinks.IsTrackLoading();
+    TrackManager* tracks = TrackManager::Instance();
+    TrackGeneratorController* generator = tracks ? tracks->TrackGeneratorController() : nullptr;
+    return generator && generator->IsLoading();
 }
 
 void TrainingManager::ReplaceTrack(const std::string& trackName) const {
-    if (_trackLinks.ReplaceTrack)
+    if (_trackLinks.ReplaceTrack) {
         _trackLinks.ReplaceTrack(trackName);
-    else
+        return;
+    }
+    TrackManager* tracks = TrackManager::Instance();
+    if (!tracks) {
         Log::Error(Str("TrainingManager :: ReplaceTrack :: no track manager to load '", trackName, "'"));
+        return;
+    }
+    tracks->DestroyTrack(false);
+    tracks->GenerateTrack(tracks->Map(), trackName, {});
 }
 
 Event<>* TrainingManager::RaceFinishedEvent() const {
-    return _trackLinks.RaceFinished ? _trackLinks.RaceFinished() : nullptr;
+    if (_trackLinks.RaceFinished) return _trackLinks.RaceFinished();
+    TrackManager* tracks = TrackManager::Instance();
+    TrackLapController* lap = tracks ? tracks->TrackLapController() : nullptr;
+    return lap ? &lap->OnRaceFinished : nullptr;
 }
 
 void TrainingManager::BeginTrainingProcess(MenuUIState newState) {

@@ -30,8 +30,7 @@ public:
     // After each rate swap; the applied rates are the ones to show.
     static inline Event<> OnRateSettingsChanged;
 
-    // What training needs of the loaded track. The track manager provides it; a part left unbound reads as
-    // "no track" (logged where it matters).
+    // What training needs of the loaded track. A part left unbound goes to the track manager.
     struct TrackLinks {
         // The loaded track's data, or none.
         std::function<const TrackData*()> LoadedTrack;

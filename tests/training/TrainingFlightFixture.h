@@ -1,7 +1,6 @@
 #pragma once
-// The application's scenes from the menu on, with the settings verified, a scripted pilot on the on-screen
-// sticks and a stand-in for the track manager that builds the published Stadium tracks: each load reads the
-// track file and puts the drone at its start pose, as the track generator does.
+// The application's scenes from the menu on, with the settings verified, the published data package and a
+// scripted pilot on the on-screen sticks.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -18,13 +17,14 @@
 #include "core/NimbrelPaths.h"
 #include "core/SceneLoadManager.h"
 #include "core/SettingsManager.h"
-#include "core/TrackManagerHooks.h"
 #include "core/settings/SettingsFile.h"
 #include "drone/SpawnDroneManager.h"
 #include "engine/io/FileSystem.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/GameObject.h"
-#include "race/RaceFiles.h"
+#include "race/TrackGeneratorController.h"
+#include "race/TrackLapController.h"
+#include "race/TrackManager.h"
 #include "screens/TrainingMenuView.h"
 #include "support/DataPackageCopy.h"
 #include "support/EngineFixture.h"
@@ -45,56 +45,6 @@ public:
 private:
     float _scriptedHorizontal = 0;
     float _scriptedVertical = 0;
-};
-
-class StandInTracks : public TrackManagerHooks {
-public:
-    StandInTracks() { Register(this); }
-    ~StandInTracks() override { Unregister(this); }
-    StandInTracks(const StandInTracks&) = delete;
-    StandInTracks& operator=(const StandInTracks&) = delete;
-
-    const Map* ChosenMap() const override { return Chosen.BuildSceneName.empty() ? nullptr : &Chosen; }
-    void GenerateTrack(std::function<void()> onTrackGenerated) override {
-        Load();
-        if (onTrackGenerated) onTrackGenerated();
-    }
-    void EndTrainingProcess() override {
-        if (TrainingManager* training = TrainingManager::Instance()) training->EndTrainingProcess();
-    }
-    void DestroyTrack() override { Track.reset(); }
-
-    TrainingManager::TrackLinks Links() {
-        return {.LoadedTrack = [this]() -> const TrackData* { return Track ? &*Track : nullptr; },
-                .IsTrackLoading = [] { return false; },
-                .ReplaceTrack =
-                    [this](const std::string& name) {
-                        Track.reset();
-                        TrackName = name;
-                        Load();
-                    },
-                .RaceFinished = [this] { return &RaceFinished; }};
-    }
-
-    void Load() {
-        TrackData data;
-        ASSERT_EQ(RaceFiles::ReadTrack(RaceFiles::TrackFilePath(Chosen.BuildSceneName, TrackName), data),
-                  RaceFiles::ReadResult::LOADED)
-            << TrackName;
-        Track = data;
-        Loaded.push_back(TrackName);
-        // A load that ends before the drone exists leaves the placing to the drone's own spawn.
-        SpawnDroneManager* spawner = SpawnDroneManager::Instance();
-        if (spawner->DroneInstance())
-            spawner->SetDronePosition(data.DronePosition.ToVector3(), data.DroneRotation.ToQuaternion());
-    }
-
-    Map Chosen;
-    std::string TrackName = "Training";
-    std::optional<TrackData> Track;
-    std::vector<std::string> Loaded;
-    // Stands in for the lap controller's finish of the race.
-    Event<> RaceFinished;
 };
 
 class TrainingFlightTest : public EngineTest {
@@ -137,9 +87,15 @@ protected:
         Left->Set(0, -1);
         Sticks->SetOnScreenSticks(holder, Left, Right);
 
-        Tracks.Chosen = *Loader->Maps().Find(SceneNames::STADIUM);
-        Training->SetTrackLinks(Tracks.Links());
+        Tracks = TrackManager::Instance();
+        ASSERT_NE(Tracks, nullptr);
+        TrackGeneratorController::OnTrackGenerated.Add(this,
+                                                       [this] { Generated.push_back(Tracks->TrackName()); });
         GoTo(S::MAIN_MENU_SCREEN);
+    }
+    void TearDown() override {
+        TrackGeneratorController::OnTrackGenerated.Remove(this);
+        EngineTest::TearDown();
     }
 
     // Requests a state and runs until its fades are over.
@@ -163,9 +119,10 @@ protected:
         return done();
     }
 
-    // From the main menu into the training, up to the first lesson's panel.
+    // From the main menu into the training, as the Training button does, up to the first lesson's panel.
     void StartTraining() {
-        Menu->ChangeMenuUIState(S::LOADING_SCENE_SCREEN);
+        Tracks->OnMapChosenCallback(*Loader->Maps().Find(SceneNames::STADIUM));
+        Tracks->OnTrainingTrackSelectedCallback();
         AwaitPanel();
         ASSERT_EQ(Training->CurrentTrainingIndex(), 0);
     }
@@ -198,7 +155,9 @@ protected:
     }
 
     DataPackageCopy Data;
-    StandInTracks Tracks;
+    TrackManager* Tracks = nullptr;
+    // The name of every track generated, in order.
+    std::vector<std::string> Generated;
     RateSettings PilotRates;
     std::string PilotRatesFile;
     MenuUIManager* Menu = nullptr;

@@ -130,9 +130,10 @@ TEST_F(TrainingFlightTest, AScriptedPilotPassesEveryLessonInOrder) {
     AwaitPanel();
     ASSERT_NE(Lesson<RaceTrackTraining>(), nullptr);
     Proceed();
-    Frames(1);
-    EXPECT_EQ(Tracks.TrackName, RaceTrackTraining::RACE_TRACK_NAME);
-    Tracks.RaceFinished.Invoke();
+    RunWhile([&] { return Generated.size() < 2; });
+    EXPECT_EQ(Tracks->TrackName(), RaceTrackTraining::RACE_TRACK_NAME);
+    // The race is the race controller's business; its finish is what the lesson hears.
+    Tracks->TrackLapController()->OnRaceFinished.Invoke();
     EXPECT_EQ(index(), 11);
     // 11: the closing text; Proceed leaves the map.
     AwaitPanel();
@@ -146,7 +147,7 @@ TEST_F(TrainingFlightTest, AScriptedPilotPassesEveryLessonInOrder) {
     EXPECT_EQ(Training->CurrentTraining(), nullptr);
     // Never the training track again: the lessons after the race fly on the race track.
     const std::vector<std::string> loads{"Training", "Training Race Map"};
-    EXPECT_EQ(Tracks.Loaded, loads);
+    EXPECT_EQ(Generated, loads);
     EXPECT_TRUE(Settings->RateSettings().CompareTo(PilotRates));
     EXPECT_TRUE(Settings->UnapliedRateSettings().CompareTo(PilotRates));
     std::string file;
