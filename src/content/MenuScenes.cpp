@@ -5,9 +5,12 @@
 #include "content/ContentNames.h"
 #include "content/MenuScreens.h"
 #include "content/SplashScreen.h"
+#include "content/TouchControlsContent.h"
 #include "content/WidgetContent.h"
 #include "controls/InputManager.h"
 #include "controls/JoystickManager.h"
+#include "controls/LeftJoystick.h"
+#include "controls/RightJoystick.h"
 #include "core/AudioComponent.h"
 #include "core/AudioManager.h"
 #include "core/Maps.h"
@@ -151,9 +154,8 @@ void BuildMenuScene(Scene&) {
     service->SetActive(false);
     service->AddComponent<ControllerService>();
     input->AddComponent<InputManager>()->SetInputDeviceManager(service);
-    GameObject::Create("JoystickManager")
-        ->AddComponent<JoystickManager>()
-        ->SetTermPrecalibrated("User Display Notification/Precalibrated");
+    auto* joystick = GameObject::Create("JoystickManager")->AddComponent<JoystickManager>();
+    joystick->SetTermPrecalibrated("User Display Notification/Precalibrated");
     GameObject::Create("RatesManager")->AddComponent<RatesManager>();
 
     GameObject* canvas = CreateCanvas("Screens", SCREENS_SORT_ORDER);
@@ -179,6 +181,11 @@ void BuildMenuScene(Scene&) {
         if (state != MenuUIState::IN_GAME_SCREEN)
             AddPanel(entry.RectTransform->GetGameObject(), {0, 0, 0, 0.35f});
         BuildScreenContent(state, entry.RectTransform.Get());
+        if (state == MenuUIState::IN_GAME_SCREEN) {
+            TouchControlsContent::FlightControls touch =
+                TouchControlsContent::BuildFlightControls(entry.RectTransform.Get());
+            joystick->SetOnScreenSticks(touch.Holder, touch.Left, touch.Right);
+        }
         entries.push_back(entry);
     }
     mobile->AddComponent<CanvasChangeListener>()->SetMenuStates(std::move(entries));

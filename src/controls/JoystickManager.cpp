@@ -396,6 +396,7 @@ Routine JoystickManager::JoystickCalibrationProcess() {
     while (_isRadioTransmitter == RADIO_TYPE_NOT_CHOSEN) co_await NextFrame();
 
     OnJoystickTypePickDone.Invoke();
+    if (_calibrationCancelled) co_return;
     // The controller may have gone while the pilot chose; a buffer without axes can calibrate nothing.
     if (!input || !CalibratedControllerPresent()) {
         CancelJoystickCalibration("the controller is gone", true);
@@ -413,6 +414,7 @@ Routine JoystickManager::JoystickCalibrationProcess() {
     co_await WaitForSeconds(_calibrationTimerStartValue);
     if (_calibrationCancelled) co_return;
     OnJoystickCalibratioCenteringDone.Invoke();
+    if (_calibrationCancelled) co_return;
     Log::Info("JoystickManager :: centering done!");
     Log::Info("JoystickManager :: Calibrating Throttle...");
 
@@ -452,6 +454,8 @@ Routine JoystickManager::JoystickCalibrationProcess() {
         phase.Done.Invoke();
         Log::Info(phase.DoneLog);
         Log::Info(phase.NextLog);
+        // A listener may have ended the run (the screen left on this very event).
+        if (_calibrationCancelled) co_return;
     }
 
     // The sweep: both sticks circled to their limits. Both limits start at rest position 0.
@@ -484,6 +488,7 @@ Routine JoystickManager::JoystickCalibrationProcess() {
         }
     }
     OnJoystickCalibratio360Done.Invoke();
+    if (_calibrationCancelled) co_return;
     Log::Info("JoystickManager :: 360 done!");
     Log::Info("JoystickManager :: Center analog sticks...");
 
@@ -504,6 +509,7 @@ Routine JoystickManager::JoystickCalibrationProcess() {
             map.RestingValue = ChannelValue(buffer, map.ChannelIndex);
     }
     OnJoystickCalibratioCenteringDone.Invoke();
+    if (_calibrationCancelled) co_return;
     Log::Info("JoystickManager :: centering done!");
     Log::Info("JoystickManager :: Calibrating Reset...");
 
@@ -542,6 +548,7 @@ Routine JoystickManager::JoystickCalibrationProcess() {
         phase.Done.Invoke();
         Log::Info(phase.DoneLog);
         Log::Info(phase.NextLog);
+        if (_calibrationCancelled) co_return;
     }
 
     // Completion: the working copy becomes the stored calibration of this controller.
@@ -595,7 +602,8 @@ void JoystickManager::FinishCalibrationRun() {
 }
 
 void JoystickManager::CancelJoystickCalibration(const char* reason, bool tellPilot) {
-    Log::Info(Str("JoystickManager :: Joystick calibration abrupted! (", reason, ")"));
+    Log::Info("JoystickManager :: Joystick calibration abrupted!");
+    Log::Info(Str("JoystickManager :: CancelJoystickCalibration :: ", reason));
     _calibrationCancelled = true;
     StopRoutine(_calibrationProcess);
     FinishCalibrationRun();

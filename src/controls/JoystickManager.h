@@ -6,8 +6,7 @@
 //
 // Sources, chosen every frame:
 //  - a calibrated controller: InputManager's axis buffer read through the working copy of the stored
-//  calibration,
-//    plus the keyboard keys and the three switches;
+//    calibration, plus the keyboard keys and the three switches;
 //  - otherwise the two on-screen touch sticks (SetOnScreenSticks): no keys, no switches.
 // Lessons freeze single channels and force the arm state and the flight mode.
 //

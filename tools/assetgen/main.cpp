@@ -372,6 +372,17 @@ std::vector<Sprite> Sprites() {
                        });
                    },
                    64, 64});
+    // The controller crossed out: shown while none is connected.
+    out.push_back({"icon_controller_off",
+                   [](C& c) {
+                       c.Paint([](double x, double y) { return Fill(RoundedBox(x, y, 32, 34, 26, 14, 10)); });
+                       c.Cut([](double x, double y) {
+                           return Fill(std::min({CircleD(x, y, 20, 34, 5), CircleD(x, y, 44, 34, 5),
+                                                 Segment(x, y, 10, 8, 54, 58, 7)}));
+                       });
+                       c.Paint([](double x, double y) { return Fill(Segment(x, y, 12, 10, 52, 56, 3.5)); });
+                   },
+                   64, 64});
     out.push_back({"spinner_360",
                    [](C& c) {
                        c.Paint([](double x, double y) {
