@@ -4,6 +4,7 @@
 #include "content/Content.h"
 #include "content/ContentNames.h"
 #include "content/MenuScreens.h"
+#include "content/RaceContent.h"
 #include "content/SplashScreen.h"
 #include "content/TouchControlsContent.h"
 #include "content/WidgetContent.h"
@@ -148,6 +149,8 @@ void BuildMenuScene(Scene&) {
     GameObject::Create("SpawnDroneManager")
         ->AddComponent<SpawnDroneManager>()
         ->SetDroneTemplate(TemplateNames::DRONE);
+    // The race controllers and a track's gates outlive the map scene they are flown in.
+    RaceContent::CreateTrackManager();
     // The controller service comes inactive; the input manager switches it on when it starts.
     GameObject* input = GameObject::Create("InputManager");
     GameObject* service = GameObject::Create("InputDeviceManager", input->GetTransform());
