@@ -254,3 +254,54 @@ TEST_F(LessonRulesTest, ARestartKeepsTheFirstTurnAndDropsTheTracking) {
 }
 
 }  // namespace
+
+namespace {
+
+// What the panel and the display receive when a lesson fills them, in order; no controller is connected, so
+// the device picture is the on-screen sticks'.
+TEST_F(LessonRulesTest, TheLessonFillsThePanelInOrderAndSendsNoEmptyTerm) {
+    std::vector<std::string> heard;
+    auto hear = [&](const char* what) {
+        return [&heard, what](const std::string& text) { heard.push_back(std::string(what) + ":" + text); };
+    };
+    TrainingBase::OnClearUI.Add(&heard, [&] { heard.push_back("clear"); });
+    TrainingBase::OnTitleUpdate.Add(&heard, hear("title"));
+    TrainingBase::OnTextArea1Update.Add(&heard, hear("text1"));
+    TrainingBase::OnTextArea2Update.Add(&heard, hear("text2"));
+    TrainingBase::OnTrainingInstructionsUpdate.Add(&heard, hear("instructions"));
+    TrainingBase::OnTrainingCorrectionUpdate.Add(&heard, hear("correction"));
+    TrainingBase::OnImageArea1Update.Add(&heard, hear("image1"));
+    TrainingBase::OnImageArea2Update.Add(&heard, hear("image2"));
+    const TrainingBase::Pictures pictures{"Radio", "Gamepad", "Keyboard", "Mobile", "Drone"};
+    struct Case {
+        const char* Name;
+        TrainingBase::Terms Terms;
+        std::vector<std::string> Heard;
+    };
+    const Case cases[] = {
+        {"no second text: the device picture",
+         {"T", "D1", "", "I", ""},
+         {"clear", "title:T", "text1:D1", "instructions:I", "image1:Mobile", "image2:Drone"}},
+        {"a second text and a correction",
+         {"T", "D1", "D2", "", "C"},
+         {"clear", "title:T", "text1:D1", "correction:C", "text2:D2", "image2:Drone"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        auto* lesson = GameObject::Create("Lesson")->AddComponent<YawTraining>();
+        lesson->SetTerms(c.Terms);
+        lesson->SetPictures(pictures);
+        heard.clear();
+        lesson->UpdateUI();
+        EXPECT_EQ(heard, c.Heard);
+        Destroy(lesson->GetGameObject());
+    }
+    for (auto* e :
+         {&TrainingBase::OnTitleUpdate, &TrainingBase::OnTextArea1Update, &TrainingBase::OnTextArea2Update,
+          &TrainingBase::OnTrainingInstructionsUpdate, &TrainingBase::OnTrainingCorrectionUpdate,
+          &TrainingBase::OnImageArea1Update, &TrainingBase::OnImageArea2Update})
+        e->Remove(&heard);
+    TrainingBase::OnClearUI.Remove(&heard);
+}
+
+}  // namespace

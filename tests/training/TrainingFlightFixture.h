@@ -13,6 +13,7 @@
 #include "content/ContentNames.h"
 #include "controls/JoystickManager.h"
 #include "controls/MobileJoystick.h"
+#include "core/ApplicationManager.h"
 #include "core/MenuUIManager.h"
 #include "core/NimbrelPaths.h"
 #include "core/SceneLoadManager.h"
@@ -136,6 +137,26 @@ protected:
     void Proceed() {
         TrainingMenuView::OnProceedClicked.Invoke();
         RunWhile([&] { return Menu->IsTransitionInProgress() || Spawner->IsRepositioning(); });
+    }
+    // Ends the current lesson from its intro, the way a text lesson's Proceed does, until lesson `index`
+    // runs.
+    void SkipTo(int index) {
+        while (Training->CurrentTrainingIndex() < index && Training->CurrentTraining()) {
+            AwaitPanel();
+            Training->CurrentTraining()->ChangeTrainingState(TrainingState::DESTROY);
+        }
+        AwaitPanel();
+        ASSERT_EQ(Training->CurrentTrainingIndex(), index);
+    }
+    // From flying through the pause menu back to the main menu.
+    void LeaveThroughThePauseMenu() {
+        GoTo(S::IN_GAME_MENU_SCREEN);
+        GoTo(S::UNLOADING_SCENE_SCREEN);
+        RunWhile(
+            [&] {
+                return Menu->CurrentMenuUIState() != S::MAIN_MENU_SCREEN || Menu->IsTransitionInProgress();
+            },
+            900);
     }
     template <class T>
     T* Lesson() const {
