@@ -119,9 +119,12 @@ protected:
     static Text* InfoValue(const char* row) {
         return GameObject::Find(row)->GetTransform()->Find("Value")->GetComponent<Text>();
     }
+    // In flight, or (for a training) on the lesson panel over the flight.
     void RunUntilFlying() {
         RunWhile([&] {
-            return menu->CurrentMenuUIState() != S::IN_GAME_SCREEN || menu->IsTransitionInProgress();
+            const S state = menu->CurrentMenuUIState();
+            return (state != S::IN_GAME_SCREEN && state != S::TRAINING_IN_GAME_MENU_SCREEN) ||
+                   menu->IsTransitionInProgress();
         });
     }
     void PressEscape() {
