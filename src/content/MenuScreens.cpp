@@ -359,7 +359,7 @@ void MenuScreens::BuildCalibrationScreen(RectTransform* screen) {
         {View::SWEEP_GRAPHICS, "calibration_sweep"},
         {View::CENTER_GRAPHICS, "calibration_center"}};
     for (const auto& [which, sprite] : illustrations) {
-        RectTransform* rect = CreateRect(sprite, processRect, {800, 400}, {0, -40});
+        RectTransform* rect = CreateRect(sprite, processRect, {560, 280}, {0, -30});
         Image* picture = rect->GetGameObject()->AddComponent<Image>();
         picture->SetSprite(Sprite::LoadPng(AssetPath(std::string("sprites/") + sprite + ".png")));
         picture->SetPreserveAspect(true);
