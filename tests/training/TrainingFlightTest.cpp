@@ -1,6 +1,7 @@
 // The whole training flown headless by a scripted pilot on the Stadium training track.
 #include <gtest/gtest.h>
 
+#include "race/RaceFixture.h"
 #include "training/ArmTraining.h"
 #include "training/BasicsTraining.h"
 #include "training/FlightModesTraining.h"
@@ -126,14 +127,27 @@ TEST_F(TrainingFlightTest, AScriptedPilotPassesEveryLessonInOrder) {
     Proceed();
     ASSERT_TRUE(Fly(idle, next(9), 95));
     EXPECT_EQ(Settings->DroneSettings().FlightMode, 0);
-    // 10: the race track replaces the training track; the race's finish ends the lesson.
+    // 10: the race track replaces the training track; the race flown along its racing line ends the lesson.
     AwaitPanel();
     ASSERT_NE(Lesson<RaceTrackTraining>(), nullptr);
     Proceed();
-    RunWhile([&] { return Generated.size() < 2; });
+    RunWhile([&] { return Generated.size() < 2 || Spawner->IsRepositioning(); });
     EXPECT_EQ(Tracks->TrackName(), RaceTrackTraining::RACE_TRACK_NAME);
-    // The race is the race controller's business; its finish is what the lesson hears.
-    Tracks->TrackLapController()->OnRaceFinished.Invoke();
+    TrackGeneratorController* generator = Tracks->TrackGeneratorController();
+    ASSERT_NE(generator->RacingLinePath(), nullptr);
+    auto* carrier = GameObject::Create("Race Pilot")->AddComponent<PathPilot>();
+    carrier->Body = Body();
+    carrier->Body->SetIsKinematic(true);
+    carrier->Loop = generator->RacingLinePath();
+    carrier->Distance = carrier->Loop->GetClosestDistanceAlongPath(
+                            generator->TrackData()->TimerGateData.front().LocalPosition.ToVector3()) -
+                        15.0;
+    carrier->Speed = 15;
+    const float raceSeconds =
+        carrier->Loop->Length() * static_cast<float>(generator->TrackData()->LapCount) / 15;
+    ASSERT_TRUE(Fly([] {}, next(10), raceSeconds + 10));
+    carrier->Speed = 0;
+    carrier->Body->SetIsKinematic(false);
     EXPECT_EQ(index(), 11);
     // 11: the closing text; Proceed leaves the map.
     AwaitPanel();

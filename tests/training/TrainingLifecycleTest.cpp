@@ -1,7 +1,10 @@
 // Pause, restart and leaving the map in the middle of a lesson; the rate swap; the manager's edge cases.
 #include <gtest/gtest.h>
 
+#include "controls/InputManager.h"
 #include "drone/RatesManager.h"
+#include "engine/input/Input.h"
+#include "engine/input/VirtualController.h"
 #include "training/ArmTraining.h"
 #include "training/BasicsTraining.h"
 #include "training/NextStepsTraining.h"
@@ -11,6 +14,7 @@
 #include "training/ThrottleTraining.h"
 #include "training/TrainingFlightFixture.h"
 #include "training/YawTraining.h"
+#include "widgets/MessageWindowManager.h"
 
 using namespace nimbrel;
 using namespace nimbrel::testing;
@@ -265,6 +269,45 @@ TEST_F(TrainingFlightTest, BrokenOrEmptySequencesNeverStartAMissingLesson) {
         EXPECT_EQ(Training->CurrentTrainingIndex(), -1);
         EXPECT_TRUE(Settings->RateSettings().CompareTo(PilotRates));
     }
+}
+
+}  // namespace
+
+namespace {
+
+// With a radio connected (its ready-made calibration applies by name), Proceed with the throttle stick up
+// warns and stays in the intro; lowered, it starts the flying.
+TEST_F(TrainingFlightTest, ProceedWithTheThrottleUpShowsTheWarning) {
+    Input::SetPhysicalControllersIgnored(true);
+    VirtualController radio(
+        {.Name = "FrSky Taranis Joystick", .VendorId = 0x0483, .ProductId = 0x5710, .AxisCount = 8});
+    constexpr int THROTTLE_AXIS = 2;
+    radio.SetAxis(THROTTLE_AXIS, -1);
+    RunWhile([&] { return !InputManager::Instance()->IsAnyJoystickConnected(); });
+    Frames(2);
+    ASSERT_TRUE(Settings->JoystickSettings().IsCalibrated);
+    StartTraining();
+    SkipTo(ARM);
+    auto* arm = Lesson<ArmTraining>();
+    int shown = 0;
+    MessageWindowManager::OnMessageWindowShown.Add(&shown, [&] { ++shown; });
+
+    radio.SetAxis(THROTTLE_AXIS, -0.5f);  // a quarter of the travel
+    Frames(1);
+    // The window announcing the ready-made calibration may still be up; the warning then waits behind it.
+    MessageWindowManager* windows = MessageWindowManager::Instance();
+    const size_t queued = windows->QueuedCount();
+    TrainingMenuView::OnProceedClicked.Invoke();
+    EXPECT_EQ(arm->State(), TrainingState::INTRO);
+    RunWhile([&] { return shown == 0 && windows->QueuedCount() == queued; }, 60);
+
+    radio.SetAxis(THROTTLE_AXIS, -1);
+    Frames(1);
+    TrainingMenuView::OnProceedClicked.Invoke();
+    EXPECT_EQ(arm->State(), TrainingState::PILOT);
+    EXPECT_EQ(shown + static_cast<int>(windows->QueuedCount() - queued), 1);
+    MessageWindowManager::OnMessageWindowShown.Remove(&shown);
+    Input::SetPhysicalControllersIgnored(false);
 }
 
 }  // namespace
