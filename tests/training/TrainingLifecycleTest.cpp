@@ -10,6 +10,7 @@
 #include "training/NextStepsTraining.h"
 #include "training/PitchThrottleTraining.h"
 #include "training/PitchTraining.h"
+#include "training/RaceTrackTraining.h"
 #include "training/RollThrottleTraining.h"
 #include "training/ThrottleTraining.h"
 #include "training/TrainingFlightFixture.h"
@@ -308,6 +309,33 @@ TEST_F(TrainingFlightTest, ProceedWithTheThrottleUpShowsTheWarning) {
     EXPECT_EQ(shown + static_cast<int>(windows->QueuedCount() - queued), 1);
     MessageWindowManager::OnMessageWindowShown.Remove(&shown);
     Input::SetPhysicalControllersIgnored(false);
+}
+
+}  // namespace
+
+namespace {
+
+// The race as the last lesson: its end leaves the map, and the routine that would put the training track back
+// starts no load that the end of the flight would have to tear down.
+TEST_F(TrainingFlightTest, TheRaceAsTheLastLessonLeavesWithoutReloadingTheTrainingTrack) {
+    Training->SetTrainingSequence({"Lesson Race Track"});
+    StartTraining();
+    ASSERT_NE(Lesson<RaceTrackTraining>(), nullptr);
+    Proceed();
+    RunWhile([&] { return Generated.size() < 2 || Spawner->IsRepositioning(); });
+    LogCapture log;
+    Tracks->TrackLapController()->OnRaceFinished.Invoke();
+    EXPECT_EQ(Menu->CurrentMenuUIState(), S::UNLOADING_SCENE_SCREEN);
+    RunWhile(
+        [&] { return Menu->CurrentMenuUIState() != S::MAIN_MENU_SCREEN || Menu->IsTransitionInProgress(); },
+        900);
+    Frames(30);
+    const std::vector<std::string> loads{"Training", "Training Race Map"};
+    EXPECT_EQ(Generated, loads);
+    EXPECT_FALSE(Tracks->TrackGeneratorController()->IsLoading());
+    EXPECT_EQ(Tracks->TrackGeneratorController()->TrackData(), nullptr);
+    EXPECT_FALSE(log.Contains("Can't destroy track"));
+    EXPECT_TRUE(Settings->RateSettings().CompareTo(PilotRates));
 }
 
 }  // namespace
