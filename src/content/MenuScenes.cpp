@@ -10,6 +10,7 @@
 #include "content/TrainingContent.h"
 #include "content/WidgetContent.h"
 #include "controls/InputManager.h"
+#include "controls/JoystickCalibrationView.h"
 #include "controls/JoystickManager.h"
 #include "controls/LeftJoystick.h"
 #include "controls/RightJoystick.h"
@@ -26,9 +27,12 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "screens/CanvasBackground.h"
 #include "screens/CanvasChangeListener.h"
 #include "screens/CanvasPlatformSwitcher.h"
+#include "screens/UINavigationController.h"
+#include "widgets/NimbrelNavigationElement.h"
 
 namespace nimbrel {
 namespace {
@@ -93,6 +97,32 @@ void BuildScreenContent(MenuUIState state, RectTransform* screen) {
         default:
             break;
     }
+}
+
+// The keyboard focus with each screen's default node and the scrollbars that follow it.
+void CreateNavigation(const std::vector<MenuStateToCanvas>& screens) {
+    auto find = [&](MenuUIState state, const char* path) -> Transform* {
+        for (const MenuStateToCanvas& entry : screens)
+            if (entry.MenuUIState == state) return entry.RectTransform->Find(path);
+        return nullptr;
+    };
+    auto node = [&](MenuUIState state, const char* path) -> NimbrelNavigationElement* {
+        Transform* t = find(state, path);
+        return t ? t->GetComponent<NimbrelNavigationElement>() : nullptr;
+    };
+    UINavigationController::Defaults defaults;
+    defaults.MainMenu = node(MenuUIState::MAIN_MENU_SCREEN, "Quick Fly Button");
+    defaults.IngameMenu = node(MenuUIState::IN_GAME_MENU_SCREEN, "Resume Button");
+    defaults.JoystickCalibration =
+        node(MenuUIState::JOYSTICK_CALIBRATION_SCREEN, "Input View/Start Calibration Button");
+    defaults.RadioOrJoystick = node(MenuUIState::JOYSTICK_CALIBRATION_SCREEN,
+                                    "Calibration Process/Type Pick/FPV Radio Transmitter Button");
+    Scrollbar* trackBar = nullptr;
+    if (Transform* list = find(MenuUIState::CHOOSE_TRACK_SCREEN, "Track List"))
+        if (auto* scroll = list->GetComponent<ScrollRect>()) trackBar = scroll->VerticalScrollbar();
+    auto* navigation = GameObject::Create("UINavigationController")->AddComponent<UINavigationController>();
+    navigation->SetDefaults(defaults);
+    navigation->SetScrollbars(nullptr, trackBar, nullptr, nullptr);
 }
 
 }  // namespace
@@ -196,6 +226,7 @@ void BuildMenuScene(Scene&) {
         }
         entries.push_back(entry);
     }
+    CreateNavigation(entries);
     mobile->AddComponent<CanvasChangeListener>()->SetMenuStates(std::move(entries));
     canvas->AddComponent<CanvasPlatformSwitcher>()->SetLayouts(pc, mobile);
 }

@@ -27,6 +27,7 @@
 #include "screens/IngameMenuButtonListener.h"
 #include "screens/LoadingSceneMenuController.h"
 #include "screens/MainMenuButtonListener.h"
+#include "screens/UINavigationController.h"
 #include "widgets/NimbrelButton.h"
 #include "widgets/NimbrelNavigationElement.h"
 
@@ -44,6 +45,8 @@ constexpr Color INFO_COLOR{0.80f, 0.86f, 0.93f, 1.0f};
 constexpr Color FRAME_COLOR{0.20f, 0.62f, 0.95f, 1.0f};
 constexpr Vector4 PANEL_BORDER{16, 16, 16, 16};
 constexpr float CHANNEL_ROW_STEP = 80;
+// Quiet enough to pass for a rail while the whole list fits.
+constexpr Color SCROLL_HANDLE_COLOR{0.20f, 0.62f, 0.95f, 0.45f};
 constexpr Color BAR_TRACK_COLOR{1.0f, 1.0f, 1.0f, 0.18f};
 constexpr Color GOOD_CALIBRATION_COLOR{0.35f, 0.85f, 0.45f, 1.0f};
 constexpr Color BAD_CALIBRATION_COLOR{0.95f, 0.35f, 0.30f, 1.0f};
@@ -124,8 +127,10 @@ std::vector<NimbrelButton*> ButtonColumn(
 }  // namespace
 
 void MenuScreens::RegisterTemplates() {
-    Templates::RegisterWith<RectTransform>(MAP_RECTANGLE_TEMPLATE,
-                                           [](GameObject& root) { WidgetContent::BuildMapRectangle(root); });
+    Templates::RegisterWith<RectTransform>(MAP_RECTANGLE_TEMPLATE, [](GameObject& root) {
+        WidgetContent::BuildMapRectangle(root);
+        root.SetTag(UINavigationController::MAP_RECTANGLE_TAG);
+    });
     Templates::RegisterWith<RectTransform>(TRACK_BUTTON_TEMPLATE, [](GameObject& root) {
         root.GetTransformAs<RectTransform>()->SetSizeDelta(TRACK_BUTTON_SIZE);
         WidgetContent::BuildButton(root, WidgetContent::ButtonKind::DESKTOP);
@@ -237,6 +242,19 @@ void MenuScreens::BuildTrackScreen(RectTransform* screen) {
     scroll->SetViewport(viewport);
     scroll->SetHorizontal(false);
     scroll->SetMovementType(ScrollRect::MovementType::CLAMPED);
+    // The list's scroll position, which the keyboard focus moves along with it.
+    RectTransform* barRect = CreateRect("Scrollbar", viewport, {8, 0}, {0, 0});
+    barRect->SetAnchors({1, 0}, {1, 1});
+    barRect->SetPivot({1, 0.5f});
+    RectTransform* handle = CreateRect("Handle", barRect, {0, 0});
+    handle->StretchToParent();
+    Image* handleImage = handle->GetGameObject()->AddComponent<Image>();
+    handleImage->SetColor(SCROLL_HANDLE_COLOR);
+    handleImage->SetRaycastTarget(false);
+    auto* scrollbar = barRect->GetGameObject()->AddComponent<Scrollbar>();
+    scrollbar->SetHandleRect(handle);
+    scrollbar->SetDirection(Scrollbar::Direction::BOTTOM_TO_TOP);
+    scroll->SetVerticalScrollbar(scrollbar);
 
     auto* listener = screen->GetGameObject()->AddComponent<ChooseTrackButtonListener>();
     listener->SetPrefabNimbrelButtonLong(TRACK_BUTTON_TEMPLATE);

@@ -10,6 +10,7 @@
 
 #include "content/Content.h"
 #include "content/ContentNames.h"
+#include "content/MenuSceneTest.h"
 #include "controls/CalibrationPilot.h"
 #include "controls/InputManager.h"
 #include "controls/JoystickCalibrationView.h"
@@ -19,6 +20,7 @@
 #include "core/SceneLoadManager.h"
 #include "core/SettingsManager.h"
 #include "engine/input/Input.h"
+#include "engine/input/InputSystem.h"
 #include "engine/input/VirtualController.h"
 #include "engine/io/FileSystem.h"
 #include "engine/localization/LocalizationManager.h"
@@ -27,6 +29,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UISystem.h"
 #include "screens/ChooseTrackButtonListener.h"
+#include "screens/UINavigationController.h"
 #include "support/DataPackageCopy.h"
 #include "support/EngineFixture.h"
 #include "support/FakeTrackManager.h"
@@ -34,84 +37,15 @@
 #include "widgets/MessageWindow.h"
 #include "widgets/MessageWindowManager.h"
 #include "widgets/NimbrelButton.h"
+#include "widgets/NimbrelNavigationElement.h"
 
 namespace nimbrel::testing {
 namespace {
 
-using S = MenuUIState;
 using View = JoystickCalibrationView;
 using Step = JoystickManager::CalibrationStep;
 
-class CalibrationScreenTest : public EngineTest {
-protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        Input::SetPhysicalControllersIgnored(true);
-        UISystem::Get().SetScreenSize({2400, 1080});
-        RegisterContent();
-        SceneManager::LoadSceneAsync(SceneNames::SPLASH);
-        Frames(1);
-        HoldStartUp();
-        menu = MenuUIManager::Instance();
-        windows = MessageWindowManager::Instance();
-        SceneLoadManager* loader = SceneLoadManager::Instance();
-        loader->LoadScene(SceneNames::BACKGROUND, LoadSceneMode::ADDITIVE,
-                          [&] { loader->LoadScene(SceneNames::MENU, LoadSceneMode::ADDITIVE); });
-        RunWhile([&] { return !SceneManager::GetSceneByName(SceneNames::MENU) || loader->IsSceneLoading(); });
-        settings = SettingsManager::Instance();
-        ASSERT_NE(settings, nullptr);
-        settings->VerifyFiles();
-        RunWhile([&] { return !settings->IsVerified(); });
-        view = FindObjectOfType<JoystickCalibrationView>();
-        ASSERT_NE(view, nullptr);
-        joystick = JoystickManager::Instance();
-    }
-    void TearDown() override {
-        pad.reset();
-        EngineTest::TearDown();
-    }
-    void RunWhile(const std::function<bool()>& busy, int limit = 600, int line = __builtin_LINE()) {
-        for (int i = 0; i < limit && busy(); ++i) Frames(1);
-        EXPECT_FALSE(busy()) << "waited from line " << line;
-    }
-    void GoTo(S state) {
-        menu->ChangeMenuUIState(state);
-        RunWhile([&] { return menu->IsTransitionInProgress(); });
-    }
-    void Plug(const Script& script) {
-        pad = std::make_unique<VirtualController>(script.Controller);
-        Frames(3);
-        ASSERT_TRUE(InputManager::Instance()->IsAnyJoystickConnected());
-        // A controller with a ready-made calibration is announced; that is not this screen's business.
-        TakeWindow();
-    }
-    // The message term of the window open within half a second, "" for none; the window is closed.
-    std::string TakeWindow() {
-        for (int i = 0; i < 30 && !windows->IsMessageWindowOpened(); ++i) Frames(1);
-        if (!windows->IsMessageWindowOpened()) return "";
-        Transform* message = windows->DefaultMessageWindow()->GetTransform()->Find("Panel/Message");
-        std::string term = message ? message->GetComponent<Text>()->GetText() : "?";
-        windows->DefaultMessageWindow()->FirstNButton()->Click();
-        RunWhile([&] { return windows->IsMessageWindowOpened(); }, 60);
-        return term;
-    }
-    void Press(NimbrelButton* button) {
-        ASSERT_NE(button, nullptr);
-        button->Click();
-        Frames(20);
-    }
-    static std::string T(const char* term) { return LocalizationManager::Translate(term); }
-    static bool Shown(GameObject* go) { return go && go->ActiveInHierarchy(); }
-
-    DataPackageCopy data;
-    FakeTrackManager tracks;
-    MenuUIManager* menu = nullptr;
-    MessageWindowManager* windows = nullptr;
-    SettingsManager* settings = nullptr;
-    View* view = nullptr;
-    JoystickManager* joystick = nullptr;
-    std::unique_ptr<VirtualController> pad;
-};
+using CalibrationScreenTest = MenuSceneTest;
 
 constexpr const char* GAMEPAD_WARNING = "Joystick Calibration/Supported But Not Preferred";
 
@@ -143,12 +77,17 @@ TEST_F(CalibrationScreenTest, ControllerCalibratedThroughTheScreenWithEachPhaseS
         GoTo(S::MAIN_MENU_SCREEN);
         Plug(script);
         const bool gamepad = script.Type == JoystickManager::RADIO_TYPE_GAMEPAD;
-        GoTo(S::JOYSTICK_CALIBRATION_SCREEN);
+        // Down to the calibration entry and Return.
+        auto* entry = GameObject::Find("Joystick Calibration Button")->GetComponent<NimbrelButton>();
+        for (int i = 0; i < 6 && Focused() != entry; ++i) Key(KeyCode::DOWN_ARROW);
+        PressFocused(entry);
+        RunWhile([&] { return menu->IsTransitionInProgress(); });
+        ASSERT_EQ(menu->CurrentMenuUIState(), S::JOYSTICK_CALIBRATION_SCREEN);
         EXPECT_EQ(TakeWindow(), gamepad ? GAMEPAD_WARNING : "");
         EXPECT_EQ(view->InputView()->Alpha(), 1);
         EXPECT_EQ(view->ProcessView()->Alpha(), 0);
 
-        Press(view->StartButton());
+        PressFocused(view->StartButton());
         EXPECT_TRUE(joystick->IsCalibrationRunning());
         EXPECT_EQ(view->InputView()->Alpha(), 0);
         EXPECT_FALSE(view->InputView()->Interactable());
@@ -156,7 +95,10 @@ TEST_F(CalibrationScreenTest, ControllerCalibratedThroughTheScreenWithEachPhaseS
         EXPECT_TRUE(Shown(view->TypePickView()));
         EXPECT_EQ(view->HintText()->GetText(), T("Joystick Calibration/Keep Moving"));
 
-        Press(gamepad ? view->RegularJoystickButton() : view->FpvRadioTransmitterButton());
+        // The focus is on the type choice: Right for the gamepad, then Return.
+        EXPECT_EQ(Focused(), view->FpvRadioTransmitterButton());
+        if (gamepad) Key(KeyCode::RIGHT_ARROW);
+        PressFocused(gamepad ? view->RegularJoystickButton() : view->FpvRadioTransmitterButton());
         EXPECT_EQ(joystick->RadioInputType(), script.Type);
         EXPECT_FALSE(Shown(view->TypePickView()));
         EXPECT_FALSE(view->ProcessView()->Interactable());
@@ -208,6 +150,7 @@ TEST_F(CalibrationScreenTest, ControllerCalibratedThroughTheScreenWithEachPhaseS
         // Back on the input view, with the gamepad warning again, the status of the new calibration and the
         // bars at rest in their own colour.
         EXPECT_EQ(TakeWindow(), gamepad ? GAMEPAD_WARNING : "");
+        EXPECT_EQ(Focused(), view->StartButton());
         EXPECT_TRUE(settings->JoystickSettings().IsCalibrated);
         EXPECT_EQ(view->InputView()->Alpha(), 1);
         EXPECT_EQ(view->ProcessView()->Alpha(), 0);

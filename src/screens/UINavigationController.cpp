@@ -1,0 +1,258 @@
+#include "screens/UINavigationController.h"
+
+#include <algorithm>
+
+#include "controls/JoystickManager.h"
+#include "core/MenuUIManager.h"
+#include "engine/input/Input.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/ScrollRect.h"
+#include "screens/ChooseMapButtonController.h"
+#include "screens/ChooseTrackButtonListener.h"
+#include "widgets/MessageWindow.h"
+#include "widgets/MessageWindowManager.h"
+#include "widgets/NimbrelButton.h"
+#include "widgets/NimbrelNavigationElement.h"
+#include "widgets/NimbrelUIBase.h"
+
+namespace nimbrel {
+namespace {
+
+using Nav = UINavigationController;
+
+NimbrelUIBase* WidgetOf(NimbrelNavigationElement* node) {
+    return node ? node->Base.Get() : nullptr;
+}
+
+NimbrelNavigationElement* NodeOf(NimbrelButton* button) {
+    return button && button->IsActiveAndEnabled() ? button->GetComponent<NimbrelNavigationElement>()
+                                                  : nullptr;
+}
+
+void AddToScrollbar(Scrollbar* bar, float change) {
+    if (bar) bar->SetValue(std::clamp(bar->Value() + change, 0.0f, 1.0f));
+}
+
+}  // namespace
+
+void UINavigationController::Initialize() {
+    Singleton::Initialize();
+    ClearFocus();
+}
+
+void UINavigationController::SetDefaults(const Defaults& defaults) {
+    _mainMenuDefaultInitial = defaults.MainMenu;
+    _ingameMenuDefaultInitial = defaults.IngameMenu;
+    _trainingIngameMenuDefaultInitial = defaults.TrainingIngameMenu;
+    _joystickCalibrationDefaultInitial = defaults.JoystickCalibration;
+    _viewRadioOrJoystickDefaultInitial = defaults.RadioOrJoystick;
+    _settingsDefaultInitial = defaults.Settings;
+}
+
+void UINavigationController::SetScrollbars(Scrollbar* mapRectangles, Scrollbar* trackButtons,
+                                           Scrollbar* videoSettings, Scrollbar* rateSettings) {
+    _mapRectangleScrollbar = mapRectangles;
+    _trackButtonScrollbar = trackButtons;
+    _videoSettingsScrollbar = videoSettings;
+    _rateSettingsScrollbar = rateSettings;
+}
+
+void UINavigationController::OnEnable() {
+    NimbrelNavigationElement::OnNavigationElementHovered.Add(this, &Nav::OnNavigationElementHovered);
+    MenuUIManager::OnTransitionInDone.Add(this, &Nav::OnTransitionInDone);
+    MessageWindowManager::OnMessageWindowShown.Add(this, &Nav::OnMessageWindowShown);
+    MessageWindowManager::OnMessageWindowClosed.Add(this, &Nav::OnMessageWindowClosed);
+    ChooseMapButtonController::OnMapNavElementsInstantiated.Add(this, &Nav::UpdateChooseSceneDefaultInitial);
+    ChooseTrackButtonListener::OnTrackNavElementsInstantiated.Add(this,
+                                                                  &Nav::UpdateChooseTrackDefaultInitial);
+    JoystickManager::OnJoystickCalibrationStarted.Add(this, &Nav::OnJoystickCalibrationStarted);
+    JoystickManager::OnJoystickCalibrationCompleted.Add(this, &Nav::OnJoystickCalibrationCompleted);
+}
+
+void UINavigationController::OnDisable() {
+    NimbrelNavigationElement::OnNavigationElementHovered.RemoveAll(this);
+    MenuUIManager::OnTransitionInDone.RemoveAll(this);
+    MessageWindowManager::OnMessageWindowShown.RemoveAll(this);
+    MessageWindowManager::OnMessageWindowClosed.RemoveAll(this);
+    ChooseMapButtonController::OnMapNavElementsInstantiated.RemoveAll(this);
+    ChooseTrackButtonListener::OnTrackNavElementsInstantiated.RemoveAll(this);
+    JoystickManager::OnJoystickCalibrationStarted.RemoveAll(this);
+    JoystickManager::OnJoystickCalibrationCompleted.RemoveAll(this);
+}
+
+bool UINavigationController::IsShown(NimbrelNavigationElement* node) {
+    NimbrelUIBase* widget = WidgetOf(node);
+    return node && node->GetGameObject()->ActiveInHierarchy() && widget && widget->IsActiveAndEnabled();
+}
+
+void UINavigationController::EndHover(NimbrelNavigationElement* node) {
+    if (NimbrelUIBase* widget = WidgetOf(node)) widget->HoverEnd();
+}
+
+void UINavigationController::ClearFocus() {
+    EndHover(_current.Get());
+    _current = nullptr;
+    _defaultInitial = nullptr;
+}
+
+void UINavigationController::UpdateDefaultInitial(NimbrelNavigationElement* node) {
+    EndHover(_current.Get());
+    _defaultInitial = node;
+    _current = IsShown(node) ? node : nullptr;
+    if (NimbrelUIBase* widget = WidgetOf(_current.Get())) widget->HoverBegin();
+}
+
+void UINavigationController::OnNavigationElementHovered(NimbrelNavigationElement* node) {
+    if (node == _current.Get()) return;
+    EndHover(_current.Get());
+    _current = node;
+}
+
+void UINavigationController::OnTransitionInDone(MenuUIState newState) {
+    MenuUIManager* menu = MenuUIManager::Instance();
+    if (menu && menu->PreviousMenuUIState() == MenuUIState::MAIN_MENU_SCREEN && _current)
+        _mainMenuDefaultInitial = _current;
+    NimbrelNavigationElement* target = nullptr;
+    switch (newState) {
+        case MenuUIState::MAIN_MENU_SCREEN:
+            target = _mainMenuDefaultInitial.Get();
+            break;
+        case MenuUIState::SETTING_MENU_SCREEN:
+            target = _settingsDefaultInitial.Get();
+            break;
+        case MenuUIState::CHOOSE_SCENE_SCREEN:
+            target = _chooseSceneDefaultInitial.Get();
+            break;
+        case MenuUIState::CHOOSE_TRACK_SCREEN:
+            target = _chooseTrackDefaultInitial.Get();
+            break;
+        case MenuUIState::JOYSTICK_CALIBRATION_SCREEN:
+            target = _joystickCalibrationDefaultInitial.Get();
+            break;
+        case MenuUIState::IN_GAME_MENU_SCREEN:
+            target = _ingameMenuDefaultInitial.Get();
+            break;
+        case MenuUIState::TRAINING_IN_GAME_MENU_SCREEN:
+            target = _trainingIngameMenuDefaultInitial.Get();
+            break;
+        default:
+            ClearFocus();
+            return;
+    }
+    UpdateDefaultInitial(target);
+}
+
+void UINavigationController::OnMessageWindowShown() {
+    _defaultInitial = _current;
+    MessageWindowManager* windows = MessageWindowManager::Instance();
+    MessageWindow* window = windows ? windows->DefaultMessageWindow() : nullptr;
+    if (window) {
+        NimbrelNavigationElement* target = NodeOf(window->FirstNButton());
+        if (!IsShown(target)) target = NodeOf(window->FirstSButton());
+        if (IsShown(target)) {
+            EndHover(_current.Get());
+            _current = target;
+        }
+    }
+    if (NimbrelUIBase* widget = WidgetOf(_current.Get())) widget->HoverBegin();
+}
+
+void UINavigationController::OnMessageWindowClosed() {
+    EndHover(_current.Get());
+    _current = IsShown(_defaultInitial.Get()) ? _defaultInitial.Get() : nullptr;
+    if (NimbrelUIBase* widget = WidgetOf(_current.Get())) widget->HoverBegin();
+}
+
+void UINavigationController::UpdateChooseSceneDefaultInitial(NimbrelNavigationElement* firstMapRectangle,
+                                                             int mapRectangleCount) {
+    _chooseSceneDefaultInitial = firstMapRectangle;
+    _mapRectangleCount = mapRectangleCount;
+}
+
+void UINavigationController::UpdateChooseTrackDefaultInitial(NimbrelNavigationElement* firstTrackButton) {
+    _chooseTrackDefaultInitial = firstTrackButton;
+}
+
+void UINavigationController::OnJoystickCalibrationStarted() {
+    UpdateDefaultInitial(_viewRadioOrJoystickDefaultInitial.Get());
+}
+
+void UINavigationController::OnJoystickCalibrationCompleted() {
+    UpdateDefaultInitial(_joystickCalibrationDefaultInitial.Get());
+}
+
+void UINavigationController::Update() {
+    if (!_current) return;
+    if (Input::GetKeyDown(_inputReturn)) {
+        // A node hidden since it was focused is not pressed.
+        if (IsShown(_current.Get())) WidgetOf(_current.Get())->Click();
+    } else if (Input::GetKeyDown(_inputUp)) {
+        SelectUp();
+    } else if (Input::GetKeyDown(_inputLeft)) {
+        SelectLeft();
+    } else if (Input::GetKeyDown(_inputDown)) {
+        SelectDown();
+    } else if (Input::GetKeyDown(_inputRight)) {
+        SelectRight();
+    }
+}
+
+void UINavigationController::SelectUp() {
+    Move(Direction::UP);
+}
+void UINavigationController::SelectDown() {
+    Move(Direction::DOWN);
+}
+void UINavigationController::SelectLeft() {
+    Move(Direction::LEFT);
+}
+void UINavigationController::SelectRight() {
+    Move(Direction::RIGHT);
+}
+
+void UINavigationController::Move(Direction direction) {
+    NimbrelNavigationElement* current = _current.Get();
+    if (!current) {
+        UpdateDefaultInitial(_defaultInitial.Get());
+        return;
+    }
+    NimbrelNavigationElement* next = nullptr;
+    switch (direction) {
+        case Direction::UP:
+            next = current->Up.Get();
+            break;
+        case Direction::DOWN:
+            next = current->Down.Get();
+            break;
+        case Direction::LEFT:
+            next = current->Left.Get();
+            break;
+        case Direction::RIGHT:
+            next = current->Right.Get();
+            break;
+    }
+    // A link to a hidden node counts as none.
+    if (!IsShown(next)) return;
+    EndHover(current);
+    _current = next;
+    WidgetOf(next)->HoverBegin();
+    Scroll(direction, next);
+}
+
+void UINavigationController::Scroll(Direction direction, NimbrelNavigationElement* node) {
+    const GameObject* go = node->GetGameObject();
+    const float sign = direction == Direction::UP || direction == Direction::RIGHT ? 1.0f : -1.0f;
+    if (direction == Direction::UP || direction == Direction::DOWN) {
+        if (go->CompareTag(TRACK_BUTTON_TAG))
+            AddToScrollbar(_trackButtonScrollbar.Get(), sign * TRACK_BUTTON_SCROLL_STEP);
+        else if (go->CompareTag(VIDEO_SETTINGS_TAG))
+            AddToScrollbar(_videoSettingsScrollbar.Get(), sign * VIDEO_SETTINGS_SCROLL_STEP);
+        else if (go->CompareTag(RATE_SETTINGS_TAG))
+            AddToScrollbar(_rateSettingsScrollbar.Get(), sign * RATE_SETTINGS_SCROLL_STEP);
+    } else if (go->CompareTag(MAP_RECTANGLE_TAG) && _mapRectangleCount > 1) {
+        // One tile has nowhere to scroll to, and its step would divide by zero.
+        AddToScrollbar(_mapRectangleScrollbar.Get(), sign / static_cast<float>(_mapRectangleCount - 1));
+    }
+}
+
+}  // namespace nimbrel

@@ -1,0 +1,99 @@
+#pragma once
+// The menus by keyboard: one focused navigation node, shown with its widget's own hover look. Return clicks
+// it, the arrows move along its links (no wrapping) and long lists scroll along with the focus. Each screen
+// focuses its default once it has come in, a message window takes the focus while open and gives it back, a
+// calibration moves it to the controller-type choice and back, and a node hovered by the pointer becomes the
+// focused one. A hidden node (its object inactive) is never focused and never clicked: a pooled list entry
+// that is not shown may still be bound to something stale.
+#include "core/MenuUIState.h"
+#include "core/Singleton.h"
+#include "engine/input/KeyCode.h"
+
+namespace nimbrel {
+
+class NimbrelButton;
+class NimbrelNavigationElement;
+class Scrollbar;
+
+class UINavigationController : public Singleton<UINavigationController> {
+public:
+    static constexpr const char* TRACK_BUTTON_TAG = "Track Button";
+    static constexpr const char* VIDEO_SETTINGS_TAG = "Video Settings";
+    static constexpr const char* RATE_SETTINGS_TAG = "Rate Settings";
+    static constexpr const char* MAP_RECTANGLE_TAG = "Map Rectangle";
+    static constexpr float TRACK_BUTTON_SCROLL_STEP = 0.5f;
+    static constexpr float VIDEO_SETTINGS_SCROLL_STEP = 0.15f;
+    static constexpr float RATE_SETTINGS_SCROLL_STEP = 0.1f;
+
+    struct Defaults {
+        NimbrelNavigationElement* MainMenu = nullptr;
+        NimbrelNavigationElement* IngameMenu = nullptr;
+        NimbrelNavigationElement* TrainingIngameMenu = nullptr;
+        NimbrelNavigationElement* JoystickCalibration = nullptr;
+        NimbrelNavigationElement* RadioOrJoystick = nullptr;
+        NimbrelNavigationElement* Settings = nullptr;
+    };
+    // Scene wiring.
+    void SetDefaults(const Defaults& defaults);
+    void SetScrollbars(Scrollbar* mapRectangles, Scrollbar* trackButtons, Scrollbar* videoSettings,
+                       Scrollbar* rateSettings);
+
+    NimbrelNavigationElement* Current() const { return _current.Get(); }
+    NimbrelNavigationElement* DefaultInitial() const { return _defaultInitial.Get(); }
+
+    // Focuses the node: the old one's hover look ends, the node becomes the focused one and the default, and
+    // its hover look begins. A hidden node leaves nothing focused.
+    void UpdateDefaultInitial(NimbrelNavigationElement* node);
+    void SelectUp();
+    void SelectDown();
+    void SelectLeft();
+    void SelectRight();
+
+    // Handlers.
+    void OnNavigationElementHovered(NimbrelNavigationElement* node);
+    void OnTransitionInDone(MenuUIState newState);
+    void OnMessageWindowShown();
+    void OnMessageWindowClosed();
+    void UpdateChooseSceneDefaultInitial(NimbrelNavigationElement* firstMapRectangle, int mapRectangleCount);
+    void UpdateChooseTrackDefaultInitial(NimbrelNavigationElement* firstTrackButton);
+    void OnJoystickCalibrationStarted();
+    void OnJoystickCalibrationCompleted();
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void Update() override;
+
+protected:
+    void Initialize() override;
+
+private:
+    enum class Direction { UP, DOWN, LEFT, RIGHT };
+    void Move(Direction direction);
+    void Scroll(Direction direction, NimbrelNavigationElement* node);
+    void EndHover(NimbrelNavigationElement* node);
+    void ClearFocus();
+    static bool IsShown(NimbrelNavigationElement* node);
+
+    Ref<Scrollbar> _mapRectangleScrollbar;
+    Ref<Scrollbar> _trackButtonScrollbar;
+    Ref<Scrollbar> _videoSettingsScrollbar;
+    Ref<Scrollbar> _rateSettingsScrollbar;
+    Ref<NimbrelNavigationElement> _mainMenuDefaultInitial;
+    Ref<NimbrelNavigationElement> _ingameMenuDefaultInitial;
+    Ref<NimbrelNavigationElement> _trainingIngameMenuDefaultInitial;
+    Ref<NimbrelNavigationElement> _joystickCalibrationDefaultInitial;
+    Ref<NimbrelNavigationElement> _viewRadioOrJoystickDefaultInitial;
+    Ref<NimbrelNavigationElement> _settingsDefaultInitial;
+    KeyCode _inputReturn = KeyCode::RETURN;
+    KeyCode _inputUp = KeyCode::UP_ARROW;
+    KeyCode _inputLeft = KeyCode::LEFT_ARROW;
+    KeyCode _inputDown = KeyCode::DOWN_ARROW;
+    KeyCode _inputRight = KeyCode::RIGHT_ARROW;
+    Ref<NimbrelNavigationElement> _current;
+    Ref<NimbrelNavigationElement> _defaultInitial;
+    Ref<NimbrelNavigationElement> _chooseSceneDefaultInitial;
+    Ref<NimbrelNavigationElement> _chooseTrackDefaultInitial;
+    int _mapRectangleCount = 0;
+};
+
+}  // namespace nimbrel

@@ -1,0 +1,177 @@
+// The menus by keyboard: every screen walked with the arrows from its default focus, message windows taking
+// and giving back the focus, the pointer moving it, and hidden list entries never focused or pressed.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "content/MenuSceneTest.h"
+#include "core/Maps.h"
+#include "core/NimbrelPaths.h"
+#include "engine/ui/ScrollRect.h"
+#include "screens/ChooseMapButtonListener.h"
+#include "screens/UINavigationController.h"
+#include "widgets/MessageWindowParams.h"
+#include "widgets/NimbrelNavigationElement.h"
+
+namespace nimbrel::testing {
+namespace {
+
+using KeyboardNavigationTest = MenuSceneTest;
+
+UINavigationController* Navigation() {
+    return UINavigationController::Instance();
+}
+
+bool Within(NimbrelNavigationElement* node, const std::string& screen) {
+    for (Transform* t = node->GetTransform(); t; t = t->Parent())
+        if (t->GetGameObject()->Name() == screen) return true;
+    return false;
+}
+
+void ChooseMap(MenuUIManager* menu, const char* scene, FakeTrackManager& tracks) {
+    const Map& map = *SceneLoadManager::Instance()->Maps().Find(scene);
+    tracks.Chosen = map;
+    ChooseMapButtonListener::OnMapChosen.Invoke(map);
+    (void)menu;
+}
+
+TEST_F(KeyboardNavigationTest, EveryScreenWalkedFromItsDefaultNeverLandsOnAHiddenWidget) {
+    struct Case {
+        S state;
+        const char* defaultName;  // "" for a screen without keyboard use
+        size_t nodesReached;      // distinct nodes the walk reaches, at least
+    };
+    const Case cases[] = {
+        {S::MAIN_MENU_SCREEN, "Quick Fly Button", 6},
+        {S::CHOOSE_SCENE_SCREEN, "", 3},
+        {S::CHOOSE_TRACK_SCREEN, "", 2},
+        {S::JOYSTICK_CALIBRATION_SCREEN, "Start Calibration Button", 1},
+        {S::IN_GAME_MENU_SCREEN, "Resume Button", 5},
+        {S::LOADING_SCENE_SCREEN, "", 0},
+    };
+    const KeyCode walk[] = {KeyCode::DOWN_ARROW, KeyCode::RIGHT_ARROW};
+    const KeyCode back[] = {KeyCode::UP_ARROW, KeyCode::LEFT_ARROW};
+    for (const Case& c : cases) {
+        const std::string screen = MenuUIStateName(c.state);
+        SCOPED_TRACE(screen);
+        if (c.state == S::CHOOSE_TRACK_SCREEN) ChooseMap(menu, SceneNames::STADIUM, tracks);
+        // The map tiles are built one per frame after the scene loads.
+        Frames(30);
+        GoTo(c.state);
+        Frames(2);
+        NimbrelNavigationElement* start = Navigation()->Current();
+        if (c.nodesReached == 0) {
+            EXPECT_EQ(start, nullptr);
+            Key(KeyCode::DOWN_ARROW);
+            EXPECT_EQ(Navigation()->Current(), nullptr);
+            continue;
+        }
+        ASSERT_NE(start, nullptr);
+        if (*c.defaultName) {
+            EXPECT_EQ(start->GetGameObject()->Name(), c.defaultName);
+        }
+        std::set<NimbrelNavigationElement*> reached{start};
+        for (int pass = 0; pass < 2; ++pass) {
+            for (KeyCode key : pass == 0 ? walk : back) {
+                for (int i = 0; i < 25; ++i) {
+                    Key(key);
+                    NimbrelNavigationElement* node = Navigation()->Current();
+                    ASSERT_NE(node, nullptr);
+                    EXPECT_TRUE(node->GetGameObject()->ActiveInHierarchy()) << node->GetGameObject()->Name();
+                    EXPECT_TRUE(Within(node, screen)) << node->GetGameObject()->Name();
+                    reached.insert(node);
+                }
+            }
+        }
+        EXPECT_GE(reached.size(), c.nodesReached);
+        // Back to where it started: the links lead both ways.
+        EXPECT_EQ(Navigation()->Current(), start);
+    }
+}
+
+TEST_F(KeyboardNavigationTest, MainMenuRemembersTheButtonItWasLeftBy) {
+    GoTo(S::MAIN_MENU_SCREEN);
+    Key(KeyCode::DOWN_ARROW);
+    Key(KeyCode::DOWN_ARROW);
+    Key(KeyCode::DOWN_ARROW);
+    NimbrelUIBase* settingsButton = Focused();
+    ASSERT_NE(settingsButton, nullptr);
+    EXPECT_EQ(settingsButton->GetGameObject()->Name(), "Settings Button");
+    GoTo(S::CHOOSE_SCENE_SCREEN);
+    GoTo(S::MAIN_MENU_SCREEN);
+    EXPECT_EQ(Focused(), settingsButton);
+}
+
+TEST_F(KeyboardNavigationTest, MessageWindowTakesTheFocusAndGivesItBack) {
+    GoTo(S::MAIN_MENU_SCREEN);
+    Key(KeyCode::DOWN_ARROW);
+    NimbrelUIBase* fly = Focused();
+    ASSERT_NE(fly, nullptr);
+    windows->Show(MessageWindowParams::Warning("User Display Notification/No Controller").Build());
+    // Arrows and Return act on the window's button while it is open; Return closes it.
+    EXPECT_EQ(TakeWindow(), "User Display Notification/No Controller");
+    EXPECT_EQ(Focused(), fly);
+    EXPECT_EQ(menu->CurrentMenuUIState(), S::MAIN_MENU_SCREEN);
+}
+
+TEST_F(KeyboardNavigationTest, PointerHoverMovesTheFocus) {
+    GoTo(S::MAIN_MENU_SCREEN);
+    NimbrelUIBase* first = Focused();
+    ASSERT_NE(first, nullptr);
+    auto* exit = GameObject::Find("Exit Button")->GetComponent<NimbrelButton>();
+    exit->HoverBegin();
+    EXPECT_EQ(Focused(), exit);
+    Key(KeyCode::UP_ARROW);
+    EXPECT_EQ(Focused()->GetGameObject()->Name(), "Joystick Calibration Button");
+}
+
+// A list longer than its viewport scrolls with the focus by fixed steps, kept within its ends.
+TEST_F(KeyboardNavigationTest, LongTrackListScrollsWithTheFocus) {
+    const std::string folder = NimbrelPaths::GetRaceGatesFolderForMap(SceneNames::QUARRY);
+    for (int i = 0; i < 25; ++i)
+        ASSERT_TRUE(FileSystem::WriteAllText(folder + "Extra " + std::to_string(i) + ".json", "{}"));
+    GoTo(S::MAIN_MENU_SCREEN);
+    GoTo(S::CHOOSE_SCENE_SCREEN);
+    ChooseMap(menu, SceneNames::QUARRY, tracks);
+    GoTo(S::CHOOSE_TRACK_SCREEN);
+    Frames(5);
+    Scrollbar* bar = GameObject::Find("Track List")->GetComponent<ScrollRect>()->VerticalScrollbar();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_NE(Navigation()->Current(), nullptr);
+    EXPECT_FLOAT_EQ(bar->Value(), 1.0f);
+    const float expected[] = {0.5f, 0.0f, 0.0f};
+    for (float value : expected) {
+        Key(KeyCode::DOWN_ARROW);
+        EXPECT_FLOAT_EQ(bar->Value(), value);
+    }
+    for (int i = 0; i < 3; ++i) Key(KeyCode::UP_ARROW);
+    EXPECT_FLOAT_EQ(bar->Value(), 1.0f);
+}
+
+// A map without track files: the list's first pooled button is hidden, so nothing is focused and Return
+// starts nothing.
+TEST_F(KeyboardNavigationTest, ReturnOnAnEmptyTrackListDoesNothing) {
+    const std::string folder = NimbrelPaths::GetRaceGatesFolderForMap(SceneNames::QUARRY);
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    std::vector<std::string> selected;
+    ChooseTrackButtonListener::OnTrackSelected.Add(
+        this, [&](const std::string& path) { selected.push_back(path); });
+    GoTo(S::MAIN_MENU_SCREEN);
+    GoTo(S::CHOOSE_SCENE_SCREEN);
+    ChooseMap(menu, SceneNames::QUARRY, tracks);
+    GoTo(S::CHOOSE_TRACK_SCREEN);
+    Frames(5);
+    EXPECT_EQ(Navigation()->Current(), nullptr);
+    for (KeyCode key : {KeyCode::RETURN, KeyCode::DOWN_ARROW, KeyCode::RETURN}) Key(key);
+    Frames(30);
+    EXPECT_TRUE(selected.empty());
+    EXPECT_EQ(menu->CurrentMenuUIState(), S::CHOOSE_TRACK_SCREEN);
+    ChooseTrackButtonListener::OnTrackSelected.Remove(this);
+}
+
+}  // namespace
+}  // namespace nimbrel::testing
