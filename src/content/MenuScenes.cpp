@@ -4,6 +4,7 @@
 #include "content/Content.h"
 #include "content/ContentNames.h"
 #include "content/MenuScreens.h"
+#include "content/SettingsScreen.h"
 #include "content/SplashScreen.h"
 #include "content/TouchControlsContent.h"
 #include "content/WidgetContent.h"
@@ -85,6 +86,9 @@ void BuildScreenContent(MenuUIState state, RectTransform* screen) {
         case MenuUIState::CHOOSE_TRACK_SCREEN:
             MenuScreens::BuildTrackScreen(screen);
             break;
+        case MenuUIState::SETTING_MENU_SCREEN:
+            BuildSettingsScreen(screen);
+            break;
         default:
             break;
     }
@@ -157,6 +161,7 @@ void BuildMenuScene(Scene&) {
     auto* joystick = GameObject::Create("JoystickManager")->AddComponent<JoystickManager>();
     joystick->SetTermPrecalibrated("User Display Notification/Precalibrated");
     GameObject::Create("RatesManager")->AddComponent<RatesManager>();
+    BuildRateGraphRig();
 
     GameObject* canvas = CreateCanvas("Screens", SCREENS_SORT_ORDER);
     GameObject* pc = CreateStretched("Canvas PC", canvas->GetTransform());
