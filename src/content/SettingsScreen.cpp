@@ -45,7 +45,7 @@ constexpr float PAGE_TOP = 300;
 constexpr Vector2 TAB_SIZE{400, 80};
 constexpr Vector2 FOOTER_BUTTON_SIZE{520, 96};
 constexpr float FOOTER_Y = -468;
-constexpr Vector2 GRAPH_SIZE{230, 230};
+constexpr Vector2 GRAPH_SIZE{170, 170};
 constexpr Vector4 PANEL_BORDER{16, 16, 16, 16};
 constexpr Color TEXT_ACTIVE{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr Color TEXT_INACTIVE{0.74f, 0.80f, 0.88f, 1.0f};
@@ -264,7 +264,7 @@ RawImage* CreateGraph(const std::string& name, Transform* column, const std::str
                       Text** maxLabel) {
     AddText(CreateRect(name + " Heading", column, {520, 50}, {0, y - 25}), ROW_FONT_SIZE,
             TextAnchor::MIDDLE_CENTER, TEXT_ACTIVE, term);
-    y -= 56;
+    y -= 50;
     RectTransform* rect = CreateRect(name, column, GRAPH_SIZE, {0, y - GRAPH_SIZE.y / 2});
     RawImage* picture = rect->GetGameObject()->AddComponent<RawImage>();
     picture->SetRaycastTarget(false);
@@ -275,7 +275,7 @@ RawImage* CreateGraph(const std::string& name, Transform* column, const std::str
         *maxLabel = AddText(CreateRect(name + " Full Stick", column, {520, 44}, {0, y - 22}), END_FONT_SIZE,
                             TextAnchor::MIDDLE_CENTER, TEXT_INACTIVE);
     }
-    y -= 50;
+    y -= 44;
     return picture;
 }
 
