@@ -4,9 +4,11 @@
 #include "content/Content.h"
 #include "content/ContentNames.h"
 #include "content/MenuScreens.h"
+#include "content/RaceContent.h"
 #include "content/SettingsScreen.h"
 #include "content/SplashScreen.h"
 #include "content/TouchControlsContent.h"
+#include "content/TrainingContent.h"
 #include "content/WidgetContent.h"
 #include "controls/InputManager.h"
 #include "controls/JoystickManager.h"
@@ -152,6 +154,8 @@ void BuildMenuScene(Scene&) {
     GameObject::Create("SpawnDroneManager")
         ->AddComponent<SpawnDroneManager>()
         ->SetDroneTemplate(TemplateNames::DRONE);
+    // The race controllers and a track's gates outlive the map scene they are flown in.
+    RaceContent::CreateTrackManager();
     // The controller service comes inactive; the input manager switches it on when it starts.
     GameObject* input = GameObject::Create("InputManager");
     GameObject* service = GameObject::Create("InputDeviceManager", input->GetTransform());
@@ -162,6 +166,7 @@ void BuildMenuScene(Scene&) {
     joystick->SetTermPrecalibrated("User Display Notification/Precalibrated");
     GameObject::Create("RatesManager")->AddComponent<RatesManager>();
     BuildRateGraphRig();
+    TrainingContent::AddTrainingManager();
 
     GameObject* canvas = CreateCanvas("Screens", SCREENS_SORT_ORDER);
     GameObject* pc = CreateStretched("Canvas PC", canvas->GetTransform());

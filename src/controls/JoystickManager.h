@@ -160,7 +160,8 @@ public:
 
     // The guided calibration. Refused (logged) without a controller or while one runs.
     void StartJoystickCalibrationProcess();
-    bool IsCalibrationRunning() const { return _calibrationProcess.IsRunning(); }
+    // True from the start request on, so listeners of the first events already see it.
+    bool IsCalibrationRunning() const { return _calibrationStep != CalibrationStep::IDLE; }
     CalibrationStep CurrentCalibrationStep() const { return _calibrationStep; }
     // 1 FPV radio transmitter, 2 gamepad; the procedure waits for it after its start.
     void SetRadioInputType(int isRadioTransmitter) { _isRadioTransmitter = isRadioTransmitter; }

@@ -9,6 +9,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "training/TrainingManager.h"
 #include "widgets/NimbrelButton.h"
 #include "widgets/NimbrelOptionElement.h"
 #include "widgets/NimbrelSliderElement.h"
@@ -94,6 +95,7 @@ void SettingMenuView::OnEnable() {
     SettingsManager::OnUnapliedRateSettingsChanged.Add(this, &SettingMenuView::OnUnapliedRateSettingsChanged);
     JoystickManager::OnFlightModeChanged.Add(this, &SettingMenuView::UpdateUIWithCurrentFlightModeData);
     RatesManager::OnGraphsGenerated.Add(this, &SettingMenuView::OnGraphsGenerated);
+    TrainingManager::OnRateSettingsChanged.Add(this, &SettingMenuView::UpdateUIWithCurrentRateSettingsData);
     MenuUIManager::OnTransitionOutDone.Add(this, &SettingMenuView::OnTransitionOutDone);
     // A screen enabled after the start-up verification (a rebuilt menu) shows and hooks at once.
     if (!_rowsHooked)
@@ -111,6 +113,8 @@ void SettingMenuView::OnDisable() {
                                                           &SettingMenuView::OnUnapliedRateSettingsChanged);
     JoystickManager::OnFlightModeChanged.Remove(this, &SettingMenuView::UpdateUIWithCurrentFlightModeData);
     RatesManager::OnGraphsGenerated.Remove(this, &SettingMenuView::OnGraphsGenerated);
+    TrainingManager::OnRateSettingsChanged.Remove(this,
+                                                  &SettingMenuView::UpdateUIWithCurrentRateSettingsData);
     MenuUIManager::OnTransitionOutDone.Remove(this, &SettingMenuView::OnTransitionOutDone);
     HookRows(false);
 }

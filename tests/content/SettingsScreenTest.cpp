@@ -28,6 +28,7 @@
 #include "support/EngineFixture.h"
 #include "support/FakeTrackManager.h"
 #include "support/StartUpHold.h"
+#include "training/TrainingManager.h"
 #include "widgets/NimbrelButton.h"
 #include "widgets/NimbrelOptionElement.h"
 #include "widgets/NimbrelSliderElement.h"
@@ -358,10 +359,10 @@ TEST_F(SettingsScreenTest, CustomRatesSurviveTheTrainingSwapAndBack) {
     // Training flies the Beginner preset in memory and then gives the pilot's rates back, each time telling
     // the screen. The edit copy is left as it was, the hardest case for the refill.
     settings->SetRateSettings(settings->RateProfiles().front());
-    view->UpdateUIWithCurrentRateSettingsData();
+    TrainingManager::OnRateSettingsChanged.Invoke();
     EXPECT_EQ(Row<NimbrelToggleElement>("Rate Profile")->CurrentIndex(), RateSettings::BEGINNER_PROFILE);
     settings->SetRateSettings(pilot);
-    view->UpdateUIWithCurrentRateSettingsData();
+    TrainingManager::OnRateSettingsChanged.Invoke();
 
     EXPECT_TRUE(settings->UnapliedRateSettings().CompareTo(pilot));
     EXPECT_TRUE(settings->RateSettings().CompareTo(pilot));

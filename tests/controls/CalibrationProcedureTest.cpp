@@ -323,6 +323,21 @@ TEST_F(CalibrationProcedureTest, LeavingTheScreenCancelsAndRefusalsAreLogged) {
     EXPECT_EQ(events[events.size() - 2], "throttle done");
     EXPECT_EQ(events.back(), "canceled");
     EXPECT_EQ(ReadFile(JoystickFile()), before);
+
+    // Left as the sweep begins: the working copy is the stored calibration, not the sweep's first ranges.
+    JoystickManager::OnJoystickCalibratio360Begun.Add(
+        &log, [] { MenuUIManager::OnTransitionOutDone.Invoke(MenuUIState::JOYSTICK_CALIBRATION_SCREEN); });
+    events.clear();
+    joystick->StartJoystickCalibrationProcess();
+    for (int i = 0; i < 600 && joystick->IsCalibrationRunning(); ++i) PilotFrame(pad, s);
+    JoystickManager::OnJoystickCalibratio360Begun.Remove(&log);
+    EXPECT_EQ(events.back(), "canceled");
+    ASSERT_TRUE(joystick->WorkingJoystickSettings().has_value());
+    EXPECT_EQ(ToJson(*joystick->WorkingJoystickSettings()), ToJson([&] {
+                  JoystickSettings copy = settings->JoystickSettings();
+                  copy.JoystickName.clear();  // the working copy carries no name
+                  return copy;
+              }()));
 }
 
 TEST_F(CalibrationProcedureTest, AxisDetectionTakesTheSlotMovedMostOncePastHalf) {
