@@ -10,6 +10,7 @@
 #include "training/NextStepsTraining.h"
 #include "training/PitchThrottleTraining.h"
 #include "training/PitchTraining.h"
+#include "training/RaceTrackTraining.h"
 #include "training/RollThrottleTraining.h"
 #include "training/ThrottleTraining.h"
 #include "training/TrainingFlightFixture.h"
@@ -37,6 +38,25 @@ TEST_F(TrainingFlightTest, PauseStopsTheLessonClock) {
     GoTo(S::IN_GAME_SCREEN);
     Fly([&] { HoldHeight(12); }, [] { return false; }, 1);
     EXPECT_LT(lesson->TimeLeft(), paused - 0.5f);
+}
+
+TEST_F(TrainingFlightTest, SwitchChangesDuringThePauseDoNotCount) {
+    StartTraining();
+    SkipTo(ARM);
+    auto* arm = Lesson<ArmTraining>();
+    Proceed();
+    Sticks->SetArmedStatus(true, false);
+    ASSERT_TRUE(arm->ArmComplete());
+    GoTo(S::IN_GAME_MENU_SCREEN);
+    Sticks->SetArmedStatus(false, false);
+    Frames(10);
+    EXPECT_FALSE(arm->DisarmComplete());
+    EXPECT_EQ(Training->CurrentTraining(), arm);
+    GoTo(S::IN_GAME_SCREEN);
+    Sticks->SetArmedStatus(true, false);
+    Sticks->SetArmedStatus(false, false);
+    Frames(2);
+    EXPECT_EQ(Training->CurrentTrainingIndex(), THROTTLE);
 }
 
 TEST_F(TrainingFlightTest, ARestartInFlightKeepsTheLessonAndItsProgress) {
@@ -279,6 +299,9 @@ namespace {
 // warns and stays in the intro; lowered, it starts the flying.
 TEST_F(TrainingFlightTest, ProceedWithTheThrottleUpShowsTheWarning) {
     Input::SetPhysicalControllersIgnored(true);
+    struct Restore {
+        ~Restore() { Input::SetPhysicalControllersIgnored(false); }
+    } restore;
     VirtualController radio(
         {.Name = "FrSky Taranis Joystick", .VendorId = 0x0483, .ProductId = 0x5710, .AxisCount = 8});
     constexpr int THROTTLE_AXIS = 2;
@@ -307,7 +330,33 @@ TEST_F(TrainingFlightTest, ProceedWithTheThrottleUpShowsTheWarning) {
     EXPECT_EQ(arm->State(), TrainingState::PILOT);
     EXPECT_EQ(shown + static_cast<int>(windows->QueuedCount() - queued), 1);
     MessageWindowManager::OnMessageWindowShown.Remove(&shown);
-    Input::SetPhysicalControllersIgnored(false);
+}
+
+}  // namespace
+
+namespace {
+
+// The race as the last lesson: its end leaves the map, and the routine that would put the training track back
+// starts no load that the end of the flight would have to tear down.
+TEST_F(TrainingFlightTest, TheRaceAsTheLastLessonLeavesWithoutReloadingTheTrainingTrack) {
+    Training->SetTrainingSequence({"Lesson Race Track"});
+    StartTraining();
+    ASSERT_NE(Lesson<RaceTrackTraining>(), nullptr);
+    Proceed();
+    RunWhile([&] { return Generated.size() < 2 || Spawner->IsRepositioning(); });
+    LogCapture log;
+    Tracks->TrackLapController()->OnRaceFinished.Invoke();
+    EXPECT_EQ(Menu->CurrentMenuUIState(), S::UNLOADING_SCENE_SCREEN);
+    RunWhile(
+        [&] { return Menu->CurrentMenuUIState() != S::MAIN_MENU_SCREEN || Menu->IsTransitionInProgress(); },
+        900);
+    Frames(30);
+    const std::vector<std::string> loads{"Training", "Training Race Map"};
+    EXPECT_EQ(Generated, loads);
+    EXPECT_FALSE(Tracks->TrackGeneratorController()->IsLoading());
+    EXPECT_EQ(Tracks->TrackGeneratorController()->TrackData(), nullptr);
+    EXPECT_FALSE(log.Contains("Can't destroy track"));
+    EXPECT_TRUE(Settings->RateSettings().CompareTo(PilotRates));
 }
 
 }  // namespace
