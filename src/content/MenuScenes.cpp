@@ -91,6 +91,9 @@ void BuildScreenContent(MenuUIState state, RectTransform* screen) {
         case MenuUIState::SETTING_MENU_SCREEN:
             BuildSettingsScreen(screen);
             break;
+        case MenuUIState::JOYSTICK_CALIBRATION_SCREEN:
+            MenuScreens::BuildCalibrationScreen(screen);
+            break;
         default:
             break;
     }
