@@ -3,6 +3,7 @@
 // Revert to factory and leaving the screen do what the pilot expects.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -68,6 +69,7 @@ protected:
         });
         settings = SettingsManager::Instance();
         ASSERT_NE(settings, nullptr);
+        BeforeVerification();
         settings->VerifyFiles();
         RunWhile([&] { return !settings->IsVerified(); });
         view = FindObjectOfType<SettingMenuView>(true);
@@ -76,6 +78,7 @@ protected:
         GoTo(S::MAIN_MENU_SCREEN);
         GoTo(S::SETTING_MENU_SCREEN);
     }
+    virtual void BeforeVerification() {}
     void RunWhile(const std::function<bool()>& busy, int limit = 900) {
         for (int i = 0; i < limit && busy(); ++i) Frames(1);
         ASSERT_FALSE(busy());
@@ -425,6 +428,30 @@ TEST_F(SettingsScreenTest, TabsShowOnePageAndAnAudioMarkerNeverShows) {
     EXPECT_TRUE(MarkerShown("General Tab"));
     SettingsManager::OnRateSettingsChanged.Invoke(true);
     EXPECT_FALSE(marker->ActiveSelf());
+}
+
+// A hand-edited file with a choice the screen does not have.
+class SettingsScreenOutOfRangeTest : public SettingsScreenTest {
+protected:
+    void BeforeVerification() override {
+        const std::string path = NimbrelPaths::GetGeneralSettingsFilePath();
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+        GeneralSettings general;
+        general.FillWithEditorValues();
+        general.CameraNoise = 7;
+        ASSERT_TRUE(FileSystem::WriteAllText(path, ToJson(general, true)));
+    }
+};
+
+TEST_F(SettingsScreenOutOfRangeTest, AStoredIndexBeyondTheOptionsShowsClampedAndIsWrittenBackOnRefill) {
+    EXPECT_EQ(Row<NimbrelToggleElement>("Camera Noise")->CurrentIndex(), 1);
+    // The first fill happens before the rows are hooked, so nothing is written back yet.
+    EXPECT_EQ(settings->UnapliedGeneralSettings().CameraNoise, 7);
+    EXPECT_FALSE(Shown("Apply Settings Button"));
+    settings->RevertSettings();
+    EXPECT_EQ(settings->UnapliedGeneralSettings().CameraNoise, 1);
+    EXPECT_TRUE(Shown("Apply Settings Button"));
+    EXPECT_TRUE(MarkerShown("General Tab"));
 }
 
 }  // namespace

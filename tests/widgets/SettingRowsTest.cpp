@@ -8,6 +8,8 @@
 #include "engine/ui/Text.h"
 #include "support/LogCapture.h"
 #include "widgets/CustomSlider.h"
+#include "widgets/NimbrelMToggleButton.h"
+#include "widgets/NimbrelMToggleElement.h"
 #include "widgets/NimbrelOptionElement.h"
 #include "widgets/NimbrelRateElement.h"
 #include "widgets/NimbrelRateInput.h"
@@ -197,6 +199,43 @@ TEST_F(OptionRowsTest, SelectorClampsOnFillWrapsOnStepsAndTranslatesTerms) {
     EXPECT_EQ(label->GetText(), "High");
     ASSERT_TRUE(Localization::SetLanguageFromTerm("German"));
     EXPECT_EQ(label->GetText(), "Hoch");
+}
+
+TEST_F(OptionRowsTest, TouchSelectorShowsOneButtonPerOptionAndChoosesByTap) {
+    std::vector<NimbrelMToggleButton*> buttons;
+    NimbrelMToggleElement* selector = nullptr;
+    {
+        ConstructionScope scope;
+        RectTransform* row = MakeRect("Touch Row", Root(), {1500, 100});
+        for (int i = 0; i < 5; ++i) {
+            RectTransform* b =
+                MakeRect("Option " + std::to_string(i), row, {280, 90}, {-600.0f + 300 * i, 0});
+            b->GetGameObject()->AddComponent<Image>();
+            auto* button = b->GetGameObject()->AddComponent<NimbrelMToggleButton>();
+            button->SetText(MakeRect("Text", b, {280, 90})->GetGameObject()->AddComponent<Text>());
+            buttons.push_back(button);
+        }
+        selector = row->GetGameObject()->AddComponent<NimbrelMToggleElement>();
+        selector->SetButtons(nullptr, buttons);
+        selector->SetColors(Color::White(), Color::Gray());
+        selector->OnValueChanged.Add(this, [this](int i, const std::string& v) { shown.push_back({i, v}); });
+    }
+    Frames(1);
+    selector->FillWithData(0, {"Setting Option/Low", "Setting Option/Medium", "1"});
+    ASSERT_EQ(shown.size(), 1u);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(buttons[static_cast<size_t>(i)]->GetGameObject()->ActiveSelf(), i < 3) << i;
+    EXPECT_EQ(buttons[1]->Text()->GetText(), "Medium");
+    EXPECT_EQ(buttons[2]->Text()->GetText(), "1");
+
+    shown.clear();
+    PointerClick(buttons[1]);
+    PointerClick(buttons[1]);
+    ASSERT_EQ(shown.size(), 2u) << "a tap on the chosen button announces it again";
+    EXPECT_EQ(shown[0], (std::pair<int, std::string>{1, "Setting Option/Medium"}));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(buttons[static_cast<size_t>(i)]->Text()->GetColor(),
+                  i == 1 ? Color::White() : Color::Gray());
 }
 
 TEST_F(OptionRowsTest, AnEmptyOptionListShowsNothingAndRaisesNothing) {
