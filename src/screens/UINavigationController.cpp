@@ -70,6 +70,7 @@ void UINavigationController::OnEnable() {
 }
 
 void UINavigationController::OnDisable() {
+    SetCurrent(nullptr);
     NimbrelNavigationElement::OnNavigationElementHovered.RemoveAll(this);
     MenuUIManager::OnTransitionInDone.RemoveAll(this);
     MessageWindowManager::OnMessageWindowShown.RemoveAll(this);
@@ -86,26 +87,39 @@ bool UINavigationController::IsShown(NimbrelNavigationElement* node) {
 }
 
 void UINavigationController::EndHover(NimbrelNavigationElement* node) {
+    // A look the pointer already ended is not ended twice.
+    if (node == _current.Get() && !_hoverShown) return;
     if (NimbrelUIBase* widget = WidgetOf(node)) widget->HoverEnd();
+}
+
+void UINavigationController::SetCurrent(NimbrelNavigationElement* node) {
+    if (NimbrelUIBase* old = _hoverEndSource.Get()) old->OnHoverEnd.RemoveAll(this);
+    _current = node;
+    _hoverShown = false;
+    NimbrelUIBase* widget = WidgetOf(node);
+    _hoverEndSource = widget;
+    if (widget) widget->OnHoverEnd.Add(this, [this](NimbrelUIBase*) { _hoverShown = false; });
 }
 
 void UINavigationController::ClearFocus() {
     EndHover(_current.Get());
-    _current = nullptr;
+    SetCurrent(nullptr);
     _defaultInitial = nullptr;
 }
 
 void UINavigationController::UpdateDefaultInitial(NimbrelNavigationElement* node) {
     EndHover(_current.Get());
     _defaultInitial = node;
-    _current = IsShown(node) ? node : nullptr;
+    SetCurrent(IsShown(node) ? node : nullptr);
     if (NimbrelUIBase* widget = WidgetOf(_current.Get())) widget->HoverBegin();
 }
 
 void UINavigationController::OnNavigationElementHovered(NimbrelNavigationElement* node) {
-    if (node == _current.Get()) return;
-    EndHover(_current.Get());
-    _current = node;
+    if (node != _current.Get()) {
+        EndHover(_current.Get());
+        SetCurrent(node);
+    }
+    _hoverShown = true;
 }
 
 void UINavigationController::OnTransitionInDone(MenuUIState newState) {
@@ -151,7 +165,7 @@ void UINavigationController::OnMessageWindowShown() {
         if (!IsShown(target)) target = NodeOf(window->FirstSButton());
         if (IsShown(target)) {
             EndHover(_current.Get());
-            _current = target;
+            SetCurrent(target);
         }
     }
     if (NimbrelUIBase* widget = WidgetOf(_current.Get())) widget->HoverBegin();
@@ -159,7 +173,7 @@ void UINavigationController::OnMessageWindowShown() {
 
 void UINavigationController::OnMessageWindowClosed() {
     EndHover(_current.Get());
-    _current = IsShown(_defaultInitial.Get()) ? _defaultInitial.Get() : nullptr;
+    SetCurrent(IsShown(_defaultInitial.Get()) ? _defaultInitial.Get() : nullptr);
     if (NimbrelUIBase* widget = WidgetOf(_current.Get())) widget->HoverBegin();
 }
 
@@ -234,7 +248,7 @@ void UINavigationController::Move(Direction direction) {
     // A link to a hidden node counts as none.
     if (!IsShown(next)) return;
     EndHover(current);
-    _current = next;
+    SetCurrent(next);
     WidgetOf(next)->HoverBegin();
     Scroll(direction, next);
 }

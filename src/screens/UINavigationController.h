@@ -8,6 +8,7 @@
 #include "core/MenuUIState.h"
 #include "core/Singleton.h"
 #include "engine/input/KeyCode.h"
+#include "widgets/NimbrelUIBase.h"
 
 namespace nimbrel {
 
@@ -72,6 +73,7 @@ private:
     void Scroll(Direction direction, NimbrelNavigationElement* node);
     void EndHover(NimbrelNavigationElement* node);
     void ClearFocus();
+    void SetCurrent(NimbrelNavigationElement* node);
     static bool IsShown(NimbrelNavigationElement* node);
 
     Ref<Scrollbar> _mapRectangleScrollbar;
@@ -94,6 +96,9 @@ private:
     Ref<NimbrelNavigationElement> _chooseSceneDefaultInitial;
     Ref<NimbrelNavigationElement> _chooseTrackDefaultInitial;
     int _mapRectangleCount = 0;
+    // Whether the focused node's hover look is on: the pointer may have ended it meanwhile.
+    bool _hoverShown = false;
+    Ref<NimbrelUIBase> _hoverEndSource;
 };
 
 }  // namespace nimbrel
