@@ -3,6 +3,7 @@
 #include "content/AudioAssets.h"
 #include "content/Content.h"
 #include "content/ContentNames.h"
+#include "content/IngameScreenContent.h"
 #include "content/MenuScreens.h"
 #include "content/RaceContent.h"
 #include "content/SplashScreen.h"
@@ -185,6 +186,7 @@ void BuildMenuScene(Scene&) {
             AddPanel(entry.RectTransform->GetGameObject(), {0, 0, 0, 0.35f});
         BuildScreenContent(state, entry.RectTransform.Get());
         if (state == MenuUIState::IN_GAME_SCREEN) {
+            IngameScreenContent::Build(entry.RectTransform.Get());
             TouchControlsContent::FlightControls touch =
                 TouchControlsContent::BuildFlightControls(entry.RectTransform.Get());
             joystick->SetOnScreenSticks(touch.Holder, touch.Left, touch.Right);
