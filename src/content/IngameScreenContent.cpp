@@ -28,7 +28,7 @@ constexpr Color MARKER_COLOR{1.0f, 0.85f, 0.20f, 1.0f};
 
 constexpr Vector2 GROUP_SIZE{270, 112};
 constexpr float GROUP_STEP = 295;
-constexpr float CAPTION_FONT = 28;
+constexpr float CAPTION_FONT = 30;
 constexpr float VALUE_FONT = 48;
 constexpr float FLIGHT_ROW_Y = 462;
 constexpr float RACE_ROW_Y = 330;
@@ -38,9 +38,9 @@ constexpr Vector2 STICK_BOX_SIZE{170, 170};
 constexpr Vector2 STICK_POINTER_SIZE{34, 34};
 constexpr float WARNING_FONT = 46;
 constexpr float ARM_WARNING_SECONDS = 3.0f;
-constexpr Vector2 OBJECTIVE_PANEL_SIZE{580, 330};
-constexpr Vector2 OBJECTIVE_PANEL_POSITION{780, 160};
-constexpr float OBJECTIVE_FONT = 36;
+constexpr Vector2 OBJECTIVE_PANEL_SIZE{540, 330};
+constexpr Vector2 OBJECTIVE_PANEL_POSITION{890, 160};
+constexpr float OBJECTIVE_FONT = 34;
 constexpr float MARK_SIZE = 56;
 // Display units per metre of the throttle gauge (heights 0..25 m) and of the side bar (-60..60 m).
 constexpr float GAUGE_METRES = 25;
@@ -61,9 +61,9 @@ GameObject* Group(const std::string& name, RectTransform* parent, Vector2 positi
 }
 
 GameObject* Warning(const std::string& name, RectTransform* parent, float y, const std::string& term) {
-    RectTransform* rect = B::CreateRect(name, parent, {1100, 110}, {0, y});
+    RectTransform* rect = B::CreateRect(name, parent, {1000, 110}, {0, y});
     B::AddPanel(rect, WARNING_PANEL_COLOR);
-    B::AddTermText(B::CreateRect("Text", rect, {1060, 100}), term, WARNING_FONT, TextAnchor::MIDDLE_CENTER,
+    B::AddTermText(B::CreateRect("Text", rect, {960, 100}), term, WARNING_FONT, TextAnchor::MIDDLE_CENTER,
                    VALUE_COLOR);
     rect->GetGameObject()->SetActive(false);
     return rect->GetGameObject();
@@ -71,10 +71,10 @@ GameObject* Warning(const std::string& name, RectTransform* parent, float y, con
 
 // A row of the objective panels: the mark and its label.
 Image* MarkRow(RectTransform* panel, float y, const std::string& term, const std::shared_ptr<Sprite>& mark) {
-    RectTransform* markRect = B::CreateRect("Mark", panel, {MARK_SIZE, MARK_SIZE}, {-210, y});
+    RectTransform* markRect = B::CreateRect("Mark", panel, {MARK_SIZE, MARK_SIZE}, {-190, y});
     Image* image = B::AddImage(markRect, "", IngameScreen::MARK_INCOMPLETE);
     image->SetSprite(mark);
-    B::AddTermText(B::CreateRect("Label", panel, {380, 60}, {30, y}), term, OBJECTIVE_FONT,
+    B::AddTermText(B::CreateRect("Label", panel, {360, 60}, {40, y}), term, OBJECTIVE_FONT,
                    TextAnchor::MIDDLE_LEFT, VALUE_COLOR);
     return image;
 }
@@ -87,9 +87,9 @@ RectTransform* ObjectivePanel(const std::string& name, RectTransform* parent) {
 }
 
 // A caption with a value beside it, inside an objective panel.
-Text* CounterRow(RectTransform* panel, float y, const std::string& term, float left = -260) {
+Text* CounterRow(RectTransform* panel, float y, const std::string& term, float left = -240) {
     const float right = OBJECTIVE_PANEL_SIZE.x / 2 - 30;
-    const float captionWidth = (right - left) * 0.55f;
+    const float captionWidth = (right - left) * 0.68f;
     B::AddTermText(B::CreateRect("Caption", panel, {captionWidth, 60}, {left + captionWidth / 2, y}), term,
                    OBJECTIVE_FONT, TextAnchor::MIDDLE_LEFT, CAPTION_COLOR);
     const float valueWidth = right - left - captionWidth;
@@ -124,7 +124,7 @@ void BuildTraining(IngameScreen* screen, RectTransform* parent) {
     RectTransform* throttle = ObjectivePanel("Throttle Objective", group);
     {
         // The gauge counts in metres from its bottom edge; its own scale makes them display units.
-        RectTransform* gauge = B::CreateRect("Gauge", throttle, {60, GAUGE_METRES * GAUGE_SCALE}, {-200, 0});
+        RectTransform* gauge = B::CreateRect("Gauge", throttle, {60, GAUGE_METRES * GAUGE_SCALE}, {-180, 0});
         B::AddImage(gauge, "", GAUGE_COLOR);
         RectTransform* units = B::CreateRect("Metres", gauge, {60 / GAUGE_SCALE, GAUGE_METRES});
         units->SetAnchors({0.5f, 0}, {0.5f, 0});
@@ -136,12 +136,15 @@ void BuildTraining(IngameScreen* screen, RectTransform* parent) {
         band->SetPivot({0.5f, 0});
         B::AddImage(band, "", BAND_COLOR);
         t.GameObjectThrottleTrainingBoundArea = band->GetGameObject();
-        RectTransform* marker = B::CreateRect("Altitude", units, {90 / GAUGE_SCALE, 0.5f});
+        RectTransform* marker = B::CreateRect("Altitude Marker", units, {90 / GAUGE_SCALE, 0.5f});
         marker->SetAnchors({0.5f, 0}, {0.5f, 0});
         B::AddImage(marker, "", MARKER_COLOR);
         t.GameObjectThrottleTrainingAltitudeLine = marker->GetGameObject();
-        // The counter sits right of the gauge.
-        t.TextThrottleTrainingTimeLeft = CounterRow(throttle, 0, "Training Menu/Time Left", 50);
+        // The counter sits right of the gauge, under its caption.
+        B::AddTermText(B::CreateRect("Caption", throttle, {340, 60}, {70, 45}), "Training Menu/Time Left",
+                       OBJECTIVE_FONT, TextAnchor::MIDDLE_CENTER, CAPTION_COLOR);
+        t.TextThrottleTrainingTimeLeft = B::AddText(B::CreateRect("Value", throttle, {340, 70}, {70, -35}),
+                                                    60, TextAnchor::MIDDLE_CENTER, VALUE_COLOR);
     }
     t.GameObjectTrainingThrottleObjective = throttle->GetGameObject();
 
@@ -179,7 +182,7 @@ void BuildTraining(IngameScreen* screen, RectTransform* parent) {
         };
         t.ImageRollThrottleTrainingLeftSideBorder = side("Left Side", -sideCentre);
         t.ImageRollThrottleTrainingRightSideBorder = side("Right Side", sideCentre);
-        RectTransform* marker = B::CreateRect("Position", units, {0.8f, 90 / SIDE_SCALE});
+        RectTransform* marker = B::CreateRect("Position Marker", units, {2.0f, 90 / SIDE_SCALE});
         B::AddImage(marker, "", MARKER_COLOR);
         t.GameObjectRollThrottleTrainingPositionLine = marker->GetGameObject();
         auto mark = [&](float x, const std::string& term) {
