@@ -8,6 +8,7 @@
 #include "content/RaceContent.h"
 #include "content/SplashScreen.h"
 #include "content/TouchControlsContent.h"
+#include "content/TrainingContent.h"
 #include "content/WidgetContent.h"
 #include "controls/InputManager.h"
 #include "controls/JoystickManager.h"
@@ -161,6 +162,7 @@ void BuildMenuScene(Scene&) {
     auto* joystick = GameObject::Create("JoystickManager")->AddComponent<JoystickManager>();
     joystick->SetTermPrecalibrated("User Display Notification/Precalibrated");
     GameObject::Create("RatesManager")->AddComponent<RatesManager>();
+    TrainingContent::AddTrainingManager();
 
     GameObject* canvas = CreateCanvas("Screens", SCREENS_SORT_ORDER);
     GameObject* pc = CreateStretched("Canvas PC", canvas->GetTransform());

@@ -88,7 +88,9 @@ void SplashScreenController::Start() {
         OnSimDataFailed();
         return;
     }
-    downloader->StartChecking([this] { OnSimDataReady(); }, [this] { OnSimDataFailed(); },
+    // The downloader and the scene loader may outlive this component, so their callbacks check it is there.
+    downloader->StartChecking(Guarded(&SplashScreenController::OnSimDataReady),
+                              Guarded(&SplashScreenController::OnSimDataFailed),
                               [this] { SetProgress(_termDownloadingSimData); });
 }
 
@@ -108,6 +110,12 @@ void SplashScreenController::LoopPointReached(VideoPlayer*) {
     TryToLeave();
 }
 
+std::function<void()> SplashScreenController::Guarded(void (SplashScreenController::*step)()) {
+    return [self = Ref<SplashScreenController>(this), step] {
+        if (SplashScreenController* controller = self.Get()) (controller->*step)();
+    };
+}
+
 void SplashScreenController::SetProgress(const std::string& term) {
     if (Text* progress = _textLoadingProgress.Get()) progress->SetText(LocalizationManager::Translate(term));
 }
@@ -115,7 +123,8 @@ void SplashScreenController::SetProgress(const std::string& term) {
 void SplashScreenController::OnSimDataReady() {
     SetProgress(_termInitializingBackground);
     if (SceneLoadManager* loader = SceneLoadManager::Instance())
-        loader->LoadScene(_sceneBackground, LoadSceneMode::ADDITIVE, [this] { OnBackgroundLoaded(); });
+        loader->LoadScene(_sceneBackground, LoadSceneMode::ADDITIVE,
+                          Guarded(&SplashScreenController::OnBackgroundLoaded));
 }
 
 void SplashScreenController::OnSimDataFailed() {
@@ -131,7 +140,8 @@ void SplashScreenController::OnSimDataFailed() {
 void SplashScreenController::OnBackgroundLoaded() {
     SetProgress(_termInitializingMenu);
     if (SceneLoadManager* loader = SceneLoadManager::Instance())
-        loader->LoadScene(_sceneMenu, LoadSceneMode::ADDITIVE, [this] { OnMenuLoaded(); });
+        loader->LoadScene(_sceneMenu, LoadSceneMode::ADDITIVE,
+                          Guarded(&SplashScreenController::OnMenuLoaded));
 }
 
 void SplashScreenController::OnMenuLoaded() {

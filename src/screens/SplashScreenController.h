@@ -4,6 +4,7 @@
 // main menu once the splash video has ended or the user pressed a key or touched the screen. A progress line
 // names the running step; afterwards a blinking label invites a touch. A failed data check opens a warning
 // over the splash and start-up goes no further.
+#include <functional>
 #include <string>
 
 #include "core/MenuUIState.h"
@@ -48,6 +49,7 @@ public:
     void OnDestroy() override;
 
 private:
+    std::function<void()> Guarded(void (SplashScreenController::*step)());
     void SetProgress(const std::string& term);
     void OnSimDataReady();
     void OnSimDataFailed();
