@@ -9,6 +9,7 @@
 #include "content/SplashScreen.h"
 #include "content/TouchControlsContent.h"
 #include "content/TrainingContent.h"
+#include "content/TrainingPanelContent.h"
 #include "content/WidgetContent.h"
 #include "controls/InputManager.h"
 #include "controls/JoystickManager.h"
@@ -87,6 +88,9 @@ void BuildScreenContent(MenuUIState state, RectTransform* screen) {
             break;
         case MenuUIState::CHOOSE_TRACK_SCREEN:
             MenuScreens::BuildTrackScreen(screen);
+            break;
+        case MenuUIState::TRAINING_IN_GAME_MENU_SCREEN:
+            TrainingPanelContent::Build(screen);
             break;
         default:
             break;

@@ -21,6 +21,16 @@
 #include "race/TrackHighscoreController.h"
 #include "race/TrackLapController.h"
 #include "race/TrackManager.h"
+#include "training/ArmTraining.h"
+#include "training/FlightModesTraining.h"
+#include "training/PitchThrottleTraining.h"
+#include "training/PitchTraining.h"
+#include "training/RollThrottleTraining.h"
+#include "training/RollTraining.h"
+#include "training/ThrottleTraining.h"
+#include "training/TrainingBase.h"
+#include "training/YawThrottleTraining.h"
+#include "training/YawTraining.h"
 
 namespace nimbrel {
 namespace {
@@ -206,8 +216,124 @@ void IngameScreen::SubscribeRace(bool subscribe) {
     _subscribedHighscore = nullptr;
 }
 
-void IngameScreen::SubscribeTraining(bool) {
-    // The lessons' static events are wired here as the lessons land.
+void IngameScreen::SubscribeTraining(bool subscribe) {
+    if (subscribe) {
+        TrainingBase::SetActiveTrainingObject.Add(this, &IngameScreen::SetActiveTrainingObject);
+        TrainingBase::OnTrainingInstructionsUpdate.Add(this, &IngameScreen::UpdateTrainingInstructions);
+        TrainingBase::SetActiveTrainingCorrection.Add(this, &IngameScreen::SetActiveTrainingCorrection);
+        TrainingBase::OnTrainingCorrectionUpdate.Add(this, &IngameScreen::UpdateTrainingCorrection);
+        ArmTraining::SetActiveArmTrainingObjective.Add(this, &IngameScreen::SetActiveArmTrainingObjective);
+        ArmTraining::OnArmTrainingArmComplete.Add(this, &IngameScreen::OnArmTrainingArmComplete);
+        ArmTraining::OnArmTrainingDisarmComplete.Add(this, &IngameScreen::OnArmTrainingDisarmComplete);
+        ArmTraining::ResetArmTrainingObjective.Add(this, &IngameScreen::ResetArmTrainingObjective);
+        ThrottleTraining::SetActiveThrottleTrainingObjective.Add(
+            this, &IngameScreen::SetActiveThrottleTrainingObjective);
+        ThrottleTraining::SetThrottleTrainingBounds.Add(this, &IngameScreen::SetThrottleTrainingBounds);
+        ThrottleTraining::OnThrottleTrainingTimeLeftUpdate.Add(this,
+                                                               &IngameScreen::UpdateThrottleTrainingTimeLeft);
+        ThrottleTraining::OnThrottleTrainingDroneAltitudeUpdate.Add(
+            this, &IngameScreen::UpdateThrottleTrainingDroneAltitude);
+        YawTraining::SetActiveYawTrainingObjective.Add(this, &IngameScreen::SetActiveYawTrainingObjective);
+        YawTraining::OnYawTrainingRightTurnComplete.Add(this, &IngameScreen::OnYawTrainingRightTurnComplete);
+        YawTraining::OnYawTrainingLeftTurnComplete.Add(this, &IngameScreen::OnYawTrainingLeftTurnComplete);
+        YawTraining::ResetYawTrainingObjective.Add(this, &IngameScreen::ResetYawTrainingObjective);
+        YawThrottleTraining::SetActiveYawThrottleTrainingObjective.Add(
+            this, &IngameScreen::SetActiveYawTrainingObjective);
+        YawThrottleTraining::OnYawThrottleTrainingRightTurnComplete.Add(
+            this, &IngameScreen::OnYawTrainingRightTurnComplete);
+        YawThrottleTraining::OnYawThrottleTrainingLeftTurnComplete.Add(
+            this, &IngameScreen::OnYawTrainingLeftTurnComplete);
+        YawThrottleTraining::ResetYawThrottleTrainingObjective.Add(this,
+                                                                   &IngameScreen::ResetYawTrainingObjective);
+        PitchTraining::SetActivePitchTrainingObjective.Add(this,
+                                                           &IngameScreen::SetActivePitchTrainingObjective);
+        PitchTraining::OnPitchTrainingFrontFlipComplete.Add(this,
+                                                            &IngameScreen::OnPitchTrainingFrontFlipComplete);
+        PitchTraining::OnPitchTrainingBackFlipComplete.Add(this,
+                                                           &IngameScreen::OnPitchTrainingBackFlipComplete);
+        PitchTraining::ResetPitchTrainingObjective.Add(this, &IngameScreen::ResetPitchTrainingObjective);
+        PitchThrottleTraining::SetActivePitchThrottleTrainingObjective.Add(
+            this, &IngameScreen::SetActivePitchThrottleTrainingObjective);
+        PitchThrottleTraining::OnPitchThrottleTrainingDistanceLeftUpdate.Add(
+            this, &IngameScreen::UpdatePitchThrottleTrainingDistanceLeft);
+        RollTraining::SetActiveRollTrainingObjective.Add(this, &IngameScreen::SetActiveRollTrainingObjective);
+        RollTraining::OnRollTrainingRightRollComplete.Add(this,
+                                                          &IngameScreen::OnRollTrainingRightSideComplete);
+        RollTraining::OnRollTrainingLeftRollComplete.Add(this, &IngameScreen::OnRollTrainingLeftSideComplete);
+        RollTraining::ResetRollTrainingObjective.Add(this, &IngameScreen::ResetRollTrainingObjective);
+        RollThrottleTraining::SetActiveRollThrottleTrainingObjective.Add(
+            this, &IngameScreen::SetActiveRollThrottleTrainingObjective);
+        RollThrottleTraining::OnRollThrottleTrainingRightSideComplete.Add(
+            this, &IngameScreen::OnRollThrottleTrainingRightSideComplete);
+        RollThrottleTraining::OnRollThrottleTrainingLeftSideComplete.Add(
+            this, &IngameScreen::OnRollThrottleTrainingLeftSideComplete);
+        RollThrottleTraining::OnRollThrottleTrainingDronePositionUpdate.Add(
+            this, &IngameScreen::UpdateRollThrottleTrainingDronePosition);
+        RollThrottleTraining::ResetRollThrottleTrainingObjective.Add(
+            this, &IngameScreen::ResetRollThrottleTrainingObjective);
+        FlightModesTraining::SetActiveFlightModesTrainingObjective.Add(
+            this, &IngameScreen::SetActiveFlightModesTrainingObjective);
+        FlightModesTraining::OnFlightModesTrainingTimeLeftUpdate.Add(
+            this, &IngameScreen::UpdateFlightModesTrainingTimeLeft);
+        return;
+    }
+    TrainingBase::SetActiveTrainingObject.Remove(this, &IngameScreen::SetActiveTrainingObject);
+    TrainingBase::OnTrainingInstructionsUpdate.Remove(this, &IngameScreen::UpdateTrainingInstructions);
+    TrainingBase::SetActiveTrainingCorrection.Remove(this, &IngameScreen::SetActiveTrainingCorrection);
+    TrainingBase::OnTrainingCorrectionUpdate.Remove(this, &IngameScreen::UpdateTrainingCorrection);
+    ArmTraining::SetActiveArmTrainingObjective.Remove(this, &IngameScreen::SetActiveArmTrainingObjective);
+    ArmTraining::OnArmTrainingArmComplete.Remove(this, &IngameScreen::OnArmTrainingArmComplete);
+    ArmTraining::OnArmTrainingDisarmComplete.Remove(this, &IngameScreen::OnArmTrainingDisarmComplete);
+    ArmTraining::ResetArmTrainingObjective.Remove(this, &IngameScreen::ResetArmTrainingObjective);
+    ThrottleTraining::SetActiveThrottleTrainingObjective.Remove(
+        this, &IngameScreen::SetActiveThrottleTrainingObjective);
+    ThrottleTraining::SetThrottleTrainingBounds.Remove(this, &IngameScreen::SetThrottleTrainingBounds);
+    ThrottleTraining::OnThrottleTrainingTimeLeftUpdate.Remove(this,
+                                                              &IngameScreen::UpdateThrottleTrainingTimeLeft);
+    ThrottleTraining::OnThrottleTrainingDroneAltitudeUpdate.Remove(
+        this, &IngameScreen::UpdateThrottleTrainingDroneAltitude);
+    YawTraining::SetActiveYawTrainingObjective.Remove(this, &IngameScreen::SetActiveYawTrainingObjective);
+    YawTraining::OnYawTrainingRightTurnComplete.Remove(this, &IngameScreen::OnYawTrainingRightTurnComplete);
+    YawTraining::OnYawTrainingLeftTurnComplete.Remove(this, &IngameScreen::OnYawTrainingLeftTurnComplete);
+    YawTraining::ResetYawTrainingObjective.Remove(this, &IngameScreen::ResetYawTrainingObjective);
+    YawThrottleTraining::SetActiveYawThrottleTrainingObjective.Remove(
+        this, &IngameScreen::SetActiveYawTrainingObjective);
+    YawThrottleTraining::OnYawThrottleTrainingRightTurnComplete.Remove(
+        this, &IngameScreen::OnYawTrainingRightTurnComplete);
+    YawThrottleTraining::OnYawThrottleTrainingLeftTurnComplete.Remove(
+        this, &IngameScreen::OnYawTrainingLeftTurnComplete);
+    YawThrottleTraining::ResetYawThrottleTrainingObjective.Remove(this,
+                                                                  &IngameScreen::ResetYawTrainingObjective);
+    PitchTraining::SetActivePitchTrainingObjective.Remove(this,
+                                                          &IngameScreen::SetActivePitchTrainingObjective);
+    PitchTraining::OnPitchTrainingFrontFlipComplete.Remove(this,
+                                                           &IngameScreen::OnPitchTrainingFrontFlipComplete);
+    PitchTraining::OnPitchTrainingBackFlipComplete.Remove(this,
+                                                          &IngameScreen::OnPitchTrainingBackFlipComplete);
+    PitchTraining::ResetPitchTrainingObjective.Remove(this, &IngameScreen::ResetPitchTrainingObjective);
+    PitchThrottleTraining::SetActivePitchThrottleTrainingObjective.Remove(
+        this, &IngameScreen::SetActivePitchThrottleTrainingObjective);
+    PitchThrottleTraining::OnPitchThrottleTrainingDistanceLeftUpdate.Remove(
+        this, &IngameScreen::UpdatePitchThrottleTrainingDistanceLeft);
+    RollTraining::SetActiveRollTrainingObjective.Remove(this, &IngameScreen::SetActiveRollTrainingObjective);
+    RollTraining::OnRollTrainingRightRollComplete.Remove(this,
+                                                         &IngameScreen::OnRollTrainingRightSideComplete);
+    RollTraining::OnRollTrainingLeftRollComplete.Remove(this, &IngameScreen::OnRollTrainingLeftSideComplete);
+    RollTraining::ResetRollTrainingObjective.Remove(this, &IngameScreen::ResetRollTrainingObjective);
+    RollThrottleTraining::SetActiveRollThrottleTrainingObjective.Remove(
+        this, &IngameScreen::SetActiveRollThrottleTrainingObjective);
+    RollThrottleTraining::OnRollThrottleTrainingRightSideComplete.Remove(
+        this, &IngameScreen::OnRollThrottleTrainingRightSideComplete);
+    RollThrottleTraining::OnRollThrottleTrainingLeftSideComplete.Remove(
+        this, &IngameScreen::OnRollThrottleTrainingLeftSideComplete);
+    RollThrottleTraining::OnRollThrottleTrainingDronePositionUpdate.Remove(
+        this, &IngameScreen::UpdateRollThrottleTrainingDronePosition);
+    RollThrottleTraining::ResetRollThrottleTrainingObjective.Remove(
+        this, &IngameScreen::ResetRollThrottleTrainingObjective);
+    FlightModesTraining::SetActiveFlightModesTrainingObjective.Remove(
+        this, &IngameScreen::SetActiveFlightModesTrainingObjective);
+    FlightModesTraining::OnFlightModesTrainingTimeLeftUpdate.Remove(
+        this, &IngameScreen::UpdateFlightModesTrainingTimeLeft);
 }
 
 void IngameScreen::Start() {

@@ -9,6 +9,7 @@
 #include "content/ContentNames.h"
 #include "content/IngameScreenContent.h"
 #include "content/RaceContent.h"
+#include "content/TrainingPanelContent.h"
 #include "controls/JoystickManager.h"
 #include "core/ApplicationManager.h"
 #include "core/SettingsManager.h"
@@ -17,6 +18,7 @@
 #include "engine/platform/Localization.h"
 #include "engine/render/RenderFixture.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "race/MapBoundsController.h"
 #include "race/TrackGeneratorController.h"
@@ -26,6 +28,7 @@
 #include "screens/IngameScreen.h"
 #include "support/DataPackageCopy.h"
 #include "support/FlightManagers.h"
+#include "training/TrainingBase.h"
 
 namespace nimbrel::testing {
 namespace {
@@ -159,6 +162,29 @@ TEST_F(IngameScreenRender, EachLayoutOverTheMapInTwoLanguages) {
         hud->UpdateFlightModesTrainingTimeLeft(30);
         Keep("training_flight_modes" + suffix);
         hud->SetActiveFlightModesTrainingObjective(false);
+    }
+}
+
+// The lesson panel as the flight-modes lesson fills it, over the parked drone's view.
+TEST_F(IngameScreenRender, TheLessonPanelInTwoLanguages) {
+    ASSERT_NO_FATAL_FAILURE(Fly("Training"));
+    hud->GetGameObject()->GetTransform()->Find("HUD")->GetGameObject()->SetActive(false);
+    GameObject* screen = GameObject::CreateWith<RectTransform>("Panel Screen", hud->GetTransform()->Parent());
+    screen->GetTransformAs<RectTransform>()->StretchToParent();
+    screen->AddComponent<Image>()->SetColor({0, 0, 0, 0.35f});
+    TrainingPanelContent::Build(screen->GetTransformAs<RectTransform>());
+    for (const char* language : {"English", "German"}) {
+        SCOPED_TRACE(language);
+        ASSERT_TRUE(Localization::SetLanguageFromTerm(language));
+        auto t = [](const char* term) { return LocalizationManager::Translate(term); };
+        TrainingBase::OnClearUI.Invoke();
+        TrainingBase::OnTitleUpdate.Invoke(t("Training Menu/Flight Modes Title"));
+        TrainingBase::OnTextArea1Update.Invoke(t("Training Menu/Flight Modes Description 1"));
+        TrainingBase::OnTextArea2Update.Invoke(t("Training Menu/Flight Modes Description 2"));
+        TrainingBase::OnImageArea1Update.Invoke("Training Picture Mobile");
+        TrainingBase::OnImageArea2Update.Invoke("Training Picture Drone");
+        for (int i = 0; i < 5; ++i) engine->Step(FRAME);
+        Keep(std::string("lesson_panel_") + language);
     }
 }
 

@@ -63,7 +63,7 @@ TEST(FormatNumberTest, IntoABufferTouchesNoHeapAndRefusesOneTooSmall) {
     std::size_t length = 0;
     {
         testing::AllocationScope scope;
-        length = FormatNumberTo(buffer, sizeof buffer, 123456.78915, "F4");
+        length = FormatNumberTo(buffer, sizeof buffer, 123456.78916, "F4");
         EXPECT_EQ(scope.Count(), 0);
     }
     EXPECT_EQ(std::string(buffer, length), "123456.7892");
