@@ -92,6 +92,9 @@ void BuildScreenContent(MenuUIState state, RectTransform* screen) {
         case MenuUIState::TRAINING_IN_GAME_MENU_SCREEN:
             TrainingPanelContent::Build(screen);
             break;
+        case MenuUIState::JOYSTICK_CALIBRATION_SCREEN:
+            MenuScreens::BuildCalibrationScreen(screen);
+            break;
         default:
             break;
     }
