@@ -39,8 +39,6 @@ protected:
         for (int i = 0; i < 20 && !Settings->IsVerified(); ++i) Steps(1);
         ASSERT_TRUE(Settings->IsVerified());
         GameObject::Create("ApplicationManager")->AddComponent<ApplicationManager>();
-        Manager = GameObject::Create("Tracks")->AddComponent<TrackManager>();
-        Manager->SetControllers(Generator, Lap, Race.Highscore);
         // The display comes after the track manager, whose controllers it subscribes on.
         GameObject* canvas = GameObject::CreateWith<RectTransform>("Canvas");
         canvas->AddComponent<Canvas>();
@@ -61,7 +59,7 @@ protected:
         bool done = false;
         Manager->GenerateTrack(*map, track, [&] { done = true; });
         StepUntil([&] { return done; });
-        StepUntil([&] { return !Spawner->IsRepositioning() && !Race.Highscore->IsLoading(); });
+        StepUntil([&] { return !Spawner->IsRepositioning() && !Highscore->IsLoading(); });
         Steps(2);
         return done;
     }
@@ -80,7 +78,6 @@ protected:
     bool Shown(const std::string& name) const { return Find(name)->ActiveSelf(); }
 
     SettingsManager* Settings = nullptr;
-    TrackManager* Manager = nullptr;
     IngameScreen* Hud = nullptr;
 };
 
@@ -171,7 +168,7 @@ TEST_F(IngameScreenTest, TheDifferenceIsToTheBestTimeKeptBeforeTheRace) {
         NimbrelPaths::GetHighscoreFileForMapAndTrack(SceneNames::STADIUM, "Stadium Sprint"), kept));
     ASSERT_TRUE(FlyTrack("Stadium Sprint"));
     EXPECT_EQ(TextOf("Best Lap"), "10.0000");
-    TrackHighscoreController* highscore = Race.Highscore;
+    TrackHighscoreController* highscore = Highscore;
     struct Case {
         Event<float>* placing;
         float time;
