@@ -6,6 +6,7 @@
 #include "content/IngameScreenContent.h"
 #include "content/MenuScreens.h"
 #include "content/RaceContent.h"
+#include "content/SettingsScreen.h"
 #include "content/SplashScreen.h"
 #include "content/TouchControlsContent.h"
 #include "content/TrainingContent.h"
@@ -92,6 +93,9 @@ void BuildScreenContent(MenuUIState state, RectTransform* screen) {
         case MenuUIState::TRAINING_IN_GAME_MENU_SCREEN:
             TrainingPanelContent::Build(screen);
             break;
+        case MenuUIState::SETTING_MENU_SCREEN:
+            BuildSettingsScreen(screen);
+            break;
         case MenuUIState::JOYSTICK_CALIBRATION_SCREEN:
             MenuScreens::BuildCalibrationScreen(screen);
             break;
@@ -169,6 +173,7 @@ void BuildMenuScene(Scene&) {
     auto* joystick = GameObject::Create("JoystickManager")->AddComponent<JoystickManager>();
     joystick->SetTermPrecalibrated("User Display Notification/Precalibrated");
     GameObject::Create("RatesManager")->AddComponent<RatesManager>();
+    BuildRateGraphRig();
     TrainingContent::AddTrainingManager();
 
     GameObject* canvas = CreateCanvas("Screens", SCREENS_SORT_ORDER);
