@@ -87,6 +87,9 @@ void BuildScreenContent(MenuUIState state, RectTransform* screen) {
         case MenuUIState::CHOOSE_TRACK_SCREEN:
             MenuScreens::BuildTrackScreen(screen);
             break;
+        case MenuUIState::JOYSTICK_CALIBRATION_SCREEN:
+            MenuScreens::BuildCalibrationScreen(screen);
+            break;
         default:
             break;
     }

@@ -3,10 +3,12 @@
 // scripted pilot on the on-screen sticks.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <functional>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "content/Content.h"
@@ -105,8 +107,19 @@ protected:
         EXPECT_EQ(Menu->CurrentMenuUIState(), state);
         RunWhile([&] { return Menu->IsTransitionInProgress(); });
     }
+    // Frames while a track file is read on its worker do not count against the limit: the worker runs on the
+    // machine's own time (bounded on the wall clock instead).
     void RunWhile(const std::function<bool()>& busy, int limit = 600) {
-        for (int i = 0; i < limit && busy(); ++i) Frames(1);
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        for (int i = 0; i < limit && busy();) {
+            Frames(1);
+            TrackGeneratorController* generator = Tracks ? Tracks->TrackGeneratorController() : nullptr;
+            if (generator && generator->IsLoading() && std::chrono::steady_clock::now() < until) {
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
+                continue;
+            }
+            ++i;
+        }
         EXPECT_FALSE(busy());
     }
     // Flies with `pilot` setting the sticks before every frame until `done`; false when it never came.

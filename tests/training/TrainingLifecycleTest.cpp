@@ -40,6 +40,25 @@ TEST_F(TrainingFlightTest, PauseStopsTheLessonClock) {
     EXPECT_LT(lesson->TimeLeft(), paused - 0.5f);
 }
 
+TEST_F(TrainingFlightTest, SwitchChangesDuringThePauseDoNotCount) {
+    StartTraining();
+    SkipTo(ARM);
+    auto* arm = Lesson<ArmTraining>();
+    Proceed();
+    Sticks->SetArmedStatus(true, false);
+    ASSERT_TRUE(arm->ArmComplete());
+    GoTo(S::IN_GAME_MENU_SCREEN);
+    Sticks->SetArmedStatus(false, false);
+    Frames(10);
+    EXPECT_FALSE(arm->DisarmComplete());
+    EXPECT_EQ(Training->CurrentTraining(), arm);
+    GoTo(S::IN_GAME_SCREEN);
+    Sticks->SetArmedStatus(true, false);
+    Sticks->SetArmedStatus(false, false);
+    Frames(2);
+    EXPECT_EQ(Training->CurrentTrainingIndex(), THROTTLE);
+}
+
 TEST_F(TrainingFlightTest, ARestartInFlightKeepsTheLessonAndItsProgress) {
     StartTraining();
     SkipTo(YAW);
@@ -280,6 +299,9 @@ namespace {
 // warns and stays in the intro; lowered, it starts the flying.
 TEST_F(TrainingFlightTest, ProceedWithTheThrottleUpShowsTheWarning) {
     Input::SetPhysicalControllersIgnored(true);
+    struct Restore {
+        ~Restore() { Input::SetPhysicalControllersIgnored(false); }
+    } restore;
     VirtualController radio(
         {.Name = "FrSky Taranis Joystick", .VendorId = 0x0483, .ProductId = 0x5710, .AxisCount = 8});
     constexpr int THROTTLE_AXIS = 2;
@@ -308,7 +330,6 @@ TEST_F(TrainingFlightTest, ProceedWithTheThrottleUpShowsTheWarning) {
     EXPECT_EQ(arm->State(), TrainingState::PILOT);
     EXPECT_EQ(shown + static_cast<int>(windows->QueuedCount() - queued), 1);
     MessageWindowManager::OnMessageWindowShown.Remove(&shown);
-    Input::SetPhysicalControllersIgnored(false);
 }
 
 }  // namespace
