@@ -5,6 +5,7 @@
 #include "content/ContentNames.h"
 #include "content/MenuScreens.h"
 #include "content/RaceContent.h"
+#include "content/SettingsScreen.h"
 #include "content/SplashScreen.h"
 #include "content/TouchControlsContent.h"
 #include "content/TrainingContent.h"
@@ -87,6 +88,12 @@ void BuildScreenContent(MenuUIState state, RectTransform* screen) {
         case MenuUIState::CHOOSE_TRACK_SCREEN:
             MenuScreens::BuildTrackScreen(screen);
             break;
+        case MenuUIState::SETTING_MENU_SCREEN:
+            BuildSettingsScreen(screen);
+            break;
+        case MenuUIState::JOYSTICK_CALIBRATION_SCREEN:
+            MenuScreens::BuildCalibrationScreen(screen);
+            break;
         default:
             break;
     }
@@ -161,6 +168,7 @@ void BuildMenuScene(Scene&) {
     auto* joystick = GameObject::Create("JoystickManager")->AddComponent<JoystickManager>();
     joystick->SetTermPrecalibrated("User Display Notification/Precalibrated");
     GameObject::Create("RatesManager")->AddComponent<RatesManager>();
+    BuildRateGraphRig();
     TrainingContent::AddTrainingManager();
 
     GameObject* canvas = CreateCanvas("Screens", SCREENS_SORT_ORDER);
