@@ -1,8 +1,9 @@
 // The in-flight display and the racing-line assistance, per frame and per worker cycle.
 // HudRefresh: what the display does every frame during a race (frame rate, stick view, the race time
 // routine's text, speed and height pushed by the flight model), called directly; counter: heap allocations
-// per refresh (0: texts are formatted on the stack). HudFrame: a whole headless frame with the display on its
-// canvas and a race running, for the allocations of the text layout around it.
+// per refresh (0: texts are formatted on the stack). HudFrame: a whole headless frame with a race running,
+// with the display on its canvas (display:1) and switched off (display:0); the difference of the two
+// allocation counters is what the display and its text layout add to a frame.
 // LineProjection: one worker cycle of the racing-line projection on a 12-anchor loop of about 330 m.
 #include <benchmark/benchmark.h>
 #include "support/CountingAllocator.h"
@@ -96,7 +97,10 @@ void HudFrame(benchmark::State& state) {
     Quiet();
     testing::DataPackageCopy data;
     Engine engine;
-    BuildDisplay(engine);
+    IngameScreen* hud = BuildDisplay(engine);
+    // Argument 0: the same frame with the display switched off, for what the rest of the frame costs.
+    if (state.range(0) == 0) hud->GetGameObject()->SetActive(false);
+    for (int i = 0; i < 5; ++i) engine.Step(FRAME);
     long long allocations = 0;
     for (auto _ : state) {
         const long long before = nimbrel::bench::AllocationCount();
@@ -130,5 +134,5 @@ void LineProjection(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(HudRefresh)->Unit(benchmark::kMicrosecond);
-BENCHMARK(HudFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(HudFrame)->ArgName("display")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(LineProjection)->Unit(benchmark::kMicrosecond);
