@@ -13,6 +13,7 @@ pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
 pkg_check_modules(GLES REQUIRED IMPORTED_TARGET glesv2)
 pkg_check_modules(EGL REQUIRED IMPORTED_TARGET egl)
 pkg_check_modules(OPENSSL REQUIRED IMPORTED_TARGET openssl)
+pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 
 add_library(nimbrel_sdl2 INTERFACE)
 if(TARGET SDL2::SDL2)
@@ -32,5 +33,21 @@ target_link_libraries(nimbrel_stb INTERFACE ${STB_LIBRARY})
 add_library(nimbrel::stb ALIAS nimbrel_stb)
 
 set(NIMBREL_DEJAVU_FONT "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf" CACHE FILEPATH "UI font")
+# The loopback data server of `make run` (tools/dataserver): the folder it serves and its certificate.
+set(NIMBREL_DATA_SERVER_DIR "${CMAKE_BINARY_DIR}/dataserver")
+set(NIMBREL_DATA_SERVER_FOLDER "${NIMBREL_DATA_SERVER_DIR}/www")
+set(NIMBREL_DATA_SERVER_CERTIFICATE "${NIMBREL_DATA_SERVER_DIR}/certificate.pem")
+set(NIMBREL_DATA_SERVER_KEY "${NIMBREL_DATA_SERVER_DIR}/key.pem")
+
+# Where the simulator fetches its data from. A publisher points these at its own server:
+#   cmake --preset dev -DNIMBREL_DATA_SERVER_URL=https://data.example.org -DNIMBREL_DATA_SERVER_CA=
+# (an empty CA file trusts the system's certificate store).
 set(NIMBREL_DATA_SERVER_URL "https://127.0.0.1:8443" CACHE STRING "Base address of the simulator-data server")
-set(NIMBREL_DATA_SERVER_CA "" CACHE FILEPATH "CA bundle that signs the data server's certificate (empty: system store)")
+set(NIMBREL_DATA_SERVER_CA "${NIMBREL_DATA_SERVER_CERTIFICATE}" CACHE FILEPATH
+    "CA bundle that signs the data server's certificate (empty: the system store)")
+# The port the loopback server listens on: the one of the address when it names one.
+if(NIMBREL_DATA_SERVER_URL MATCHES ":([0-9]+)/?$")
+  set(NIMBREL_DATA_SERVER_PORT ${CMAKE_MATCH_1})
+else()
+  set(NIMBREL_DATA_SERVER_PORT 443)
+endif()

@@ -1,8 +1,11 @@
 #include "content/DroneTemplates.h"
 
+#include "content/CameraEffects.h"
 #include "content/Layers.h"
 #include "drone/assembly/FrameModule.h"
 #include "drone/assembly/RealDroneAssembler.h"
+#include "drone/camera/CameraVHSFilter.h"
+#include "drone/camera/RDCamera.h"
 #include "drone/electronics/Battery.h"
 #include "drone/electronics/FlightController.h"
 #include "drone/electronics/Motor.h"
@@ -10,9 +13,12 @@
 #include "drone/electronics/Sensors.h"
 #include "drone/electronics/SimpleParts.h"
 #include "drone/electronics/SpeedController.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/PostProcessing.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Shader.h"
 #include "engine/scene/GameObject.h"
@@ -28,6 +34,12 @@ constexpr float ANTENNA_WEIGHT = 10;
 constexpr float HD_CAMERA_WEIGHT = 70;
 constexpr float RECEIVER_WEIGHT = 3;
 constexpr float FLIGHT_CONTROLLER_WEIGHT = 8;
+
+// The FPV lens sees from a few centimetres (the frame's arms stay out of view) to the far side of a map.
+constexpr float FPV_NEAR_CLIP = 0.03f;
+constexpr float FPV_FAR_CLIP = 1500.0f;
+// Until the settings reach it on the first frame.
+constexpr float FPV_FIELD_OF_VIEW = 70.0f;
 
 GameObject* Child(GameObject& parent, const char* name, int layer = Layers::DRONE_BODY) {
     GameObject* child = GameObject::Create(name, parent.GetTransform());
@@ -141,6 +153,29 @@ void BuildMotor(GameObject& root) {
     motor->_propellerRenderer = prop;
 }
 
+// The pilot's eyes and ears. The image effects run in component order: post-processing, fish-eye, side
+// bars, then the analogue-video look.
+void BuildFpvCamera(GameObject& root) {
+    root.SetLayer(Layers::DRONE_BODY);
+    root.SetTag(Camera::MAIN_CAMERA_TAG);
+    root.AddComponent<RDCamera>()->CameraProfileName = "FpvCamera";
+    auto* camera = root.AddComponent<Camera>();
+    camera->SetNearClipPlane(FPV_NEAR_CLIP);
+    camera->SetFarClipPlane(FPV_FAR_CLIP);
+    camera->SetFieldOfView(FPV_FIELD_OF_VIEW);
+    // Every effect starts off; the camera module switches them from the settings.
+    root.AddComponent<PostProcessLayer>()->SetEnabled(false);
+    root.AddComponent<FisheyeEffect>()->SetEnabled(false);
+    root.AddComponent<SideBarsEffect>()->SetEnabled(false);
+    auto* vhs = root.AddComponent<CameraVHSFilter>();
+    vhs->SetShader(CameraEffects::VhsShader());
+    vhs->SetTextures(CameraEffects::VhsGrainTexture(), CameraEffects::VhsLinesTexture());
+    vhs->SetEnabled(false);
+    root.AddComponent<AudioListener>();
+    // The housing sits behind the lens, out of the camera's own view.
+    Show(root, "Housing", Mesh::CreateBox({0.019f, 0.019f, 0.02f}), Solid(PLASTIC), {0.0f, 0.0f, -0.012f});
+}
+
 template <class T>
 T* WeightOnly(GameObject& root, float grams) {
     root.SetLayer(Layers::DRONE_BODY);
@@ -158,11 +193,7 @@ void DroneTemplates::Register() {
     Templates::Register("Motor2306", BuildMotor);
     Templates::Register("Esc35A",
                         [](GameObject& root) { WeightOnly<RDElectronicSpeedControl>(root, ESC_WEIGHT); });
-    Templates::Register("FpvCamera", [](GameObject& root) {
-        root.SetLayer(Layers::DRONE_BODY);
-        root.AddComponent<RDCamera>()->CameraProfileName = "FpvCamera";
-        Show(root, "Housing", Mesh::CreateBox({0.019f, 0.019f, 0.02f}), Solid(PLASTIC));
-    });
+    Templates::Register("FpvCamera", BuildFpvCamera);
     Templates::Register("Antenna", [](GameObject& root) { WeightOnly<AntenaModule>(root, ANTENNA_WEIGHT); });
     Templates::Register("Battery4S1500", [](GameObject& root) {
         root.SetLayer(Layers::DRONE_BODY);

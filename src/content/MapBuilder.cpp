@@ -10,6 +10,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/PostProcessing.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/GameObject.h"
@@ -156,6 +157,12 @@ GameObject* MapBuilder::Sun(Vector3 euler, Color color, float intensity, Color a
         RenderSettings::SetFogDistances(fogStart, fogEnd);
     }
     return sun;
+}
+
+GameObject* MapBuilder::PostProcessing() {
+    GameObject* volume = GameObject::Create("Post-processing Volume", _root);
+    volume->AddComponent<PostProcessVolume>()->Profile()->AddSettings<MotionBlur>();
+    return volume;
 }
 
 GameObject* MapBuilder::SpawnPoint(Vector3 position, float headingDegrees) {

@@ -44,6 +44,8 @@ public:
     // The sun along `euler`; also sets the ambient light and, when fogEnd > 0, linear fog.
     GameObject* Sun(Vector3 euler, Color color, float intensity, Color ambient, Color fogColor = {},
                     float fogStart = 0, float fogEnd = 0);
+    // The scene's post-processing volume; its profile holds the motion blur the FPV camera switches.
+    GameObject* PostProcessing();
     // The free-flight start: on the ground at `position`, nose along `headingDegrees`.
     GameObject* SpawnPoint(Vector3 position, float headingDegrees);
 

@@ -7,15 +7,19 @@
 namespace nimbrel {
 
 Maps CreateMapCatalogue() {
-    Maps maps;
-    for (const char* name : {SceneNames::STADIUM, SceneNames::QUARRY, SceneNames::WAREHOUSE}) {
-        Map map;
-        map.BuildSceneName = name;
-        // A missing picture leaves the tile blank; the map stays flyable.
-        map.MapSprite = Sprite::LoadPng(AssetPath(std::string("maps/") + name + ".png"));
-        maps.Data.push_back(std::move(map));
-    }
-    return maps;
+    // One catalogue per process: every screen that shows a map's picture shares its sprite.
+    static const Maps catalogue = [] {
+        Maps maps;
+        for (const char* name : {SceneNames::STADIUM, SceneNames::QUARRY, SceneNames::WAREHOUSE}) {
+            Map map;
+            map.BuildSceneName = name;
+            // A missing picture leaves the tile blank; the map stays flyable.
+            map.MapSprite = Sprite::LoadPng(AssetPath(std::string("maps/") + name + ".png"));
+            maps.Data.push_back(std::move(map));
+        }
+        return maps;
+    }();
+    return catalogue;
 }
 
 }  // namespace nimbrel

@@ -3,6 +3,7 @@
 #include "content/AudioAssets.h"
 #include "content/Content.h"
 #include "content/ContentNames.h"
+#include "content/MenuScreens.h"
 #include "content/WidgetContent.h"
 #include "controls/InputManager.h"
 #include "controls/JoystickManager.h"
@@ -63,6 +64,28 @@ MenuStateToCanvas CreateScreen(Transform* layout, MenuUIState state, bool visibl
     return {go->GetTransformAs<RectTransform>(), group, state};
 }
 
+void BuildScreenContent(MenuUIState state, RectTransform* screen) {
+    switch (state) {
+        case MenuUIState::MAIN_MENU_SCREEN:
+            MenuScreens::BuildMainMenu(screen);
+            break;
+        case MenuUIState::IN_GAME_MENU_SCREEN:
+            MenuScreens::BuildPauseMenu(screen);
+            break;
+        case MenuUIState::LOADING_SCENE_SCREEN:
+            MenuScreens::BuildLoadingScreen(screen);
+            break;
+        case MenuUIState::CHOOSE_SCENE_SCREEN:
+            MenuScreens::BuildMapScreen(screen);
+            break;
+        case MenuUIState::CHOOSE_TRACK_SCREEN:
+            MenuScreens::BuildTrackScreen(screen);
+            break;
+        default:
+            break;
+    }
+}
+
 }  // namespace
 
 void RegisterMenuTemplates() {
@@ -70,6 +93,7 @@ void RegisterMenuTemplates() {
         root.AddComponent<AudioSource>()->SetPlayOnAwake(false);
         root.AddComponent<AudioComponent>();
     });
+    MenuScreens::RegisterTemplates();
 }
 
 void BuildSplashScene(Scene&) {
@@ -125,7 +149,9 @@ void BuildMenuScene(Scene&) {
     service->SetActive(false);
     service->AddComponent<ControllerService>();
     input->AddComponent<InputManager>()->SetInputDeviceManager(service);
-    GameObject::Create("JoystickManager")->AddComponent<JoystickManager>();
+    GameObject::Create("JoystickManager")
+        ->AddComponent<JoystickManager>()
+        ->SetTermPrecalibrated("User Display Notification/Precalibrated");
     GameObject::Create("RatesManager")->AddComponent<RatesManager>();
 
     GameObject* canvas = CreateCanvas("Screens", SCREENS_SORT_ORDER);
@@ -142,8 +168,6 @@ void BuildMenuScene(Scene&) {
         MenuUIState::IN_GAME_SCREEN,
         MenuUIState::UNLOADING_SCENE_SCREEN,
         MenuUIState::TRAINING_IN_GAME_MENU_SCREEN,
-        // Last: its fade-in asks for the flight screen at once, which is accepted only when the old screen's
-        // fade-out, started before it, has already finished in the same frame.
         MenuUIState::RESTART_SCENE_SCREEN,
     };
     std::vector<MenuStateToCanvas> entries;
@@ -152,6 +176,7 @@ void BuildMenuScene(Scene&) {
         // The flight display shows the live picture; every other screen sits on a panel.
         if (state != MenuUIState::IN_GAME_SCREEN)
             AddPanel(entry.RectTransform->GetGameObject(), {0, 0, 0, 0.35f});
+        BuildScreenContent(state, entry.RectTransform.Get());
         entries.push_back(entry);
     }
     mobile->AddComponent<CanvasChangeListener>()->SetMenuStates(std::move(entries));

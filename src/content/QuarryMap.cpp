@@ -92,6 +92,7 @@ void BuildQuarryMap(Scene&) {
         if (i != 0)
             map.Cylinder("Marker Pole", {CLEAR_RADIUS * static_cast<float>(i), 0, -8.0f}, 0.15f, 3.0f,
                          marker);
+    map.PostProcessing();
     map.SpawnPoint({0, 0.02f, 0}, 0);
 }
 

@@ -94,6 +94,7 @@ void BuildStadiumMap(Scene&) {
         map.Box("Hurdle Post", {x + 2.0f, 0, -12.0f}, {0.15f, 1.8f, 0.15f}, white);
         map.Box("Hurdle Bar", {x, 1.65f, -12.0f}, {4.3f, 0.15f, 0.15f}, orange);
     }
+    map.PostProcessing();
     map.SpawnPoint({0, 0.03f, 0}, 0);
 }
 

@@ -96,6 +96,7 @@ void BuildWarehouseMap(Scene&) {
     Container(map, {-42.0f, CONTAINER_HEIGHT, 12.0f}, 90, paints[0]);
     Container(map, {-18.0f, 0, 28.0f}, 20, paints[0]);
     Container(map, {-50.0f, 0, -8.0f}, 0, paints[2]);
+    map.PostProcessing();
     map.SpawnPoint({0, 0.02f, 0}, 0);
 }
 

@@ -17,6 +17,7 @@
 #include "widgets/MessageWindow.h"
 #include "widgets/MessageWindowManager.h"
 #include "widgets/NimbrelButton.h"
+#include "widgets/NimbrelMapRectangle.h"
 #include "widgets/NimbrelNavigationElement.h"
 
 namespace nimbrel {
@@ -27,6 +28,8 @@ constexpr Vector4 PANEL_BORDER{16, 16, 16, 16};
 constexpr Color BUTTON_COLOR{0.20f, 0.62f, 0.95f, 1.0f};
 constexpr Color GLOW_COLOR{0.35f, 0.75f, 1.0f, 1.0f};
 constexpr Color LABEL_COLOR{1.0f, 1.0f, 1.0f, 1.0f};
+constexpr Color TILE_TEXT_INACTIVE{0.74f, 0.80f, 0.88f, 1.0f};
+constexpr Color TILE_BAR_INACTIVE{0.12f, 0.16f, 0.24f, 0.95f};
 constexpr Color BACKDROP_COLOR{0.0f, 0.0f, 0.0f, 0.6f};
 constexpr Color PANEL_COLOR{0.09f, 0.12f, 0.18f, 0.97f};
 constexpr Vector2 WINDOW_SIZE{1300, 640};
@@ -88,23 +91,29 @@ NimbrelButton* WidgetContent::CreateButton(const std::string& name, Transform* p
                                            Vector2 size, Vector2 position, const std::string& caption) {
     ConstructionScope scope;
     RectTransform* root = CreateRect(name, parent, size, position);
-    const Vector2 glowSize = size * 1.25f;
+    return BuildButton(*root->GetGameObject(), kind, caption);
+}
+
+NimbrelButton* WidgetContent::BuildButton(GameObject& go, ButtonKind kind, const std::string& caption) {
+    ConstructionScope scope;
+    auto* root = go.GetTransformAs<RectTransform>();
+    const Vector2 glowSize = root->SizeDelta() * 1.25f;
     Image* glow = AddImage(CreateRect("Glow", root, glowSize), LoadSprite("glow"), GLOW_COLOR, false);
     Image* additionGlow =
         AddImage(CreateRect("Addition Glow", root, glowSize), LoadSprite("glow"), GLOW_COLOR, false);
-    Image* button =
-        AddImage(CreateStretched("Button", root), LoadSprite("button", BUTTON_BORDER), BUTTON_COLOR, true);
+    Image* button = AddImage(CreateStretched("Button", root), LoadSprite("button_inactive", BUTTON_BORDER),
+                             BUTTON_COLOR, true);
     Image* addition = AddImage(CreateStretched("Addition", root), LoadSprite("outline_rounded", PANEL_BORDER),
                                BUTTON_COLOR, false);
     Text* label =
         AddLabel(CreateStretched("Text", root), caption, BUTTON_FONT_SIZE, TextAnchor::MIDDLE_CENTER);
 
-    GameObject* go = root->GetGameObject();
     NimbrelButton* widget =
-        kind == ButtonKind::MOBILE ? go->AddComponent<NimbrelMButton>() : go->AddComponent<NimbrelButton>();
+        kind == ButtonKind::MOBILE ? go.AddComponent<NimbrelMButton>() : go.AddComponent<NimbrelButton>();
     widget->SetImages(button, glow, addition, additionGlow);
     widget->SetText(label);
-    widget->SetSprites(LoadSprite("button", BUTTON_BORDER), LoadSprite("button_active", BUTTON_BORDER));
+    widget->SetSprites(LoadSprite("button_inactive", BUTTON_BORDER),
+                       LoadSprite("button_active", BUTTON_BORDER));
     if (kind == ButtonKind::DESKTOP) {
         widget->SetAudioClips(AudioAssets::Clip("button_hover.wav"), AudioAssets::Clip("button_click.wav"));
     } else {
@@ -113,8 +122,40 @@ NimbrelButton* WidgetContent::CreateButton(const std::string& name, Transform* p
         additionGlow->SetEnabled(false);
     }
     widget->SetClickEffectCurve(ClickPulseCurve());
-    go->AddComponent<NimbrelNavigationElement>()->Base = widget;
+    go.AddComponent<NimbrelNavigationElement>()->Base = widget;
     return widget;
+}
+
+NimbrelMapRectangle* WidgetContent::BuildMapRectangle(GameObject& go) {
+    ConstructionScope scope;
+    auto* root = go.GetTransformAs<RectTransform>();
+    root->SetSizeDelta(MAP_TILE_SIZE);
+    Image* glow = AddImage(CreateRect("Glow Effect", root, MAP_TILE_SIZE + Vector2{90, 90}),
+                           LoadSprite("glow"), GLOW_COLOR, false);
+    glow->SetType(Image::Type::SIMPLE);
+    RectTransform* previewRect = CreateStretched("Scene Preview", root);
+    previewRect->SetOffsetMin({0, MAP_TILE_TITLE_HEIGHT});
+    Image* preview = AddImage(previewRect, nullptr, Color::White(), true);
+    RectTransform* barRect = CreateStretched("Title Rectangle", root);
+    barRect->SetAnchors({0, 0}, {1, 0});
+    barRect->SetPivot({0.5f, 0});
+    barRect->SetSizeDelta({0, MAP_TILE_TITLE_HEIGHT});
+    barRect->SetAnchoredPosition({0, 0});
+    Image* bar = AddImage(barRect, LoadSprite("underbar"), TILE_BAR_INACTIVE, true);
+    Image* border = AddImage(CreateStretched("Border", root), LoadSprite("outline_rounded", PANEL_BORDER),
+                             TILE_BAR_INACTIVE, false);
+    Text* title =
+        AddLabel(CreateStretched("Title", barRect), "", BUTTON_FONT_SIZE, TextAnchor::MIDDLE_CENTER);
+
+    auto* tile = go.AddComponent<NimbrelMapRectangle>();
+    tile->SetImages(preview, bar, {border}, glow);
+    tile->SetText(title);
+    tile->SetTextColors(TILE_TEXT_INACTIVE, LABEL_COLOR);
+    tile->SetTitleRectangleColors(TILE_BAR_INACTIVE, BUTTON_COLOR);
+    tile->SetAudioClips(AudioAssets::Clip("tile_hover.wav"), AudioAssets::Clip("tile_click.wav"));
+    tile->SetClickEffectCurve(ClickPulseCurve());
+    go.AddComponent<NimbrelNavigationElement>()->Base = tile;
+    return tile;
 }
 
 MessageWindowManager* WidgetContent::CreateMessageWindowRig() {

@@ -12,14 +12,18 @@
 namespace nimbrel {
 
 class AnimationCurve;
+class GameObject;
 class MessageWindowManager;
 class NimbrelButton;
+class NimbrelMapRectangle;
 class Transform;
 
 struct WidgetContent {
     // Above the screens and the splash, so a window can open over either.
     static constexpr int MESSAGE_WINDOW_SORT_ORDER = 100;
     static constexpr float BUTTON_FONT_SIZE = 44;
+    static constexpr Vector2 MAP_TILE_SIZE{640, 430};
+    static constexpr float MAP_TILE_TITLE_HEIGHT = 80;
 
     enum class ButtonKind { DESKTOP, MOBILE };
 
@@ -27,6 +31,11 @@ struct WidgetContent {
     // with a navigation node standing for it.
     static NimbrelButton* CreateButton(const std::string& name, Transform* parent, ButtonKind kind,
                                        Vector2 size, Vector2 position = {}, const std::string& caption = {});
+    // The same on an object that already has its rectangle (a template's root), sized as it is.
+    static NimbrelButton* BuildButton(GameObject& root, ButtonKind kind, const std::string& caption = {});
+    // A map tile (NimbrelMapRectangle with its navigation node) on a template's root: the preview picture
+    // above a title bar, framed by a border, the glow behind.
+    static NimbrelMapRectangle* BuildMapRectangle(GameObject& root);
     // The message-window service with its canvas and default window, as a root of the scene being built.
     static MessageWindowManager* CreateMessageWindowRig();
     // The application-state and pointer managers, as roots of the scene being built.

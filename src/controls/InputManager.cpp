@@ -6,6 +6,7 @@
 #include "engine/input/ControllerService.h"
 #include "engine/input/InputSystem.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/GUI.h"
 
 namespace nimbrel {
 
@@ -30,10 +31,12 @@ void InputManager::SetAxisNames(std::vector<std::string> names) {
 
 void InputManager::OnEnable() {
     ControllerService::OnInitialized.Add(this, &InputManager::ControllersInitializedCallback);
+    GUI::Add(this, &InputManager::OnGUI);
 }
 
 void InputManager::OnDisable() {
     ControllerService::OnInitialized.Remove(this, &InputManager::ControllersInitializedCallback);
+    GUI::Remove(this, &InputManager::OnGUI);
     if (_subscribed) {
         ControllerService::OnControllerConnected.Remove(this, &InputManager::ControllerConnectedCallback);
         ControllerService::OnControllerDisconnected.Remove(this,
@@ -135,18 +138,33 @@ bool InputManager::IsJoystickRadio() const {
     return IsRadioName(_possibleInputs[static_cast<size_t>(_joystickIndex)]);
 }
 
+Rect InputManager::ReadoutRect(size_t index) {
+    return {10.0f, 10.0f + 20.0f * static_cast<float>(index), 100.0f, 20.0f};
+}
+
+std::string_view InputManager::ReadoutText(float value, ReadoutBuffer& buffer) {
+    auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+    return {buffer.data(), static_cast<size_t>(result.ptr - buffer.data())};
+}
+
 std::vector<InputManager::ReadoutLabel> InputManager::DebugReadout() {
     std::vector<ReadoutLabel> labels;
     if (!_showDebugInput) return labels;
     const std::vector<float>& values = ReadInput();
     labels.reserve(values.size());
+    ReadoutBuffer buffer;
     for (size_t i = 0; i < values.size(); ++i) {
-        char text[32];
-        auto result = std::to_chars(text, text + sizeof(text), values[i]);
-        labels.push_back(
-            {10.0f, 10.0f + 20.0f * static_cast<float>(i), 100.0f, 20.0f, std::string(text, result.ptr)});
+        const Rect r = ReadoutRect(i);
+        labels.push_back({r.x, r.y, r.width, r.height, std::string(ReadoutText(values[i], buffer))});
     }
     return labels;
+}
+
+void InputManager::OnGUI() {
+    if (!_showDebugInput) return;
+    const std::vector<float>& values = ReadInput();
+    ReadoutBuffer buffer;
+    for (size_t i = 0; i < values.size(); ++i) GUI::Label(ReadoutRect(i), ReadoutText(values[i], buffer));
 }
 
 }  // namespace nimbrel

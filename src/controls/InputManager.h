@@ -15,6 +15,7 @@
 #include "core/Singleton.h"
 #include "engine/core/Event.h"
 #include "engine/input/Input.h"
+#include "engine/math/Rect.h"
 
 namespace nimbrel {
 
@@ -52,14 +53,15 @@ public:
     void ControllerConnectedCallback(const ControllerInfo& info);
     void ControllerDisconnectedCallback(const ControllerInfo& info);
 
-    // Diagnostic readout: one label per buffer value, in screen pixels from the top-left, for the
-    // immediate-mode GUI pass to draw. Empty while the readout is off.
+    // Diagnostic readout: one label per buffer value, in screen pixels from the top-left, drawn by the
+    // immediate-mode GUI pass while it is on. Empty while the readout is off.
     struct ReadoutLabel {
         float X, Y, Width, Height;
         std::string Text;
     };
     bool ShowDebugInput() const { return _showDebugInput; }
     std::vector<ReadoutLabel> DebugReadout();
+    void OnGUI();
 
     void OnEnable() override;
     void OnDisable() override;
@@ -70,6 +72,10 @@ protected:
     void Initialize() override;
 
 private:
+    using ReadoutBuffer = std::array<char, 32>;
+    static Rect ReadoutRect(size_t index);
+    // The value's default number text (shortest form that reads back).
+    static std::string_view ReadoutText(float value, ReadoutBuffer& buffer);
     void ReadAllConnectedJoysticks();
     void JoystickIndexChanged();
     void ResolveAxes();

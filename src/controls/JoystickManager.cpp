@@ -1,14 +1,21 @@
 #include "controls/JoystickManager.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "controls/InputManager.h"
+#include "controls/ReadyMadeCalibration.h"
+#include "core/ApplicationManager.h"
 #include "core/MenuUIManager.h"
+#include "core/NimbrelPaths.h"
 #include "core/SettingsManager.h"
 #include "drone/SpawnDroneManager.h"
 #include "engine/core/Log.h"
 #include "engine/input/InputSystem.h"
+#include "engine/io/FileSystem.h"
+#include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
+#include "widgets/MessageWindowManager.h"
 
 namespace nimbrel {
 namespace {
@@ -36,25 +43,35 @@ void JoystickManager::SetOnScreenSticks(GameObject* holder, MobileJoystick* left
 
 void JoystickManager::OnEnable() {
     SettingsManager::OnFileVerificationCompleted.Add(this, &JoystickManager::OnFileVerificationCompleted);
+    InputManager::OnConnectedJoysticksUpdated.Add(this, &JoystickManager::OnConnectedJoystickUpdated);
+    MenuUIManager::OnTransitionOutDone.Add(this, &JoystickManager::OnTransitionOutDone);
     MenuUIManager::OnMenuUIStateChanged.Add(this, &JoystickManager::ShowUIJoystick);
     SpawnDroneManager::OnDroneCreated.Add(this, &JoystickManager::OnDroneCreated);
 }
 
 void JoystickManager::OnDisable() {
     SettingsManager::OnFileVerificationCompleted.Remove(this, &JoystickManager::OnFileVerificationCompleted);
+    InputManager::OnConnectedJoysticksUpdated.Remove(this, &JoystickManager::OnConnectedJoystickUpdated);
+    MenuUIManager::OnTransitionOutDone.Remove(this, &JoystickManager::OnTransitionOutDone);
     MenuUIManager::OnMenuUIStateChanged.Remove(this, &JoystickManager::ShowUIJoystick);
     SpawnDroneManager::OnDroneCreated.Remove(this, &JoystickManager::OnDroneCreated);
+    // Disabling stops the routine without a word; the stored calibration was never touched, so only the
+    // working copy and the listeners need to hear of it.
+    if (_calibrationStep != CalibrationStep::IDLE) CancelJoystickCalibration("manager disabled", false);
 }
 
 void JoystickManager::Start() {
+    ListAvailableCalibrations();
     // A manager that comes into being after the start-up verification would otherwise never take its copy.
     SettingsManager* settings = SettingsManager::Instance();
     if (!_isFileVerificationCompleted && settings && settings->IsVerified()) OnFileVerificationCompleted();
 }
 
 void JoystickManager::OnFileVerificationCompleted() {
-    _isFileVerificationCompleted = true;
     CopyJoystickSettings();
+    _isFileVerificationCompleted = true;
+    InputManager* input = InputManager::Instance();
+    if (input) OnConnectedJoystickUpdated(input->PossibleInputs());
 }
 
 void JoystickManager::Update() {
@@ -158,6 +175,8 @@ void JoystickManager::ApplySwitches() {
         std::fabs(_rawReset - _rawResetPreviousFrame) > RESET_SCENE_DELTA) {
         if (_links.RestartGameScene)
             _links.RestartGameScene();
+        else if (ApplicationManager* application = ApplicationManager::Instance())
+            application->RestartGameScene();
         else
             Log::Error("JoystickManager :: Update :: reset switch flipped, but no restart service is bound");
     }
@@ -320,6 +339,354 @@ void JoystickManager::RestAllChannels() {
     _rawThrottle = -1;
     _roll = _pitch = _yaw = 0;
     _throttle = THROTTLE_IDLE;
+}
+
+// ---- Calibration procedure -------------------------------------------------------------------------------
+
+namespace {
+
+using Channel = int JoystickSettings::*;
+
+// One detection phase: the channel it finds, its events and its log lines.
+struct DetectionPhase {
+    JoystickManager::CalibrationStep Step;
+    Event<>& Begun;
+    Event<>& Done;
+    Channel Index;
+    Channel Invert;
+    const char* DoneLog;
+    const char* NextLog;
+};
+
+}  // namespace
+
+void JoystickManager::StartJoystickCalibrationProcess() {
+    InputManager* input = InputManager::Instance();
+    if (!input || input->JoystickIndex() == -1) {
+        Log::Error("JoystickManager :: No joystick selected to calibrate!");
+        return;
+    }
+    if (_calibrationProcess.IsRunning()) {
+        Log::Error("JoystickManager :: Joystick calibration already in process!");
+        return;
+    }
+    _calibratingJoystickName = input->PossibleInputs().empty() ? std::string() : input->PossibleInputs()[0];
+    _calibrationCancelled = false;
+    _calibrationProcess = StartRoutine(JoystickCalibrationProcess());
+}
+
+bool JoystickManager::CalibratedControllerPresent() {
+    InputManager* input = InputManager::Instance();
+    if (!input || input->PossibleInputs().empty() || input->PossibleInputs()[0] != _calibratingJoystickName)
+        return false;
+    return !input->ReadInput().empty();
+}
+
+void JoystickManager::BeginDetectionPhase(const std::vector<float>& buffer) {
+    _joystickVelocities.assign(buffer.size(), 0.0f);
+    _previousFrameInput.assign(buffer.begin(), buffer.end());
+}
+
+Routine JoystickManager::JoystickCalibrationProcess() {
+    InputManager* input = InputManager::Instance();
+    OnJoystickCalibrationStarted.Invoke();
+    _isRadioTransmitter = RADIO_TYPE_NOT_CHOSEN;
+    _calibrationStep = CalibrationStep::TYPE_PICK;
+    OnJoystickTypePickBegun.Invoke();
+    while (_isRadioTransmitter == RADIO_TYPE_NOT_CHOSEN) co_await NextFrame();
+
+    OnJoystickTypePickDone.Invoke();
+    // The controller may have gone while the pilot chose; a buffer without axes can calibrate nothing.
+    if (!input || !CalibratedControllerPresent()) {
+        CancelJoystickCalibration("the controller is gone", true);
+        co_return;
+    }
+    BeginDetectionPhase(input->ReadInput());
+    JoystickSettings fresh;
+    fresh.FillWithEditorValues();
+    fresh.IsRadioTransmitter = _isRadioTransmitter == RADIO_TYPE_RADIO_TRANSMITTER;
+    _joystickSettings = std::move(fresh);
+    Log::Info("JoystickManager :: Center analog sticks...");
+    _calibrationStep = CalibrationStep::PAUSE;
+    OnJoystickCalibratioCenteringBegun.Invoke();
+    _calibrationTimerStartValue = _calibrationTimerCenter * 0.5f;
+    co_await WaitForSeconds(_calibrationTimerStartValue);
+    if (_calibrationCancelled) co_return;
+    OnJoystickCalibratioCenteringDone.Invoke();
+    Log::Info("JoystickManager :: centering done!");
+    Log::Info("JoystickManager :: Calibrating Throttle...");
+
+    const DetectionPhase sticks[] = {
+        {CalibrationStep::THROTTLE, OnJoystickCalibratioThrottleBegun, OnJoystickCalibratioThrottleDone,
+         &JoystickSettings::IndexThrottle, &JoystickSettings::InvertThrottle,
+         "JoystickManager :: Throttle done!", "JoystickManager :: Calibrating Yaw..."},
+        {CalibrationStep::YAW, OnJoystickCalibratioYawBegun, OnJoystickCalibratioYawDone,
+         &JoystickSettings::IndexYaw, &JoystickSettings::InvertYaw, "JoystickManager :: Yaw done!",
+         "JoystickManager :: Calibrating PITCH..."},
+        {CalibrationStep::PITCH, OnJoystickCalibratioPitchBegun, OnJoystickCalibratioPitchDone,
+         &JoystickSettings::IndexPitch, &JoystickSettings::InvertPitch, "JoystickManager :: Pitch done!",
+         "JoystickManager :: Calibrating ROLL..."},
+        {CalibrationStep::ROLL, OnJoystickCalibratioRollBegun, OnJoystickCalibratioRollDone,
+         &JoystickSettings::IndexRoll, &JoystickSettings::InvertRoll, "JoystickManager :: Roll done!",
+         "JoystickManager :: Rotate analog sticks 360 degress..."},
+    };
+    std::vector<int> taken;
+    for (const DetectionPhase& phase : sticks) {
+        _calibrationStep = phase.Step;
+        phase.Begun.Invoke();
+        BeginDetectionPhase(input->ReadInput());
+        _calibrationTimerStartValue = 0;
+        // No time limit: the phase waits until the stick is found (or the screen is left).
+        while ((*_joystickSettings).*phase.Index == -1) {
+            co_await NextFrame();
+            if (_calibrationCancelled) co_return;
+            if (!CalibratedControllerPresent()) {
+                CancelJoystickCalibration("the controller is gone", true);
+                co_return;
+            }
+            const std::vector<float>& buffer = input->ReadInput();
+            CalibratingBasicAxis((*_joystickSettings).*phase.Index, (*_joystickSettings).*phase.Invert,
+                                 buffer, taken);
+        }
+        taken.push_back((*_joystickSettings).*phase.Index);
+        phase.Done.Invoke();
+        Log::Info(phase.DoneLog);
+        Log::Info(phase.NextLog);
+    }
+
+    // The sweep: both sticks circled to their limits. Both limits start at rest position 0.
+    _calibrationStep = CalibrationStep::SWEEP;
+    OnJoystickCalibratio360Begun.Invoke();
+    _calibrationTimerStartValue = _calibrationTimer360;
+    {
+        JoystickSettings& js = *_joystickSettings;
+        js.Axis = {{js.IndexPitch, 0, 0, 0},
+                   {js.IndexRoll, 0, 0, 0},
+                   {js.IndexThrottle, 0, 0, 0},
+                   {js.IndexYaw, 0, 0, 0}};
+    }
+    for (float remaining = _calibrationTimer360; remaining >= 0;) {
+        co_await NextFrame();
+        if (_calibrationCancelled) co_return;
+        if (!CalibratedControllerPresent()) {
+            CancelJoystickCalibration("the controller is gone", true);
+            co_return;
+        }
+        remaining -= Time::DeltaTime();
+        const std::vector<float>& buffer = input->ReadInput();
+        for (ChannelMap& map : _joystickSettings->Axis) {
+            if (map.ChannelIndex == -1) continue;
+            const float v = ChannelValue(buffer, map.ChannelIndex);
+            if (v >= map.ValueMaximum)
+                map.ValueMaximum = v;
+            else if (v <= map.ValueMinimum)
+                map.ValueMinimum = v;
+        }
+    }
+    OnJoystickCalibratio360Done.Invoke();
+    Log::Info("JoystickManager :: 360 done!");
+    Log::Info("JoystickManager :: Center analog sticks...");
+
+    // The rest: the last sample of the sticks let go, not an average.
+    _calibrationStep = CalibrationStep::REST;
+    OnJoystickCalibratioCenteringBegun.Invoke();
+    _calibrationTimerStartValue = _calibrationTimerCenter;
+    for (float remaining = _calibrationTimerCenter; remaining >= 0;) {
+        co_await NextFrame();
+        if (_calibrationCancelled) co_return;
+        if (!CalibratedControllerPresent()) {
+            CancelJoystickCalibration("the controller is gone", true);
+            co_return;
+        }
+        remaining -= Time::DeltaTime();
+        const std::vector<float>& buffer = input->ReadInput();
+        for (ChannelMap& map : _joystickSettings->Axis)
+            map.RestingValue = ChannelValue(buffer, map.ChannelIndex);
+    }
+    OnJoystickCalibratioCenteringDone.Invoke();
+    Log::Info("JoystickManager :: centering done!");
+    Log::Info("JoystickManager :: Calibrating Reset...");
+
+    // The switches are optional: one not flipped within its time stays unassigned.
+    const DetectionPhase switches[] = {
+        {CalibrationStep::RESET, OnJoystickCalibrationResetBegun, OnJoystickCalibrationResetDone,
+         &JoystickSettings::IndexReset, &JoystickSettings::InvertReset, "JoystickManager :: Reset done!",
+         "JoystickManager :: Calibrating Arm..."},
+        {CalibrationStep::ARM, OnJoystickCalibrationArmBegun, OnJoystickCalibrationArmDone,
+         &JoystickSettings::IndexArm, &JoystickSettings::InvertArm, "JoystickManager :: Arm done!",
+         "JoystickManager :: Calibrating Flight Mode..."},
+        {CalibrationStep::FLIGHT_MODE, OnJoystickCalibrationFlightModeBegun,
+         OnJoystickCalibrationFlightModeDone, &JoystickSettings::IndexFlightMode,
+         &JoystickSettings::InvertFlightMode, "JoystickManager :: Flight Mode done!",
+         "JoystickManager :: Joystic calibration completed!"},
+    };
+    for (const DetectionPhase& phase : switches) {
+        _calibrationStep = phase.Step;
+        phase.Begun.Invoke();
+        _calibrationTimerStartValue = _calibrationTimerAxisDetection;
+        BeginDetectionPhase(input->ReadInput());
+        for (float remaining = _calibrationTimerAxisDetection;
+             (*_joystickSettings).*phase.Index == -1 && remaining >= 0;) {
+            co_await NextFrame();
+            if (_calibrationCancelled) co_return;
+            if (!CalibratedControllerPresent()) {
+                CancelJoystickCalibration("the controller is gone", true);
+                co_return;
+            }
+            remaining -= Time::DeltaTime();
+            const std::vector<float>& buffer = input->ReadInput();
+            CalibratingBasicAxis((*_joystickSettings).*phase.Index, (*_joystickSettings).*phase.Invert,
+                                 buffer, taken);
+        }
+        if ((*_joystickSettings).*phase.Index != -1) taken.push_back((*_joystickSettings).*phase.Index);
+        phase.Done.Invoke();
+        Log::Info(phase.DoneLog);
+        Log::Info(phase.NextLog);
+    }
+
+    // Completion: the working copy becomes the stored calibration of this controller.
+    SettingsManager* settings = SettingsManager::Instance();
+    if (!settings) {
+        CancelJoystickCalibration("no settings manager to store it", true);
+        co_return;
+    }
+    _joystickSettings->IsCalibrated = true;
+    _joystickSettings->JoystickName = _calibratingJoystickName;
+    settings->SetJoystickSettings(*_joystickSettings);
+    settings->UpdateJoystickSettingsJSONFile();
+    FinishCalibrationRun();
+    OnJoystickCalibrationCompleted.Invoke();
+    if (_lookupPending) {
+        _lookupPending = false;
+        if (input) OnConnectedJoystickUpdated(input->PossibleInputs());
+    }
+}
+
+void JoystickManager::CalibratingBasicAxis(int& axisIndex, int& axisInvert, const std::vector<float>& input,
+                                           const std::vector<int>& cantBeSameAsPrevious) {
+    const float dt = Time::DeltaTime();
+    const size_t count = std::min({input.size(), _joystickVelocities.size(), _previousFrameInput.size()});
+    for (size_t i = 0; i < count; ++i) {
+        const int slot = static_cast<int>(i);
+        if (std::find(cantBeSameAsPrevious.begin(), cantBeSameAsPrevious.end(), slot) !=
+            cantBeSameAsPrevious.end())
+            continue;
+        // Without elapsed time there is no speed to measure.
+        if (dt > 0) {
+            const float speed = std::fabs((input[i] - _previousFrameInput[i]) / dt);
+            if (speed > INPUT_CALIBRATION_DELTA_MINIMUM_TRESHOLD_TO_DETECT_MOVEMENT)
+                _joystickVelocities[i] += speed;
+        }
+        if (std::fabs(input[i]) <= INPUT_CALIBRATION_DELTA_MINIMUM_TRESHOLD_TO_DETECT_MOVEMENT) continue;
+        const auto largest = std::max_element(_joystickVelocities.begin(), _joystickVelocities.end());
+        if (static_cast<size_t>(largest - _joystickVelocities.begin()) != i) continue;
+        axisIndex = slot;
+        if (input[i] < 0) axisInvert = -1;
+        break;
+    }
+    _previousFrameInput.assign(input.begin(), input.end());
+}
+
+void JoystickManager::FinishCalibrationRun() {
+    _calibrationProcess.Reset();
+    _calibrationStep = CalibrationStep::IDLE;
+    _calibrationTimerStartValue = 0;
+    _calibratingJoystickName.clear();
+}
+
+void JoystickManager::CancelJoystickCalibration(const char* reason, bool tellPilot) {
+    Log::Info(Str("JoystickManager :: Joystick calibration abrupted! (", reason, ")"));
+    _calibrationCancelled = true;
+    StopRoutine(_calibrationProcess);
+    FinishCalibrationRun();
+    // The stored record was never touched, so the working copy returns to it.
+    CopyJoystickSettings();
+    OnJoystickCalibrationCanceled.Invoke();
+    if (tellPilot) {
+        if (MessageWindowManager* windows = MessageWindowManager::Instance())
+            windows->Show(MessageWindowParams::Warning(TERM_CALIBRATION_CONTROLLER_LOST).Build());
+        else
+            Log::Error("JoystickManager :: no message window service to tell the pilot");
+    }
+    if (_lookupPending) {
+        _lookupPending = false;
+        if (InputManager* input = InputManager::Instance())
+            OnConnectedJoystickUpdated(input->PossibleInputs());
+    }
+}
+
+void JoystickManager::OnTransitionOutDone(MenuUIState oldState) {
+    if (oldState != MenuUIState::JOYSTICK_CALIBRATION_SCREEN || _calibrationStep == CalibrationStep::IDLE)
+        return;
+    CancelJoystickCalibration("the calibration screen was left", false);
+}
+
+// ---- Ready-made calibrations -----------------------------------------------------------------------------
+
+void JoystickManager::ListAvailableCalibrations() {
+    _calibrationsListed = true;
+    const std::string folder = NimbrelPaths::GetCalibrationsDirectoryPath();
+    _availableCalibrations =
+        FileSystem::DirectoryExists(folder) ? FileSystem::ListFiles(folder) : std::vector<std::string>{};
+}
+
+void JoystickManager::OnConnectedJoystickUpdated(const std::vector<std::string>& possibleInputs) {
+    if (!_isFileVerificationCompleted) return;
+    if (_calibrationStep != CalibrationStep::IDLE) {
+        // A second controller coming or going leaves the run alone; losing the one being calibrated ends it.
+        if (possibleInputs.empty() || possibleInputs[0] != _calibratingJoystickName) {
+            _lookupPending = true;
+            CancelJoystickCalibration("the controller being calibrated is gone", true);
+        } else {
+            _lookupPending = true;
+        }
+        return;
+    }
+    if (possibleInputs.empty()) return;
+    SettingsManager* settings = SettingsManager::Instance();
+    if (!settings) return;
+    if (settings->JoystickSettings().JoystickName == possibleInputs[0]) return;
+    ApplyReadyMadeOrReset(possibleInputs[0]);
+}
+
+void JoystickManager::ApplyReadyMadeOrReset(const std::string& controllerName) {
+    if (!_calibrationsListed) ListAvailableCalibrations();
+    SettingsManager* settings = SettingsManager::Instance();
+    for (const std::string& path : _availableCalibrations) {
+        if (!path.ends_with(".json")) continue;
+        JoystickSettings readyMade;
+        if (!ReadyMadeCalibration::Read(path, readyMade)) continue;
+        if (readyMade.JoystickName != controllerName) continue;
+        settings->SetJoystickSettings(readyMade);
+        settings->UpdateJoystickSettingsJSONFile();
+        CopyJoystickSettings();
+        Log::Info(
+            Str("JoystickManager :: ready-made calibration '", path, "' applied to '", controllerName, "'"));
+        OnJoystickCalibrationUpdated.Invoke();
+        if (MessageWindowManager* windows = MessageWindowManager::Instance())
+            windows->Show(MessageWindowParams::Warning(termPrecalibrated).Build());
+        return;
+    }
+    // A calibration belongs to its controller: another one without a ready-made file starts uncalibrated. The
+    // discarded calibration is kept beside the file first, so it is not lost without a trace.
+    const std::string file = NimbrelPaths::GetJoystickSettingsFilePath();
+    JoystickSettings& stored = settings->JoystickSettings();
+    if (stored.IsCalibrated && FileSystem::FileExists(file)) {
+        std::string text;
+        const std::string backup = ReadyMadeCalibration::BackupPath(file, stored.JoystickName);
+        if (!FileSystem::ReadAllText(file, text) || !FileSystem::WriteAllText(backup, text)) {
+            // Better a calibration that belongs to another controller than one lost for good.
+            Log::Error(Str("JoystickManager :: could not keep the calibration of '", stored.JoystickName,
+                           "' as '", backup, "'; it stays in '", file, "'"));
+            return;
+        }
+        Log::Info(Str("JoystickManager :: the calibration of '", stored.JoystickName, "' is kept as '",
+                      backup, "'; '", controllerName, "' starts uncalibrated"));
+    }
+    stored.FillWithEditorValues();
+    settings->UpdateJoystickSettingsJSONFile();
+    CopyJoystickSettings();
+    OnJoystickCalibrationUpdated.Invoke();
 }
 
 }  // namespace nimbrel

@@ -11,6 +11,10 @@
 //  - otherwise the two on-screen touch sticks (SetOnScreenSticks): no keys, no switches.
 // Lessons freeze single channels and force the arm state and the flight mode.
 //
+// The same class runs the guided calibration (a routine across frames that the calibration screen follows
+// through the events below) and applies the ready-made calibrations of Settings/Calibrations when a
+// controller they were made for is plugged in.
+//
 // The menu's state change and a new drone reach ShowUIJoystick and OnDroneCreated while the manager is
 // enabled. Until the application manager exists, restarting goes through Links; a bound menu-state link takes
 // the place of the menu manager (tests).
@@ -25,6 +29,7 @@
 #include "core/settings/JoystickSettings.h"
 #include "engine/core/Event.h"
 #include "engine/input/KeyCode.h"
+#include "engine/scene/Routine.h"
 
 namespace nimbrel {
 
@@ -50,11 +55,66 @@ public:
     static inline Event<> OnArmStateFailed;
     static inline Event<int> OnFlightModeChanged;
 
+    // The calibration, raised in the order the procedure runs. The centring pair comes twice: for the pause
+    // before the first stick and for the resting sample after the sweep.
+    static inline Event<> OnJoystickCalibrationStarted;
+    static inline Event<> OnJoystickTypePickBegun;
+    static inline Event<> OnJoystickTypePickDone;
+    static inline Event<> OnJoystickCalibratioCenteringBegun;
+    static inline Event<> OnJoystickCalibratioCenteringDone;
+    static inline Event<> OnJoystickCalibratioThrottleBegun;
+    static inline Event<> OnJoystickCalibratioThrottleDone;
+    static inline Event<> OnJoystickCalibratioYawBegun;
+    static inline Event<> OnJoystickCalibratioYawDone;
+    static inline Event<> OnJoystickCalibratioPitchBegun;
+    static inline Event<> OnJoystickCalibratioPitchDone;
+    static inline Event<> OnJoystickCalibratioRollBegun;
+    static inline Event<> OnJoystickCalibratioRollDone;
+    static inline Event<> OnJoystickCalibratio360Begun;
+    static inline Event<> OnJoystickCalibratio360Done;
+    static inline Event<> OnJoystickCalibrationResetBegun;
+    static inline Event<> OnJoystickCalibrationResetDone;
+    static inline Event<> OnJoystickCalibrationArmBegun;
+    static inline Event<> OnJoystickCalibrationArmDone;
+    static inline Event<> OnJoystickCalibrationFlightModeBegun;
+    static inline Event<> OnJoystickCalibrationFlightModeDone;
+    static inline Event<> OnJoystickCalibrationCompleted;
+    // The procedure ended without storing anything; the stored calibration is as it was.
+    static inline Event<> OnJoystickCalibrationCanceled;
+    // The stored calibration was replaced by a ready-made one or reset for a controller without one.
+    static inline Event<> OnJoystickCalibrationUpdated;
+    // Declared for listeners; nothing raises them.
+    static inline Event<> OnJoystickCalibrationBackBegun;
+    static inline Event<> OnJoystickCalibrationBackDone;
+
+    // Values of the controller-type choice.
+    static constexpr int RADIO_TYPE_NOT_CHOSEN = 0;
+    static constexpr int RADIO_TYPE_RADIO_TRANSMITTER = 1;
+    static constexpr int RADIO_TYPE_GAMEPAD = 2;
+    // Message of the window that tells the pilot a calibration was cancelled because the controller left.
+    static constexpr const char* TERM_CALIBRATION_CONTROLLER_LOST = "Joystick Calibration/Controller Lost";
+
+    // Where the running procedure stands, for screens that show it.
+    enum class CalibrationStep {
+        IDLE,
+        TYPE_PICK,
+        PAUSE,
+        THROTTLE,
+        YAW,
+        PITCH,
+        ROLL,
+        SWEEP,
+        REST,
+        RESET,
+        ARM,
+        FLIGHT_MODE
+    };
+
     struct Links {
         // The menu's current state; unbound it is the menu manager's (START_SPLASH_SCREEN without one, so the
         // reset switch restarts nothing).
         std::function<MenuUIState()> CurrentMenuUIState;
-        // ApplicationManager.RestartGameScene.
+        // The restart gate; unbound it is ApplicationManager.RestartGameScene.
         std::function<void()> RestartGameScene;
     };
     void SetLinks(Links links) { _links = std::move(links); }
@@ -76,8 +136,9 @@ public:
     float RawReset() const { return _rawReset; }
     float RawArm() const { return _rawArm; }
     float RawFlightMode() const { return _rawFlightMode; }
-    // Filled by the calibration procedure.
+    // Duration in seconds of the running calibration phase; 0 for the stick phases, which wait until found.
     float CalibrationTimerStartValue() const { return _calibrationTimerStartValue; }
+    // Paths of the ready-made calibration files, listed when the manager starts.
     const std::vector<std::string>& AvailableCalibrations() const { return _availableCalibrations; }
     // The working copy of the stored calibration; none before the settings files are verified.
     const std::optional<JoystickSettings>& WorkingJoystickSettings() const { return _joystickSettings; }
@@ -97,10 +158,31 @@ public:
     float Normalize(float value, int channelIndex) const;
     void CopyJoystickSettings();
 
+    // The guided calibration. Refused (logged) without a controller or while one runs.
+    void StartJoystickCalibrationProcess();
+    bool IsCalibrationRunning() const { return _calibrationProcess.IsRunning(); }
+    CalibrationStep CurrentCalibrationStep() const { return _calibrationStep; }
+    // 1 FPV radio transmitter, 2 gamepad; the procedure waits for it after its start.
+    void SetRadioInputType(int isRadioTransmitter) { _isRadioTransmitter = isRadioTransmitter; }
+    int RadioInputType() const { return _isRadioTransmitter; }
+    // Starts finding a channel: no slot has moved yet, and the buffer as it stands is the previous frame's.
+    void BeginDetectionPhase(const std::vector<float>& buffer);
+    // One frame of finding a channel by its movement: the slot moved most since the phase began, once it is
+    // deflected past half, becomes axisIndex (axisInvert -1 when deflected negative). Slots in
+    // cantBeSameAsPrevious belong to channels found earlier. The buffer then counts as the previous frame's.
+    void CalibratingBasicAxis(int& axisIndex, int& axisInvert, const std::vector<float>& input,
+                              const std::vector<int>& cantBeSameAsPrevious);
+    // Scene wiring: the message term of the window announcing a ready-made calibration.
+    void SetTermPrecalibrated(std::string term) { termPrecalibrated = std::move(term); }
+
     // Handlers of the menu's state change and of a new drone.
     void ShowUIJoystick(MenuUIState oldState, MenuUIState newState);
     void OnDroneCreated();
     void OnFileVerificationCompleted();
+    // The ready-made calibration lookup, on every refresh of the controller list.
+    void OnConnectedJoystickUpdated(const std::vector<std::string>& possibleInputs);
+    // Leaving the calibration screen cancels a running procedure.
+    void OnTransitionOutDone(MenuUIState oldState);
 
     void OnEnable() override;
     void OnDisable() override;
@@ -113,6 +195,14 @@ private:
     void ApplyKeys(const InputSystem& keys);
     void ApplySwitches();
     void RestAllChannels();
+
+    Routine JoystickCalibrationProcess();
+    // The controller being calibrated is still the first one and still delivers axes.
+    bool CalibratedControllerPresent();
+    void CancelJoystickCalibration(const char* reason, bool tellPilot);
+    void FinishCalibrationRun();
+    void ListAvailableCalibrations();
+    void ApplyReadyMadeOrReset(const std::string& controllerName);
 
     KeyCode _keyboardInputFlightMode = KeyCode::F;
     KeyCode _keyboardInputArm = KeyCode::P;
@@ -138,9 +228,25 @@ private:
     float _normalizedRoll = 0, _normalizedPitch = 0, _normalizedThrottle = 0, _normalizedYaw = 0;
     float _roll = 0, _pitch = 0, _yaw = 0, _throttle = 0;
     std::optional<JoystickSettings> _joystickSettings;
+    std::string termPrecalibrated;
+    float _calibrationTimerAxisDetection = 3;
+    float _calibrationTimer360 = 5;
+    float _calibrationTimerCenter = 5;
     std::vector<std::string> _availableCalibrations;
+    bool _calibrationsListed = false;
     bool _isFileVerificationCompleted = false;
     float _calibrationTimerStartValue = 0;
+    // Working state of the calibration procedure.
+    RoutineHandle _calibrationProcess;
+    CalibrationStep _calibrationStep = CalibrationStep::IDLE;
+    std::vector<float> _joystickVelocities;
+    std::vector<float> _previousFrameInput;
+    int _isRadioTransmitter = RADIO_TYPE_NOT_CHOSEN;
+    // The controller the running procedure calibrates.
+    std::string _calibratingJoystickName;
+    bool _calibrationCancelled = false;
+    // A controller-list refresh came while the procedure ran; its lookup runs once the procedure ends.
+    bool _lookupPending = false;
     // Switch values of the previous calibrated frame.
     float _rawResetPreviousFrame = 0, _rawArmPreviousFrame = 0, _rawFlightModePreviousFrame = 0;
     Links _links;

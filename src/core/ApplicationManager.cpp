@@ -1,10 +1,10 @@
 #include "core/ApplicationManager.h"
 
-#include "controls/JoystickManager.h"
 #include "core/GamePauseHook.h"
 #include "core/MenuUIManager.h"
 #include "core/SceneLoadManager.h"
 #include "engine/core/Log.h"
+#include "engine/core/Threads.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Application.h"
 #include "engine/scene/Engine.h"
@@ -27,35 +27,10 @@ void ApplicationManager::Cleanup() {
 
 void ApplicationManager::OnEnable() {
     MenuUIManager::OnMenuUIStateChanged.Add(this, &ApplicationManager::OnMenuUIStateChanged);
-    SceneLoadManager::OnSceneLoaded.Add(this, &ApplicationManager::OnSceneLoaded);
 }
 
 void ApplicationManager::OnDisable() {
     MenuUIManager::OnMenuUIStateChanged.Remove(this, &ApplicationManager::OnMenuUIStateChanged);
-    SceneLoadManager::OnSceneLoaded.Remove(this, &ApplicationManager::OnSceneLoaded);
-}
-
-// The stick pipeline may come with this manager's scene or with one loaded later (the menu scene).
-void ApplicationManager::Start() {
-    LinkLoadedJoystickManager();
-}
-void ApplicationManager::OnSceneLoaded(const std::string&, bool) {
-    LinkLoadedJoystickManager();
-}
-
-void ApplicationManager::LinkLoadedJoystickManager() {
-    if (JoystickManager* joystick = FindObjectOfType<JoystickManager>(true)) LinkJoystickManager(*joystick);
-}
-
-void ApplicationManager::LinkJoystickManager(JoystickManager& joystickManager) {
-    // The menu-state link stays unbound: the pipeline then reads the menu manager itself.
-    joystickManager.SetLinks({
-        .CurrentMenuUIState = {},
-        .RestartGameScene =
-            [] {
-                if (ApplicationManager* application = Instance()) application->RestartGameScene();
-            },
-    });
 }
 
 void ApplicationManager::OnMenuUIStateChanged(MenuUIState oldState, MenuUIState newState) {
@@ -96,6 +71,8 @@ void ApplicationManager::RestartGameScene() {
 }
 
 void ApplicationManager::QuitApplication() {
+    // Highscore, ghost and settings writes still running would leave their files half-written.
+    PendingWorkers::JoinAll();
     Application::Quit();
 }
 

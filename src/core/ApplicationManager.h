@@ -15,8 +15,6 @@
 
 namespace nimbrel {
 
-class JoystickManager;
-
 class ApplicationManager : public Singleton<ApplicationManager> {
 public:
     // The reference canvas size of the screens.
@@ -43,12 +41,9 @@ public:
     // Every restart request (key, pause menu, reset button and switch, map-bound walls) comes here. Accepted
     // while a game scene is active and its track stands, and no scene load, unload or screen fade runs.
     void RestartGameScene();
-    // Ends the application after this frame; nothing is saved first.
+    // Ends the application after this frame, once the user-file writes still running have finished; nothing
+    // new is saved.
     void QuitApplication();
-
-    // The stick pipeline's reset switch restarts through this manager's gate. Done at start for a pipeline in
-    // the scene already, and for one in every scene loaded later.
-    static void LinkJoystickManager(JoystickManager& joystickManager);
 
     void SetKeycodeRestartGameScene(KeyCode key) { _keycodeRestartGameScene = key; }
 
@@ -56,7 +51,6 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
-    void Start() override;
     void Update() override;
     void LateUpdate() override;
 
@@ -65,8 +59,6 @@ protected:
     void Cleanup() override;
 
 private:
-    void OnSceneLoaded(const std::string& sceneName, bool isGameScene);
-    void LinkLoadedJoystickManager();
     bool CanRestart() const;
     void SampleFrameRate();
 

@@ -1,5 +1,7 @@
 #pragma once
 // Plain position and rotation values as track and ghost files store them: {"X":..,"Y":..,"Z":..[,"W":..]}.
+#include <cmath>
+
 #include "engine/json/Json.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector.h"
@@ -34,7 +36,15 @@ struct Quaternion {
     Quaternion() = default;
     Quaternion(float x, float y, float z, float w) : X(x), Y(y), Z(z), W(w) {}
     explicit Quaternion(const nimbrel::Quaternion& q) : X(q.x), Y(q.y), Z(q.z), W(q.w) {}
-    nimbrel::Quaternion ToQuaternion() const { return {X, Y, Z, W}; }
+    // Files may hold no rotation at all (a missing member reads as zero) or an unnormalised one: a rotation
+    // shorter than 1e-6, or not finite, becomes the identity; any other is normalised (one already of unit
+    // length comes back unchanged, to the bit).
+    nimbrel::Quaternion ToQuaternion() const {
+        const float length = std::sqrt(X * X + Y * Y + Z * Z + W * W);
+        if (!(length >= 1e-6f) || !std::isfinite(length)) return nimbrel::Quaternion::Identity();
+        if (std::fabs(length - 1.0f) <= 1e-6f) return {X, Y, Z, W};
+        return {X / length, Y / length, Z / length, W / length};
+    }
 
     bool operator==(const Quaternion&) const = default;
 

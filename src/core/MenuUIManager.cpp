@@ -140,9 +140,8 @@ Routine MenuUIManager::FadeOut(Ref<RectTransform> rectTransform, Ref<CanvasGroup
         if (CanvasGroup* group = canvasGroup.Get()) group->SetAlpha(1.0f - t);
         if (timer > 1.0f) break;
     }
-    // Cleared before the event, so a listener may request the next change from it.
     _transitionOutRoutine.Reset();
-    OnTransitionOutDone.Invoke(state);
+    FadeEnded(FadeDirection::OUT, state);
 }
 
 Routine MenuUIManager::FadeIn(Ref<RectTransform> rectTransform, Ref<CanvasGroup> canvasGroup,
@@ -162,7 +161,24 @@ Routine MenuUIManager::FadeIn(Ref<RectTransform> rectTransform, Ref<CanvasGroup>
         group->SetBlocksRaycasts(true);
     }
     _transitionInRoutine.Reset();
-    OnTransitionInDone.Invoke(state);
+    FadeEnded(FadeDirection::IN, state);
+}
+
+void MenuUIManager::FadeEnded(FadeDirection direction, MenuUIState state) {
+    if (_endedFadeCount < _endedFades.size()) _endedFades[_endedFadeCount++] = {direction, state};
+    // The two fades of a change end in the same frame, in the order the screen table started them. Their
+    // events wait for the later one, so that a listener of either finds no fade running and may request the
+    // next change from it whatever the table's order.
+    if (IsTransitionInProgress()) return;
+    const std::array<EndedFade, 2> ended = _endedFades;
+    const size_t count = _endedFadeCount;
+    _endedFadeCount = 0;
+    for (size_t i = 0; i < count; ++i) {
+        if (ended[i].Direction == FadeDirection::OUT)
+            OnTransitionOutDone.Invoke(ended[i].State);
+        else
+            OnTransitionInDone.Invoke(ended[i].State);
+    }
 }
 
 }  // namespace nimbrel

@@ -2,6 +2,7 @@
 // The menu state machine: the current MenuUIState, a short history for back navigation, and the timed fades
 // of the screens that the canvas listener hands over. A change is refused while a fade runs, so each screen
 // change completes (both fade events raised) before the next one is accepted.
+#include <array>
 #include <deque>
 #include <memory>
 
@@ -23,7 +24,8 @@ public:
 
     // Raised at once by an accepted change (old, new); the canvas listener starts the fades from here.
     static inline Event<MenuUIState, MenuUIState> OnMenuUIStateChanged;
-    // The state whose screen finished fading out, or in.
+    // The state whose screen finished fading out, or in. Raised once neither fade of the change runs, so a
+    // listener may request the next change from here.
     static inline Event<MenuUIState> OnTransitionOutDone;
     static inline Event<MenuUIState> OnTransitionInDone;
 
@@ -55,6 +57,8 @@ private:
     Routine FadeOut(Ref<RectTransform> rectTransform, Ref<CanvasGroup> canvasGroup, MenuUIState state);
     Routine FadeIn(Ref<RectTransform> rectTransform, Ref<CanvasGroup> canvasGroup, MenuUIState state);
     void Move(MenuUIState target);
+    enum class FadeDirection { OUT, IN };
+    void FadeEnded(FadeDirection direction, MenuUIState state);
 
     std::shared_ptr<AudioClip> _audioClipGoBack;
     KeyCode _keyCodeEscape = KeyCode::ESCAPE;
@@ -63,6 +67,13 @@ private:
     std::deque<MenuUIState> _stateHistory;
     RoutineHandle _transitionOutRoutine;
     RoutineHandle _transitionInRoutine;
+    // Fades that ended while the other fade of their change still ran, oldest first.
+    struct EndedFade {
+        FadeDirection Direction = FadeDirection::OUT;
+        MenuUIState State = MenuUIState::START_SPLASH_SCREEN;
+    };
+    std::array<EndedFade, 2> _endedFades{};
+    size_t _endedFadeCount = 0;
 };
 
 }  // namespace nimbrel

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/ApplicationManager.h"
 #include "core/NimbrelPaths.h"
 #include "core/settings/SettingsFile.h"
 #include "engine/core/Log.h"
@@ -217,9 +218,11 @@ void SettingsManager::ApplyResolution() {
     for (const Resolution& mode : Screen::Resolutions()) {
         if (mode.Width > widest.Width) widest = mode;
     }
-    if (_originalScreenResolution.x == 0 || _originalScreenResolution.y == 0) {
-        _originalScreenResolution =
-            Vector2(static_cast<float>(widest.Width), static_cast<float>(widest.Height));
+    if (ApplicationManager* application = ApplicationManager::Instance()) {
+        const Vector2 original = application->OriginalScreenResolution();
+        if (original.x == 0 || original.y == 0)
+            application->SetOriginalScreenResolution(
+                Vector2(static_cast<float>(widest.Width), static_cast<float>(widest.Height)));
     }
     // Phones list portrait modes: the kept height becomes the requested width and the kept width the height.
     // Single precision on purpose: 0.6 x 720 lies just above 432 and asks for 433.

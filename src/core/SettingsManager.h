@@ -90,10 +90,6 @@ public:
     void UpdateRateSettingsJSONFile();
     void UpdateJoystickSettingsJSONFile();
 
-    // The display's widest listed mode, stored by the first apply. The application manager takes it over when
-    // it exists.
-    Vector2 OriginalScreenResolution() const { return _originalScreenResolution; }
-
     // How a file's creation time (UTC) is read; false when it is not known. Tests inject times; an empty
     // function restores the file system's.
     using CreationTimeReader = std::function<bool(const std::string& path, DateTime& createdUtc)>;
@@ -125,7 +121,6 @@ private:
     std::vector<nimbrel::RateSettings> _rateProfiles;
     RoutineHandle _verification;
     bool _verified = false;
-    Vector2 _originalScreenResolution;
 };
 
 }  // namespace nimbrel

@@ -1,5 +1,7 @@
 #include "widgets/MessageWindowManager.h"
 
+#include <algorithm>
+
 #include "core/ApplicationManager.h"
 #include "core/MenuUIManager.h"
 #include "engine/core/Log.h"
@@ -27,6 +29,7 @@ void MessageWindowManager::Initialize() {
     Singleton::Initialize();
     _templates = {_defaultMessageWindow};
     _paramsQueue.clear();
+    _delayedShows.clear();
     if (CanvasScaler* scaler = _canvasScaler.Get())
         scaler->SetReferenceResolution(
             {ApplicationManager::REFERENT_CANVAS_WIDTH, ApplicationManager::REFERENT_CANVAS_HEIGHT});
@@ -37,11 +40,17 @@ void MessageWindowManager::Initialize() {
 void MessageWindowManager::OnEnable() {
     HookTemplates();
     MenuUIManager::OnTransitionInDone.Add(this, &MessageWindowManager::OnTransitionInDone);
+    // Requests kept while the service was off go on as if a window had just closed.
+    if (!_isMessageWindowOpened && !_paramsQueue.empty()) ShowQueuedParameters();
 }
 
 void MessageWindowManager::OnDisable() {
     UnhookTemplates();
     MenuUIManager::OnTransitionInDone.Remove(this, &MessageWindowManager::OnTransitionInDone);
+    // The delayed shows stop with the service; their requests wait in the queue for its return.
+    for (std::shared_ptr<MessageWindowParams>& parameters : _delayedShows)
+        _paramsQueue.push_back(std::move(parameters));
+    _delayedShows.clear();
 }
 
 MessageWindow* MessageWindowManager::DefaultMessageWindow() const {
@@ -49,6 +58,14 @@ MessageWindow* MessageWindowManager::DefaultMessageWindow() const {
 }
 
 void MessageWindowManager::Show(std::shared_ptr<MessageWindowParams> parameters) {
+    if (!IsActiveAndEnabled() && !IsBeingCreated()) {
+        // No routine runs on a disabled service: the request waits for its return.
+        if (parameters)
+            _paramsQueue.push_back(std::move(parameters));
+        else
+            Log::Error("MessageWindowManager :: Show :: no message window parameters given!");
+        return;
+    }
     StartRoutine(ShowMessageWindowDelayed(std::move(parameters)));
 }
 
@@ -64,7 +81,11 @@ Routine MessageWindowManager::ShowMessageWindowDelayed(std::shared_ptr<MessageWi
                        "' has no button; the Dismiss button is added"));
         parameters->Builder().SetFirstNButtonText(MessageWindowParams::TERM_DISMISS);
     }
+    _delayedShows.push_back(parameters);
     co_await WaitForSeconds(TRANSITION_DURATION);
+    if (auto at = std::find(_delayedShows.begin(), _delayedShows.end(), parameters);
+        at != _delayedShows.end())
+        _delayedShows.erase(at);
     if (IsHeldBack(*parameters)) {
         _paramsQueue.push_back(std::move(parameters));
         co_return;

@@ -3,7 +3,8 @@
 // time, a quarter of a second after the request. A request that finds a screen transition running, another
 // window open, or the menus on the splash or loading screen waits in a queue; the queue is released one
 // record at a time, by a window closing or by a completed screen transition into any other state. No request
-// is dropped.
+// is dropped: those made while the service is disabled, and delayed shows it was disabled in, wait in the
+// queue until it is enabled again.
 //
 // Scene wiring: an overlay canvas above every screen (with its scaler) holding the default window, inactive.
 #include <deque>
@@ -68,6 +69,8 @@ private:
     std::vector<Ref<MessageWindow>> _templates;
     bool _isMessageWindowOpened = false;
     std::deque<std::shared_ptr<MessageWindowParams>> _paramsQueue;
+    // Requests of the delayed shows still waiting out their delay, oldest first.
+    std::vector<std::shared_ptr<MessageWindowParams>> _delayedShows;
 };
 
 }  // namespace nimbrel

@@ -67,7 +67,7 @@ bool NimbrelButton::StartHover() {
 }
 
 bool NimbrelButton::StartClick() {
-    if (_clickEffectRoutine) return false;
+    if (_clickEffectRoutine || !IsActiveAndEnabled()) return false;
     _clickEffectRoutine = StartRoutine(ClickEffectRoutine());
     return true;
 }
@@ -105,64 +105,73 @@ void NimbrelButton::ResetToInitialValues() {
 }
 
 Routine NimbrelButton::HoverAlphaRoutine() {
-    Image* button = _imageButton.Get();
-    const Color targetColor = button ? button->GetColor() : Color::White();
-    const Color startColor = WithAlpha(targetColor, 0.0f);
-    nimbrel::Text* label = _text.Get();
-    const Color textStartColor = label ? label->GetColor() : Color::White();
-    const Color textTargetColor = WithAlpha(textStartColor, TEXT_ACTIVE_ALPHA);
+    return Animate(
+        _durationHoverAlpha,
+        [this]() -> AnimationStep {
+            Image* button = _imageButton.Get();
+            const Color targetColor = button ? button->GetColor() : Color::White();
+            const Color startColor = WithAlpha(targetColor, 0.0f);
+            nimbrel::Text* label = _text.Get();
+            const Color textStartColor = label ? label->GetColor() : Color::White();
+            const Color textTargetColor = WithAlpha(textStartColor, TEXT_ACTIVE_ALPHA);
 
-    const bool glow = UsesGlowImages();
-    SetImageColor(button, startColor);
-    SetImageColor(_imageAddition.Get(), startColor);
-    if (glow) SetImageColor(_imageAdditionGlowEffect.Get(), startColor);
-    if (button) button->SetSprite(_spriteActiveButton);
-    SetImageEnabled(_imageAddition.Get(), true);
-    if (glow) {
-        SetImageEnabled(_imageGlowEffect.Get(), true);
-        SetImageEnabled(_imageAdditionGlowEffect.Get(), true);
-    }
-
-    float t = 0;
-    auto step = [&] {
-        t += Progress(_durationHoverAlpha);
-        const Color color = Color::Lerp(startColor, targetColor, t);
-        SetImageColor(_imageButton.Get(), color);
-        SetImageColor(_imageAddition.Get(), color);
-        if (glow) {
-            SetImageColor(_imageGlowEffect.Get(), color);
-            SetImageColor(_imageAdditionGlowEffect.Get(), color);
-        }
-        if (nimbrel::Text* text = _text.Get())
-            text->SetColor(Color::Lerp(textStartColor, textTargetColor, t));
-    };
-    step();
-    while (true) {
-        co_await NextFrame();
-        if (t > 1) break;
-        step();
-    }
-    _hoverAlphaRoutine.Reset();
+            const bool glow = UsesGlowImages();
+            SetImageColor(button, startColor);
+            SetImageColor(_imageAddition.Get(), startColor);
+            if (glow) SetImageColor(_imageAdditionGlowEffect.Get(), startColor);
+            if (button) button->SetSprite(_spriteActiveButton);
+            SetImageEnabled(_imageAddition.Get(), true);
+            if (glow) {
+                SetImageEnabled(_imageGlowEffect.Get(), true);
+                SetImageEnabled(_imageAdditionGlowEffect.Get(), true);
+            }
+            return [this, glow, startColor, targetColor, textStartColor, textTargetColor](float t) {
+                const Color color = Color::Lerp(startColor, targetColor, t);
+                SetImageColor(_imageButton.Get(), color);
+                SetImageColor(_imageAddition.Get(), color);
+                if (glow) {
+                    SetImageColor(_imageGlowEffect.Get(), color);
+                    SetImageColor(_imageAdditionGlowEffect.Get(), color);
+                }
+                if (nimbrel::Text* text = _text.Get())
+                    text->SetColor(Color::Lerp(textStartColor, textTargetColor, t));
+            };
+        },
+        [this] { _hoverAlphaRoutine.Reset(); });
 }
 
 Routine NimbrelButton::ClickEffectRoutine() {
-    float t = 0;
-    auto step = [&] {
-        t += Progress(_clickAnimationDuration);
-        const float c = Mathf::Clamp01(_animationCurveClickEffectScale.Evaluate(t));
-        const float scale = Mathf::Lerp(CLICK_EFFECT_ORIGINAL_SCALE, CLICK_EFFECT_SCALE, c);
-        Image* glow = _imageGlowEffect.Get();
-        if (glow) glow->GetTransform()->SetLocalScale({scale, scale, scale});
-        if (Image* additionGlow = _imageAdditionGlowEffect.Get())
-            additionGlow->GetTransform()->SetLocalScale(glow ? glow->GetTransform()->LocalScale()
-                                                             : Vector3{scale, scale, scale});
-    };
-    step();
+    return Animate(
+        _clickAnimationDuration,
+        [this]() -> AnimationStep {
+            return [this](float t) {
+                const float c = Mathf::Clamp01(_animationCurveClickEffectScale.Evaluate(t));
+                const float scale = Mathf::Lerp(CLICK_EFFECT_ORIGINAL_SCALE, CLICK_EFFECT_SCALE, c);
+                Image* glow = _imageGlowEffect.Get();
+                if (glow) glow->GetTransform()->SetLocalScale({scale, scale, scale});
+                if (Image* additionGlow = _imageAdditionGlowEffect.Get())
+                    additionGlow->GetTransform()->SetLocalScale(glow ? glow->GetTransform()->LocalScale()
+                                                                     : Vector3{scale, scale, scale});
+            };
+        },
+        [this] { FinishClick(); });
+}
+
+Routine NimbrelButton::Animate(float duration, std::function<AnimationStep()> begin,
+                               std::function<void()> done) {
+    const AnimationStep step = begin ? begin() : AnimationStep{};
+    float t = Progress(duration);
+    if (step) step(t);
     while (true) {
         co_await NextFrame();
         if (t > 1) break;
-        step();
+        t += Progress(duration);
+        if (step) step(t);
     }
+    done();
+}
+
+void NimbrelButton::FinishClick() {
     // Free the handle before telling anyone, so a listener that clicks or resets the widget again finds it
     // idle and the completion is reported once.
     _clickEffectRoutine.Reset();
@@ -220,14 +229,7 @@ void NimbrelMButton::Click() {
 }
 
 Routine NimbrelMButton::ClickEffectRoutine() {
-    float t = Progress(_clickAnimationDuration);
-    while (true) {
-        co_await NextFrame();
-        if (t > 1) break;
-        t += Progress(_clickAnimationDuration);
-    }
-    _clickEffectRoutine.Reset();
-    OnClickAnimated.Invoke(this);
+    return Animate(_clickAnimationDuration, {}, [this] { FinishClick(); });
 }
 
 }  // namespace nimbrel

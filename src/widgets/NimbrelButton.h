@@ -8,6 +8,7 @@
 // while its own animation runs.
 //
 // NimbrelMButton: the same timing without sounds and without the glow images.
+#include <functional>
 #include <memory>
 
 #include "engine/animation/AnimationCurve.h"
@@ -68,6 +69,12 @@ public:
 protected:
     virtual Routine HoverAlphaRoutine();
     virtual Routine ClickEffectRoutine();
+    // The widget's one animation loop. As the routine starts, `begin` sets the first look and returns the
+    // step; the step runs at once and then once a frame until the progress (0..1) has passed 1; then `done`.
+    using AnimationStep = std::function<void(float progress)>;
+    Routine Animate(float duration, std::function<AnimationStep()> begin, std::function<void()> done);
+    // Frees the click's handle, then raises OnClickAnimated.
+    void FinishClick();
     // Starts the routine unless its own animation runs; false when ignored.
     bool StartHover();
     bool StartClick();

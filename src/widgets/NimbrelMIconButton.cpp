@@ -20,6 +20,7 @@ void NimbrelColorSwapButton::HoverEnd() {
 }
 
 void NimbrelColorSwapButton::Click() {
+    if (!IsActiveAndEnabled()) return;
     ApplyColor(_activeColor);
     OnClick.Invoke(this);
 }

@@ -25,6 +25,9 @@ public:
 
     virtual void HoverBegin() = 0;
     virtual void HoverEnd() = 0;
+    // A hidden widget (inactive object or disabled component) ignores Click entirely: no sound, no event.
+    // Its click animation could not run, so OnClickAnimated would never follow, and Return on a focused
+    // button that was hidden must not count as pressing it.
     virtual void Click() = 0;
 };
 

@@ -8,6 +8,7 @@
 #include "core/SceneLoadManager.h"
 #include "drone/RatesManager.h"
 #include "drone/SpawnDroneManager.h"
+#include "drone/camera/CameraModule.h"
 #include "drone/electronics/SimpleParts.h"
 #include "engine/render/RenderFixture.h"
 #include "support/DataPackageCopy.h"

@@ -17,6 +17,7 @@
 #include "support/DataPackageCopy.h"
 #include "support/EngineFixture.h"
 #include "support/FakeTrackManager.h"
+#include "support/MenuHarness.h"
 
 using namespace nimbrel;
 using namespace nimbrel::testing;
@@ -146,5 +147,66 @@ TEST_F(SceneFlowTest, BackPressesPlayTheGoBackSoundThroughThePool) {
     EXPECT_TRUE(log.Contains("Can't change menu UI state, UI transition is in progress!"));
     EXPECT_EQ(AudioManager::Instance()->Pool().TakenCount(), 2);
 }
+
+// The lesson panel is asked for when the loading screen has faded out, the flight screen when the restart
+// screen has faded in. Each change fades two screens that end in the same frame, in the menu scene's table
+// order; a request from either done event must be accepted whichever of the two ends first.
+struct FadeDoneRequest {
+    const char* Case;
+    S To;  // the change whose fades are heard: from the loading screen, or from flying
+    MenuEventRecord::Kind Heard;
+    S HeardState, Request;
+};
+
+class FadeDoneRequestTest : public SceneFlowTest, public ::testing::WithParamInterface<FadeDoneRequest> {};
+
+TEST_P(FadeDoneRequestTest, IsAcceptedWhicheverFadeEndsFirst) {
+    const FadeDoneRequest& c = GetParam();
+    Loader->LoadScene(SceneNames::BACKGROUND, LoadSceneMode::ADDITIVE,
+                      [&] { Loader->LoadScene(SceneNames::MENU, LoadSceneMode::ADDITIVE); });
+    Frames(5);
+    GoTo(S::MAIN_MENU_SCREEN);
+    Tracks.Chosen = *Loader->Maps().Find(SceneNames::STADIUM);
+    GoTo(S::LOADING_SCENE_SCREEN);
+    RunWhile([&] { return !Tracks.PendingTrack; });
+    if (c.To == S::RESTART_SCENE_SCREEN) {
+        Tracks.FinishTrack();
+        RunWhile([&] {
+            return Menu->CurrentMenuUIState() != S::IN_GAME_SCREEN || Menu->IsTransitionInProgress();
+        });
+    }
+
+    int heard = 0;
+    Event<S>& event = c.Heard == MenuEventRecord::Kind::OUT_DONE ? MenuUIManager::OnTransitionOutDone
+                                                                 : MenuUIManager::OnTransitionInDone;
+    event.Add(&heard, [&](S state) {
+        if (state != c.HeardState) return;
+        ++heard;
+        Menu->ChangeMenuUIState(c.Request);
+    });
+    if (c.To == S::IN_GAME_SCREEN)
+        Tracks.FinishTrack();  // the loader asks for the flight screen
+    else
+        Menu->ChangeMenuUIState(c.To);
+    RunWhile([&] { return heard == 0 || Menu->IsTransitionInProgress(); });
+    event.Remove(&heard);
+    EXPECT_EQ(heard, 1);
+    EXPECT_EQ(Menu->CurrentMenuUIState(), c.Request);
+    EXPECT_FLOAT_EQ(Screen(c.Request)->Alpha(), 1.0f);
+    EXPECT_TRUE(Screen(c.Request)->Interactable());
+}
+
+using Kind = MenuEventRecord::Kind;
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FadeDoneRequestTest,
+    ::testing::Values(FadeDoneRequest{"LessonPanelOnceLoadingFadedOut", S::IN_GAME_SCREEN, Kind::OUT_DONE,
+                                      S::LOADING_SCENE_SCREEN, S::TRAINING_IN_GAME_MENU_SCREEN},
+                      FadeDoneRequest{"LessonPanelOnceFlightFadedIn", S::IN_GAME_SCREEN, Kind::IN_DONE,
+                                      S::IN_GAME_SCREEN, S::TRAINING_IN_GAME_MENU_SCREEN},
+                      FadeDoneRequest{"FlightOnceRestartFadedIn", S::RESTART_SCENE_SCREEN, Kind::IN_DONE,
+                                      S::RESTART_SCENE_SCREEN, S::IN_GAME_SCREEN},
+                      FadeDoneRequest{"FlightOnceFlightFadedOut", S::RESTART_SCENE_SCREEN, Kind::OUT_DONE,
+                                      S::IN_GAME_SCREEN, S::IN_GAME_SCREEN}),
+    [](const auto& info) { return std::string(info.param.Case); });
 
 }  // namespace

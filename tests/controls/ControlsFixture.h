@@ -1,6 +1,7 @@
 #pragma once
 // A headless engine with the controller service and the input manager wired as the scene would wire them, and
 // SDL virtual controllers standing in for real radios and gamepads.
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,10 +10,26 @@
 #include "engine/input/ControllerService.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/VirtualController.h"
+#include "engine/io/AppPaths.h"
 #include "engine/scene/GameObject.h"
 #include "support/EngineFixture.h"
 
 namespace nimbrel::testing {
+
+// An empty data tree of the test's own: the settings files go to <test folder>/SimData/Settings.
+struct DataRoot {
+    std::filesystem::path Folder;
+    DataRoot() {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        Folder = std::filesystem::path(NIMBREL_TEST_ARTIFACTS) / "controls" / info->test_suite_name() /
+                 info->name();
+        std::filesystem::remove_all(Folder);
+        // The rate presets are not ours to test; an empty folder keeps the store from complaining about them.
+        std::filesystem::create_directories(Folder / "SimData" / "Settings" / "Rates");
+        SetPersistentDataPathOverride((Folder / "files").string());
+    }
+    ~DataRoot() { SetPersistentDataPathOverride(""); }
+};
 
 class ControlsTest : public EngineTest {
 protected:

@@ -10,6 +10,7 @@
 
 using namespace nimbrel;
 using nimbrel::testing::ControlsTest;
+using nimbrel::testing::DataRoot;
 using nimbrel::testing::LogCapture;
 
 namespace {
@@ -41,20 +42,6 @@ JoystickSettings RadioCalibration() {
     js.IndexReset = RESET;
     return js;
 }
-
-// An empty data tree of the test's own: the settings files go to <test folder>/SimData/Settings.
-struct DataRoot {
-    std::filesystem::path Folder;
-    DataRoot() {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        Folder = std::filesystem::path(NIMBREL_TEST_ARTIFACTS) / "controls" / info->name();
-        std::filesystem::remove_all(Folder);
-        // The rate presets are not ours to test; an empty folder keeps the store from complaining about them.
-        std::filesystem::create_directories(Folder / "SimData" / "Settings" / "Rates");
-        SetPersistentDataPathOverride((Folder / "files").string());
-    }
-    ~DataRoot() { SetPersistentDataPathOverride(""); }
-};
 
 class StickPipelineTest : public ControlsTest {
 protected:

@@ -1,4 +1,4 @@
-// The stick pipeline reaches the menu state and the restart gate through the application manager's links.
+// The stick pipeline reaches the menu state and the restart gate through their managers.
 #include <filesystem>
 
 #include "controls/ControlsFixture.h"
@@ -41,6 +41,8 @@ protected:
         Frames(12);
         JoystickSettings js;
         js.FillWithEditorValues();
+        // The radio's own calibration: another controller's would be discarded when the radio is plugged in.
+        js.JoystickName = "FrSky Taranis Joystick - FrSky Taranis Joystick";
         js.IsCalibrated = true;
         js.IsRadioTransmitter = true;
         for (int channel : {0, 1, 2, 3}) js.Axis.push_back({channel, -1.0f, 1.0f, 0.0f});

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/ApplicationManager.h"
 #include "core/DataRootFixture.h"
 #include "engine/io/FileSystem.h"
 #include "engine/scene/Engine.h"
@@ -387,13 +388,18 @@ TEST_F(SettingsManagerTest, TheResolutionRequestUsesTheWidestModeWithSwappedAxes
     }
 }
 
+// The display's widest mode goes to the application manager on the first apply; later applies leave it.
 TEST_F(SettingsManagerTest, TheOriginalScreenResolutionIsTakenOnTheFirstApplyOnly) {
-    Screen::SetBackend(std::make_unique<HeadlessScreen>(std::vector<Resolution>{{1080, 2400, 60}}));
+    auto* application = GameObject::Create("ApplicationManager")->AddComponent<ApplicationManager>();
+    Screen::SetBackend(std::make_unique<HeadlessScreen>(
+        std::vector<Resolution>{{720, 1600, 60}, {1080, 2400, 60}, {1000, 3000, 60}}));
     SettingsManager* store = NewStore();
+    EXPECT_EQ(application->OriginalScreenResolution(), Vector2(0, 0));
     store->ApplySettings();
+    EXPECT_EQ(application->OriginalScreenResolution(), Vector2(1080, 2400));
     Screen::SetBackend(std::make_unique<HeadlessScreen>(std::vector<Resolution>{{3000, 2000, 60}}));
     store->ApplySettings();
-    EXPECT_EQ(store->OriginalScreenResolution(), Vector2(1080, 2400));
+    EXPECT_EQ(application->OriginalScreenResolution(), Vector2(1080, 2400));
     EXPECT_EQ(Screen::Width(), 1200);
 }
 

@@ -4,6 +4,7 @@
 #include "content/Layers.h"
 #include "drone/DroneFixture.h"
 #include "drone/assembly/FrameModule.h"
+#include "drone/camera/CameraModule.h"
 #include "drone/electronics/Battery.h"
 #include "drone/electronics/FlightController.h"
 #include "drone/electronics/Motor.h"

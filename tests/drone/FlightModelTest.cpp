@@ -1,6 +1,7 @@
 // The flight model and flight controller on an assembled drone: signs, flight-mode rules, gravity, pause, and
 // the guards against data that would otherwise give NaN.
 #include <cmath>
+#include <tuple>
 
 #include "content/Layers.h"
 #include "controls/JoystickManager.h"
@@ -11,6 +12,7 @@
 #include "drone/electronics/Motor.h"
 #include "drone/electronics/Sensors.h"
 #include "drone/electronics/SpeedController.h"
+#include "drone/physics/HighSpeedCollision.h"
 #include "drone/physics/WindPhysic.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/BoxCollider.h"
@@ -161,6 +163,43 @@ TEST_F(FlightTest, PauseFreezesTheDroneAndResumeRestoresItsVelocities) {
     ApplicationManager::OnGameUnaused.Invoke();
     EXPECT_EQ(d.Body->Velocity(), v);
     EXPECT_EQ(d.Body->AngularVelocity(), w);
+}
+
+// The pause freezes the flight controller with the body: a drone paused mid-turn and held with centred sticks
+// resumes with the integrals and outputs it had, and then settles as an unpaused drone would.
+TEST_F(FlightTest, PauseLeavesTheControllerAsItWas) {
+    for (DroneFlightMode mode : {DroneFlightMode::ACRO, DroneFlightMode::ANGLE}) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        Drone d = Launch(mode, HOVERISH, false);
+        d.Sticks(0, 0, 300, HOVERISH);
+        Seconds(1);
+        ASSERT_GT(d.YawRate(), 50.0f);
+        RDFlightController* fc = Fc(d);
+        d.Sticks(0, 0, 0, HOVERISH);
+        ApplicationManager::OnGamePaused.Invoke();
+        const PIDController roll = fc->_roll, pitch = fc->_pitch, yaw = fc->_yaw;
+        const float mixed[] = {fc->MixerOutputRearRight, fc->MixerOutputFrontRight, fc->MixerOutputRearLeft,
+                               fc->MixerOutputFrontLeft};
+        Seconds(5);
+        ApplicationManager::OnGameUnaused.Invoke();
+        for (const auto& [name, before, after] :
+             {std::tuple{"roll", &roll, &fc->_roll}, std::tuple{"pitch", &pitch, &fc->_pitch},
+              std::tuple{"yaw", &yaw, &fc->_yaw}}) {
+            SCOPED_TRACE(name);
+            EXPECT_EQ(after->Output, before->Output);
+            EXPECT_EQ(after->reset, before->reset);
+            EXPECT_EQ(after->IntegralTerm, before->IntegralTerm);
+            EXPECT_EQ(after->lastError, before->lastError);
+            EXPECT_EQ(after->CurrentPreviousFrame, before->CurrentPreviousFrame);
+        }
+        EXPECT_EQ(fc->MixerOutputRearRight, mixed[0]);
+        EXPECT_EQ(fc->MixerOutputFrontRight, mixed[1]);
+        EXPECT_EQ(fc->MixerOutputRearLeft, mixed[2]);
+        EXPECT_EQ(fc->MixerOutputFrontLeft, mixed[3]);
+        Seconds(2);
+        EXPECT_LT(std::fabs(d.YawRate()), 5.0f);
+        Remove(d);
+    }
 }
 
 TEST_F(FlightTest, GroundEffectNearTheFloorAndNeverFromTheDronesOwnPlate) {

@@ -116,6 +116,32 @@ TEST_F(MessageWindowTest, DelayEndingDuringATransitionWaitsForItsEnd) {
     EXPECT_TRUE(Open());
 }
 
+// A delayed show the service is disabled in, and a request made while it is disabled, wait for its return;
+// then they open one after the other in the order they were made.
+TEST_F(MessageWindowTest, RequestsSurviveADisabledService) {
+    Enter(MenuUIState::MAIN_MENU_SCREEN);
+    manager->Show(Request("Delayed"));
+    Step();
+    manager->SetEnabled(false);
+    manager->Show(Request("While off"));
+    Step(10);
+    EXPECT_FALSE(Open());
+    EXPECT_EQ(manager->QueuedCount(), 2u);
+
+    manager->SetEnabled(true);
+    std::vector<std::string> shown;
+    for (int i = 0; i < 2; ++i) {
+        Step(DELAY_FRAMES);
+        ASSERT_TRUE(Open()) << i;
+        shown.push_back(ShownMessage());
+        Dismiss();
+        Step(DELAY_FRAMES);
+    }
+    EXPECT_EQ(shown, (std::vector<std::string>{"Delayed", "While off"}));
+    EXPECT_FALSE(Open());
+    EXPECT_EQ(manager->QueuedCount(), 0u);
+}
+
 TEST_F(MessageWindowTest, SplashAndLoadingScreensHoldRequestsUntilATransitionLeavesThem) {
     for (MenuUIState held : {MenuUIState::START_SPLASH_SCREEN, MenuUIState::LOADING_SCENE_SCREEN}) {
         SCOPED_TRACE(static_cast<int>(held));

@@ -2,6 +2,7 @@
 
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "support/LogCapture.h"
 #include "widgets/NimbrelMIconButton.h"
 #include "widgets/WidgetFixture.h"
 
@@ -185,6 +186,51 @@ TEST_F(NimbrelButtonTest, InteractableGatesOnlyPointerClicksForEveryKind) {
         Frames(3, DT);
         EXPECT_EQ(events.Count("ClickAnimated"), c.animates ? 1 : 0);
         Pointer(PointerPhase::MOVE, {1, 1});
+    }
+}
+
+// Return on a focused button that has been hidden (an inactive object, or a disabled widget) must not count
+// as a press: every kind ignores Click then, and works as before once shown again.
+TEST_F(NimbrelButtonTest, HiddenWidgetsIgnoreClick) {
+    auto icon = [&] {
+        RectTransform* rect = MakeRect("Icon", Root(), {300, 100});
+        Image* image = rect->GetGameObject()->AddComponent<Image>();
+        auto* widget = rect->GetGameObject()->AddComponent<NimbrelMIconButton>();
+        widget->SetImage(image);
+        return widget;
+    };
+    const struct {
+        const char* name;
+        NimbrelUIBase* widget;
+        bool animates;
+    } cases[] = {
+        {"NimbrelButton", MakeButton(Kind::DESKTOP), true},
+        {"NimbrelMButton", MakeButton(Kind::MOBILE), true},
+        {"NimbrelMIconButton", icon(), false},
+    };
+    for (const auto& c : cases) {
+        for (bool objectHidden : {true, false}) {
+            SCOPED_TRACE(Str(c.name, objectHidden ? ", inactive object" : ", disabled widget"));
+            WidgetEvents events(c.widget);
+            const int clicksBefore = Playing(clickClip);
+            if (objectHidden)
+                c.widget->GetGameObject()->SetActive(false);
+            else
+                c.widget->SetEnabled(false);
+            LogCapture log;
+            c.widget->Click();
+            Frames(4, DT);
+            EXPECT_TRUE(events.Log.empty());
+            EXPECT_EQ(Playing(clickClip), clicksBefore);
+            EXPECT_TRUE(log.Lines.empty());
+
+            c.widget->GetGameObject()->SetActive(true);
+            c.widget->SetEnabled(true);
+            c.widget->Click();
+            Frames(4, DT);
+            EXPECT_EQ(events.Count("Click"), 1);
+            EXPECT_EQ(events.Count("ClickAnimated"), c.animates ? 1 : 0);
+        }
     }
 }
 

@@ -1,5 +1,6 @@
-// Makes the simulator's own interface sounds, motor loops and sprites, so no media is downloaded or copied.
-// Usage: nimbrel_assetgen <assets folder>. Writes sounds/*.wav (22.05 kHz mono 16-bit) and sprites/*.png.
+// Makes the simulator's own interface sounds, motor loops, sprites and effect textures, so no media is
+// downloaded or copied. Usage: nimbrel_assetgen <assets folder>. Writes sounds/*.wav (22.05 kHz mono 16-bit),
+// sprites/*.png and textures/*.png.
 // Everything is computed (seeded noise, analytic shapes), so a rerun gives the same bytes.
 #include <stb_image_write.h>
 
@@ -242,6 +243,17 @@ std::vector<Sprite> Sprites() {
              c.Cut([](double x, double y) { return 0.35 * Fill(RoundedBox(x, y, 48, 24, 44, 20, 9)); });
          },
          96, 48});
+    // The resting look of a button: a see-through body inside a full-strength rim, so the dimmed label of a
+    // button at rest stays readable.
+    out.push_back(
+        {"button_inactive",
+         [](C& c) {
+             c.Paint([](double x, double y) { return 0.28 * Fill(RoundedBox(x, y, 48, 24, 48, 24, 12)); });
+             c.Paint([](double x, double y) {
+                 return Fill(std::fabs(RoundedBox(x, y, 48, 24, 46.5, 22.5, 10.5)) - 1.5);
+             });
+         },
+         96, 48});
     out.push_back({"outline_rounded",
                    [](C& c) {
                        c.Paint([](double x, double y) {
@@ -403,6 +415,66 @@ std::vector<Sprite> Sprites() {
     return out;
 }
 
+// ---- effect textures ----
+
+// Opaque RGB noise images for the camera's analogue-video effect; each channel holds its own pattern.
+bool WriteNoiseImage(const std::string& path, int w, int h,
+                     const std::function<void(int, int, double rgb[3])>& pixel) {
+    std::vector<uint8_t> rgba(static_cast<size_t>(w) * h * 4);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            double rgb[3] = {0, 0, 0};
+            pixel(x, y, rgb);
+            uint8_t* p = &rgba[(static_cast<size_t>(y) * w + x) * 4];
+            for (int c = 0; c < 3; ++c)
+                p[c] = static_cast<uint8_t>(std::lround(std::clamp(rgb[c], 0.0, 1.0) * 255));
+            p[3] = 255;
+        }
+    return stbi_write_png(path.c_str(), w, h, 4, rgba.data(), w * 4) != 0;
+}
+
+// Grain: independent white noise in each channel, tiling.
+bool VhsGrain(const std::string& path) {
+    std::mt19937 rng(21);
+    std::uniform_real_distribution<double> u(0, 1);
+    return WriteNoiseImage(path, 256, 256, [&](int, int, double rgb[3]) {
+        for (int c = 0; c < 3; ++c) rgb[c] = u(rng);
+    });
+}
+
+// Scan-line noise, one column per video frame: red a random sideways offset per line, green a smooth wobble
+// down the picture (the tracking band's tear), blue rare bright runs of lines (glitch blocks).
+bool VhsLines(const std::string& path) {
+    constexpr int SIZE = 256;
+    std::mt19937 rng(22);
+    std::uniform_real_distribution<double> u(0, 1);
+    std::vector<double> wobble(SIZE * SIZE), glitch(SIZE * SIZE, 0.0), jitter(SIZE * SIZE);
+    for (int x = 0; x < SIZE; ++x) {
+        // Value noise along the lines, tiling: a few random knots joined by smooth steps.
+        constexpr int KNOTS = 8;
+        double knots[KNOTS];
+        for (double& k : knots) k = u(rng);
+        for (int y = 0; y < SIZE; ++y) {
+            double at = static_cast<double>(y) * KNOTS / SIZE;
+            int k0 = static_cast<int>(at) % KNOTS;
+            double f = at - std::floor(at), s = f * f * (3 - 2 * f);
+            wobble[y * SIZE + x] = knots[k0] + (knots[(k0 + 1) % KNOTS] - knots[k0]) * s;
+            jitter[y * SIZE + x] = u(rng);
+        }
+        int runs = static_cast<int>(u(rng) * 4);
+        for (int r = 0; r < runs; ++r) {
+            int start = static_cast<int>(u(rng) * SIZE), length = 2 + static_cast<int>(u(rng) * 14);
+            double level = 0.6 + 0.4 * u(rng);
+            for (int y = start; y < start + length; ++y) glitch[(y % SIZE) * SIZE + x] = level;
+        }
+    }
+    return WriteNoiseImage(path, SIZE, SIZE, [&](int x, int y, double rgb[3]) {
+        rgb[0] = jitter[y * SIZE + x];
+        rgb[1] = wobble[y * SIZE + x];
+        rgb[2] = glitch[y * SIZE + x];
+    });
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -414,6 +486,7 @@ int main(int argc, char** argv) {
     fs::path root = argv[1];
     fs::create_directories(root / "sounds");
     fs::create_directories(root / "sprites");
+    fs::create_directories(root / "textures");
     int failures = 0;
     auto wav = [&](const char* name, const Samples& s) {
         std::string path = (root / "sounds" / (std::string(name) + ".wav")).string();
@@ -447,6 +520,13 @@ int main(int argc, char** argv) {
         s.draw(c);
         std::string path = (root / "sprites" / (std::string(s.name) + ".png")).string();
         if (!c.Save(path)) {
+            std::fprintf(stderr, "cannot write %s\n", path.c_str());
+            ++failures;
+        }
+    }
+    for (auto [name, make] : {std::pair{"vhs_grain", &VhsGrain}, std::pair{"vhs_lines", &VhsLines}}) {
+        std::string path = (root / "textures" / (std::string(name) + ".png")).string();
+        if (!make(path)) {
             std::fprintf(stderr, "cannot write %s\n", path.c_str());
             ++failures;
         }

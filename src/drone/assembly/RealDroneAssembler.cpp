@@ -183,16 +183,6 @@ void RealDroneAssembler::Assemble() {
         Fail("Assemble :: the flight model's profiles could not be read");
         return;
     }
-    // Routines start once the component is enabled, which still happens inside the instantiation.
-    if (IsActiveAndEnabled())
-        _staged = StartRoutine(StagedStart());
-    else
-        _stagedPending = true;
-}
-
-void RealDroneAssembler::OnEnable() {
-    if (!_stagedPending) return;
-    _stagedPending = false;
     _staged = StartRoutine(StagedStart());
 }
 

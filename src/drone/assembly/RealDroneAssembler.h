@@ -42,7 +42,6 @@ public:
     void SetConsoleWrite(bool on) { _consoleWrite = on; }
 
     void Awake() override;
-    void OnEnable() override;
 
     bool LoadProfile();
     void Assemble();
@@ -96,7 +95,6 @@ private:
     Transform* _wind = nullptr;
     bool _profileLoaded = false;
     bool _failed = false;
-    bool _stagedPending = false;
     RoutineHandle _staged;
 };
 

@@ -6,8 +6,6 @@
 #include "drone/assembly/RealDroneAssembler.h"
 #include "drone/electronics/Battery.h"
 #include "drone/electronics/PropellerThrust.h"
-#include "drone/electronics/SimpleParts.h"
-#include "drone/electronics/SpeedController.h"
 #include "drone/physics/RealDronePhysic.h"
 #include "drone/profiles/ProfileFiles.h"
 #include "engine/audio/AudioClip.h"
@@ -23,13 +21,6 @@ namespace nimbrel {
 namespace {
 constexpr float MOTOR_SOUND_MAX_DISTANCE = 40.0f;
 }  // namespace
-
-void RDElectronicSpeedControl::OnRefresh(float deltaTime, float value) {
-    ElectronicSpeedControlModule::OnRefresh(deltaTime, value);
-    if (ConsoleWrite) Log::Info("ESC :: Refresh()");
-    Value = value;
-    if (Motor) Motor->OnRefresh(deltaTime, value);
-}
 
 void RDMotor::OnAwake() {
     if (Drone && Drone->Assembler() && Drone->Assembler()->Battery())
@@ -125,58 +116,6 @@ void RDMotor::OnRefresh(float /*deltaTime*/, float escValue) {
 
 void RDMotor::OnCollisionEnter(const Collision& /*collision*/) {
     Log::Info("Sudarih se");
-}
-
-void RDBattery::OnAwake() {
-    BatteryModule::OnAwake();
-    BatteryProfileJSON record;
-    if (!LoadRecordFile("RDBattery :: OnAwake", "Battery",
-                        NimbrelPaths::GetBatteryProfileFilePath(BatteryProfileName), record)) {
-        MarkFailed();
-        return;
-    }
-    BatteryProfile.CopyFromOriginal(record);
-}
-
-void RDBattery::OnStart() {
-    BatteryModule::OnStart();
-    Name = BatteryProfile.Name;
-    Weight = BatteryProfile.Weight;
-    CurrentCapacity = BatteryProfile.MaxCapacity;
-    MaxSustainedPowerDrawFromBattery = BatteryProfile.CRating * BatteryProfile.MaxCapacity / 1000.0f;
-    if (Drone && Drone->Assembler()) {
-        const auto& escs = Drone->Assembler()->Escs();
-        for (size_t i = 0; i < Escs.size() && i < escs.size(); ++i)
-            Escs[i] =
-                escs[i] ? escs[i]->GetGameObject()->GetComponent<ElectronicSpeedControlModule>() : nullptr;
-    }
-}
-
-void RDBattery::Refresh(float /*deltaTime*/) {
-    const float v = BatteryProfile.VoltagePerCellCurve.Evaluate(CurrentCapacity);
-    CurrentVoltagePerCell = v;
-    RealVoltagePerCell = v;
-    float sum = 0;
-    for (ElectronicSpeedControlModule* esc : Escs)
-        if (esc && esc->Motor) sum += esc->Motor->CurrentAmperage;
-    averageElectricityPull = sum * 0.25f;
-}
-
-void RDBattery::RechargeBattery() {
-    CurrentCapacity = BatteryProfile.MaxCapacity;
-    OnRecharge.Invoke();
-}
-
-void CameraModule::OnAwake() {
-    CameraProfileJSON record;
-    if (!LoadRecordFile("CameraModule :: OnAwake", "Camera",
-                        NimbrelPaths::GetCameraProfileFilePath(CameraProfileName), record)) {
-        MarkFailed();
-        return;
-    }
-    CameraProfile.CopyFromOriginal(record);
-    Name = CameraProfile.Name;
-    Weight = CameraProfile.Weight;
 }
 
 }  // namespace nimbrel

@@ -6,6 +6,7 @@
 #include "drone/SpawnDroneManager.h"
 #include "drone/assembly/FrameModule.h"
 #include "drone/assembly/RealDroneAssembler.h"
+#include "drone/camera/CameraModule.h"
 #include "drone/electronics/Battery.h"
 #include "drone/electronics/FlightController.h"
 #include "drone/electronics/Motor.h"
@@ -154,6 +155,7 @@ void RealDronePhysic::OnSettingsApplied() {
 }
 
 void RealDronePhysic::OnGamePaused() {
+    _paused = true;
     if (!rb) return;
     _pauseStoreVelocity = rb->Velocity();
     _pauseStoreAngularVelocity = rb->AngularVelocity();
@@ -161,6 +163,7 @@ void RealDronePhysic::OnGamePaused() {
 }
 
 void RealDronePhysic::OnGameUnpaused() {
+    _paused = false;
     if (!rb) return;
     rb->SetIsKinematic(false);
     rb->SetVelocity(_pauseStoreVelocity);
@@ -206,7 +209,9 @@ void RealDronePhysic::Update() {
 }
 
 void RealDronePhysic::FixedUpdate() {
-    if (!Assembled) return;
+    // A paused body keeps the angular velocity it will resume with, so the gyroscope would go on reading
+    // it and the rate loops would wind up against a motion that is not happening. The whole step waits.
+    if (!Assembled || _paused) return;
     const float dt = Time::FixedDeltaTime();
     const DroneSettingsProfile& profile = *_physicsProfile;
     Transform* self = GetTransform();

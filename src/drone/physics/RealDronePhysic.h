@@ -142,6 +142,7 @@ private:
     Vector3 _airFlowQuadThrottleDownOriginalPositionDown;
     Vector3 _pauseStoreVelocity;
     Vector3 _pauseStoreAngularVelocity;
+    bool _paused = false;
     bool _failed = false;
 };
 

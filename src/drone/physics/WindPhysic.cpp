@@ -104,22 +104,4 @@ Vector3 WindPhysic::LiftEffect(Vector3 velocity, float rrRpm, float frRpm, float
     return resultVector * (v * profile->LiftEffect * propLiftEffect);
 }
 
-void HighSpeedCollision::Awake() {
-    rb = GetComponent<Rigidbody>();
-    _layerMask = LayerMask::GetMask("DroneBody", "DroneLiftObject", "RaceGates");
-}
-
-void HighSpeedCollision::FixedUpdate() {
-    if (!rb) return;
-    const Vector3 p = rb->Position();
-    dir = p - _previousFrame_position;
-    if (rb->Velocity().Magnitude() * 3.6f > SPEED_LIMIT_KMH) {
-        if (Physics::Raycast(_previousFrame_position, dir, hit, dir.Magnitude(), ~_layerMask)) {
-            rb->SetPosition(p - dir.Normalized() * STEP_BACK);
-            rb->SetVelocity(rb->Velocity() / 10.0f);
-        }
-    }
-    _previousFrame_position = GetTransform()->Position();
-}
-
 }  // namespace nimbrel

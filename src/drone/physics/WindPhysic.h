@@ -49,22 +49,4 @@ private:
     int _liftMask = 0;
 };
 
-// Steps a fast drone back when it would cross a surface between two physics steps.
-class HighSpeedCollision : public Component {
-public:
-    static constexpr float SPEED_LIMIT_KMH = 50.0f;
-    static constexpr float STEP_BACK = 0.25f;
-
-    Vector3 _previousFrame_position;
-    RaycastHit hit;
-    int _layerMask = 0;
-    Vector3 dir;
-
-    void Awake() override;
-    void FixedUpdate() override;
-
-private:
-    Rigidbody* rb = nullptr;
-};
-
 }  // namespace nimbrel

@@ -26,4 +26,24 @@ inline Quaternion FromBullet(const btQuaternion& q) {
 // Which engine object a Bullet collision object belongs to (its user index).
 enum BulletOwner : int { OWNER_NONE = 0, OWNER_COLLIDER = 1, OWNER_BODY = 2 };
 
+class Collider;
+
+// The collider behind a Bullet object, or the part of a body's compound at `index`. Every shape we build
+// carries its collider as user pointer.
+inline Collider* ColliderAt(const btCollisionObject* object, int index) {
+    switch (object->getUserIndex()) {
+        case OWNER_COLLIDER:
+            return static_cast<Collider*>(object->getUserPointer());
+        case OWNER_BODY: {
+            const btCollisionShape* shape = object->getCollisionShape();
+            if (!shape->isCompound()) return static_cast<Collider*>(shape->getUserPointer());  // a lone part
+            auto* compound = static_cast<const btCompoundShape*>(shape);
+            if (index < 0 || index >= compound->getNumChildShapes()) return nullptr;
+            return static_cast<Collider*>(compound->getChildShape(index)->getUserPointer());
+        }
+        default:
+            return nullptr;
+    }
+}
+
 }  // namespace nimbrel

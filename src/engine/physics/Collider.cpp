@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "engine/core/Log.h"
+#include "engine/physics/BulletMath.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/GameObject.h"
@@ -13,7 +15,7 @@ namespace nimbrel {
 Collider::Collider() = default;
 
 Collider::~Collider() {
-    if (_mode != Mode::NONE && _world) _world->DetachCollider(this);
+    LeaveWorld();
 }
 
 void Collider::OnEnable() {
@@ -27,18 +29,76 @@ void Collider::OnDisable() {
 }
 
 void Collider::JoinWorld() {
-    if (!_wantsWorld || _mode != Mode::NONE || !Engine::HasCurrent()) return;
-    Engine::Current().GetSystem<PhysicsWorld>().AttachCollider(this);
+    if (_wantsWorld && _mode == Mode::NONE && Engine::HasCurrent())
+        JoinWorld(Engine::Current().GetSystem<PhysicsWorld>());
+}
+
+std::unique_ptr<btCollisionObject> Collider::MakeObject(int flags) const {
+    auto object = std::make_unique<btCollisionObject>();
+    object->setCollisionShape(_shape.get());
+    object->setCollisionFlags(flags | (_isTrigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0));
+    object->setFriction(PhysicsWorld::DEFAULT_FRICTION);
+    object->setRestitution(PhysicsWorld::DEFAULT_RESTITUTION);
+    object->setUserIndex(OWNER_COLLIDER);
+    object->setUserPointer(const_cast<Collider*>(this));
+    object->setWorldTransform(ToBullet(ShapePosition(), ShapeRotation()));
+    return object;
+}
+
+void Collider::JoinWorld(PhysicsWorld& world) {
+    if (!_wantsWorld || _mode != Mode::NONE) return;
+    Rigidbody* body = FindBody();
+    if (body && StaticOnly()) {
+        Log::Warning(Str("MeshCollider :: '", GetGameObject()->Name(),
+                         "' is static scenery only and is left out of the rigid body"));
+        return;
+    }
+    _shapeScale = WorldScale();
+    _shape = CreateShape(_shapeScale);
+    if (!_shape) return;
+    _shape->setUserPointer(this);
+    _world = &world;
+    if (!body) {
+        _object = MakeObject(btCollisionObject::CF_STATIC_OBJECT);
+        _mode = Mode::STATIC;
+        world.AddStatic(*this);
+        return;
+    }
+    if (_isTrigger) {
+        _object = MakeObject(btCollisionObject::CF_KINEMATIC_OBJECT);
+        _object->setActivationState(DISABLE_DEACTIVATION);
+        _mode = Mode::BODY_TRIGGER;
+    } else {
+        _mode = Mode::PART;
+    }
+    _body = body;
+    body->AddCollider(*this);
 }
 
 void Collider::LeaveWorld() {
-    if (_mode != Mode::NONE) _world->DetachCollider(this);
+    if (_mode == Mode::NONE) return;
+    _world->ForgetContacts(this);
+    Rigidbody* body = _body;
+    if (_mode == Mode::STATIC)
+        _world->RemoveStatic(*this);
+    else
+        body->RemoveCollider(*this);
+    _mode = Mode::NONE;
+    _body = nullptr;
+    _object.reset();
+    _shape.reset();
+    if (body && body->InWorld()) body->UpdateParts();
+}
+
+void Collider::Rebuild() {
+    if (_mode == Mode::NONE) return;
+    PhysicsWorld& world = *_world;
+    LeaveWorld();
+    JoinWorld(world);
 }
 
 void Collider::ShapeChanged() {
-    if (_mode == Mode::NONE) return;
-    LeaveWorld();
-    JoinWorld();
+    Rebuild();
 }
 
 void Collider::SetIsTrigger(bool trigger) {

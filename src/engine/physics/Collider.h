@@ -32,54 +32,64 @@ public:
 
     // The point of the collider nearest to `worldPoint`; the point itself when it lies inside.
     virtual Vector3 ClosestPoint(Vector3 worldPoint) const = 0;
+    // Whether a world point lies inside the solid; rays starting inside a collider pass through it.
+    virtual bool ContainsPoint(Vector3 worldPoint) const = 0;
 
     void OnEnable() override;
     void OnDisable() override;
+
+    // How the physics world and the body this collider is part of see it.
+    int Layer() const;
+    bool InWorld() const { return _mode != Mode::NONE; }
+    bool IsStatic() const { return _mode == Mode::STATIC; }
+    // Enabled and active: it belongs in the world.
+    bool WantsWorld() const { return _wantsWorld; }
+    PhysicsWorld* World() const { return _world; }
+    btCollisionShape* BulletShape() const { return _shape.get(); }
+    // Its own Bullet object: static scenery and a body's triggers have one; a body's solid parts live in the
+    // body's compound instead.
+    btCollisionObject* BulletObject() const { return _object.get(); }
+    // The nearest enabled rigid body in the world at or above this collider's object.
+    Rigidbody* FindBody() const;
+    // Whether the shape was built for the scale the object has now.
+    bool ShapeFitsScale() const { return WorldScale() == _shapeScale; }
+    // World pose of the shape's centre, and the absolute world scale.
+    Vector3 ShapePosition() const;
+    Quaternion ShapeRotation() const;
+    Vector3 WorldScale() const;
+    // Joins `world` (as scenery or as part of its body) when it wants to be there and is not yet.
+    void JoinWorld(PhysicsWorld& world);
+    // Leaves the world and joins it again, finding its body afresh.
+    void Rebuild();
+    // Leaves the world, keeping its wish to be there.
+    void LeaveWorld();
 
 protected:
     // A shape with the collider's dimensions multiplied by `scale` (the absolute world scale), centred at its
     // origin; none when the collider cannot be built.
     virtual std::unique_ptr<btCollisionShape> CreateShape(Vector3 scale) const = 0;
-    // Whether a world point lies inside the solid; rays starting inside a collider pass through it.
-    virtual bool ContainsPoint(Vector3 worldPoint) const = 0;
     // Static scenery only (triangle meshes).
     virtual bool StaticOnly() const { return false; }
     // Rebuilds the Bullet side after a change of dimensions.
     void ShapeChanged();
-    // Takes the collider out of the world and puts it back (for changes the shape depends on).
-    void LeaveWorld();
+    // Joins the current engine's world.
     void JoinWorld();
 
-    // World pose of the shape's centre, and the absolute world scale.
-    Vector3 ShapePosition() const;
-    Quaternion ShapeRotation() const;
-    Vector3 WorldScale() const;
-
 private:
-    friend class PhysicsWorld;
-    friend class Rigidbody;
     enum class Mode : uint8_t { NONE, STATIC, PART, BODY_TRIGGER };
 
-    int Layer() const;
-    // The nearest enabled rigid body at or above this collider's object.
-    Rigidbody* FindBody() const;
+    std::unique_ptr<btCollisionObject> MakeObject(int flags) const;
 
     Vector3 _center;
     bool _isTrigger = false;
-    bool _wantsWorld = false;  // enabled and active: should be in the world
+    bool _wantsWorld = false;
 
     Mode _mode = Mode::NONE;
     PhysicsWorld* _world = nullptr;
     Rigidbody* _body = nullptr;
     std::unique_ptr<btCollisionShape> _shape;
-    std::unique_ptr<btCollisionObject> _object;  // own Bullet object: static scenery and body triggers
+    std::unique_ptr<btCollisionObject> _object;
     Vector3 _shapeScale;
-    // Pose relative to the body's centre-of-mass frame (parts and body triggers).
-    Vector3 _localPosition;
-    Quaternion _localRotation;
-    uint64_t _seenVersion = 0;
-    size_t _listIndex = 0;
-    bool _moved = false;  // scenery queued for the next step's sync
 };
 
 }  // namespace nimbrel

@@ -7,6 +7,8 @@
 #include <memory>
 
 #include "engine/physics/Collision.h"
+#include "engine/physics/ContactTracker.h"
+#include "engine/physics/RayQuery.h"
 #include "engine/scene/Engine.h"
 
 class btDiscreteDynamicsWorld;
@@ -20,11 +22,11 @@ class Rigidbody;
 class PhysicsWorld : public EngineSystem {
 public:
     // Contacts closer than this count as touching for collision reports.
-    static constexpr float CONTACT_OFFSET = 0.01f;
+    static constexpr float CONTACT_OFFSET = ContactTracker::CONTACT_OFFSET;
     static constexpr float DEFAULT_FRICTION = 0.6f;
     static constexpr float DEFAULT_RESTITUTION = 0.0f;
     // Rays longer than this are cut to it (float precision).
-    static constexpr float MAX_RAY_LENGTH = 100000.0f;
+    static constexpr float MAX_RAY_LENGTH = RayQuery::MAX_LENGTH;
 
     PhysicsWorld();
     ~PhysicsWorld() override;
@@ -47,20 +49,19 @@ public:
     int StaticColliderCount() const;
     int BodyCount() const;
 
+    // Membership, kept up to date by colliders and bodies as they join and leave.
+    void AddStatic(Collider& collider);
+    void RemoveStatic(Collider& collider);
+    void AddBody(Rigidbody& body);
+    void RemoveBody(Rigidbody& body);
+    // Drops every cached pair of the object, so the next step starts its contacts afresh.
+    void ForgetPairs(btCollisionObject* object);
+    void ForgetContacts(const Collider* collider);
+
     struct Impl;
 
 private:
-    friend class Collider;
-    friend class Rigidbody;
-
-    void AttachCollider(Collider* collider);
-    void DetachCollider(Collider* collider);
-    void AddBody(Rigidbody* body);
-    void RemoveBody(Rigidbody* body);
-    // Drops every cached pair of the object, so the next step starts its contacts afresh.
-    void ForgetPairs(btCollisionObject* object);
     void ForgetAllPairs();
-    void ForgetContacts(const Collider* collider);
 
     std::unique_ptr<Impl> _impl;
     Vector3 _gravity{0, -9.81f, 0};

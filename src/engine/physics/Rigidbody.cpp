@@ -21,6 +21,12 @@ constexpr float MIN_SWEPT_SPHERE = 0.005f;
 // Metres and degrees within which a lone part counts as sitting on the centre of mass.
 constexpr float LONE_PART_TOLERANCE = 1e-5f;
 
+bool ReallyActive(const GameObject* go) {
+    for (const Transform* t = go->GetTransform(); t; t = t->Parent())
+        if (!t->GetGameObject()->ActiveInHierarchy()) return false;
+    return true;
+}
+
 bool Finite(Vector3 v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
@@ -46,7 +52,7 @@ Rigidbody::Rigidbody() {
 }
 
 Rigidbody::~Rigidbody() {
-    if (_world) _world->RemoveBody(this);
+    if (_world) LeaveWorld();
 }
 
 Vector3 Rigidbody::BoxInertia(float mass, Vector3 size) {
@@ -57,11 +63,83 @@ Vector3 Rigidbody::BoxInertia(float mass, Vector3 size) {
 }
 
 void Rigidbody::OnEnable() {
-    if (!_world && Engine::HasCurrent()) Engine::Current().GetSystem<PhysicsWorld>().AddBody(this);
+    if (!_world && Engine::HasCurrent()) JoinWorld(Engine::Current().GetSystem<PhysicsWorld>());
 }
 
 void Rigidbody::OnDisable() {
-    if (_world) _world->RemoveBody(this);
+    if (_world) LeaveWorld();
+}
+
+// --- membership -------------------------------------------------------------------------------------------
+
+void Rigidbody::JoinWorld(PhysicsWorld& world) {
+    _world = &world;
+    Transform* transform = GetTransform();
+    SetBulletPose(transform->Position(), transform->Rotation());
+    _seenVersion = transform->Version();
+    UpdateMassProperties();
+    world.AddBody(*this);
+    // Colliders below that belonged to scenery or to a body further up now belong to this one.
+    std::vector<Collider*> colliders;
+    GetGameObject()->GetComponentsInChildren(colliders);
+    for (Collider* collider : colliders) {
+        if (!collider->InWorld() || collider->AttachedRigidbody() == this) continue;
+        if (collider->FindBody() == this) collider->Rebuild();
+    }
+    PartsChanged();
+}
+
+void Rigidbody::LeaveWorld() {
+    PhysicsWorld& world = *_world;
+    const std::vector<Collider*> members = MemberColliders();
+    for (Collider* collider : members) collider->LeaveWorld();
+    world.RemoveBody(*this);
+    _world = nullptr;
+    // What stays active moves to scenery or to a body further up.
+    for (Collider* collider : members)
+        if (collider->WantsWorld() && ReallyActive(collider->GetGameObject())) collider->JoinWorld(world);
+}
+
+void Rigidbody::AddCollider(Collider& collider) {
+    PullTransform();
+    const btTransform local =
+        _body->getWorldTransform().inverse() * ToBullet(collider.ShapePosition(), collider.ShapeRotation());
+    const Member member{&collider, FromBullet(local.getOrigin()), FromBullet(local.getRotation()),
+                        collider.GetTransform()->Version()};
+    if (collider.IsTrigger()) {
+        _world->Bullet().addCollisionObject(collider.BulletObject(), btBroadphaseProxy::AllFilter,
+                                            btBroadphaseProxy::AllFilter);
+        _triggers.push_back(member);
+        return;
+    }
+    _compound->addChildShape(local, collider.BulletShape());
+    _parts.push_back(member);
+    PartsChanged();
+}
+
+void Rigidbody::RemoveCollider(Collider& collider) {
+    auto same = [&collider](const Member& m) { return m.collider == &collider; };
+    if (std::erase_if(_triggers, same) > 0) {
+        _world->Bullet().removeCollisionObject(collider.BulletObject());
+        return;
+    }
+    if (std::erase_if(_parts, same) == 0) return;
+    if (_body->getCollisionShape() == collider.BulletShape()) _body->setCollisionShape(_compound.get());
+    _compound->removeChildShape(collider.BulletShape());
+}
+
+std::vector<Collider*> Rigidbody::MemberColliders() const {
+    std::vector<Collider*> members;
+    members.reserve(_parts.size() + _triggers.size());
+    for (const Member& m : _parts) members.push_back(m.collider);
+    for (const Member& m : _triggers) members.push_back(m.collider);
+    return members;
+}
+
+uint32_t Rigidbody::PartLayers() const {
+    uint32_t layers = 0;
+    for (const Member& part : _parts) layers |= 1u << part.collider->Layer();
+    return layers;
 }
 
 // --- properties -------------------------------------------------------------------------------------------
@@ -202,17 +280,16 @@ void Rigidbody::PartsChanged(bool forgetPairs) {
     // walk and a child algorithm per contact.
     btCollisionShape* shape = _compound.get();
     if (_parts.size() == 1) {
-        const Collider* part = _parts.front();
-        if (part->_localPosition.SqrMagnitude() < LONE_PART_TOLERANCE * LONE_PART_TOLERANCE &&
-            Quaternion::Angle(part->_localRotation, Quaternion::Identity()) < LONE_PART_TOLERANCE)
-            shape = part->_shape.get();
+        const Member& part = _parts.front();
+        if (part.localPosition.SqrMagnitude() < LONE_PART_TOLERANCE * LONE_PART_TOLERANCE &&
+            Quaternion::Angle(part.localRotation, Quaternion::Identity()) < LONE_PART_TOLERANCE)
+            shape = part.collider->BulletShape();
     }
     if (_body->getCollisionShape() != shape) {
         _body->setCollisionShape(shape);
         forgetPairs = true;
     }
-    _layerSet = 0;
-    for (Collider* part : _parts) _layerSet |= 1u << part->Layer();
+    _layerSet = PartLayers();
     if (!_explicitInertiaBox) {
         if (_parts.empty()) {
             _inertiaBox = Vector3::One();
@@ -246,9 +323,9 @@ void Rigidbody::SetBulletPose(Vector3 position, Quaternion rotation) const {
     btTransform pose = ToBullet(position + rotation * _centerOfMass, rotation);
     _body->setCenterOfMassTransform(pose);
     _body->setInterpolationWorldTransform(pose);
-    for (Collider* trigger : _triggers)
-        trigger->_object->setWorldTransform(pose *
-                                            ToBullet(trigger->_localPosition, trigger->_localRotation));
+    for (const Member& trigger : _triggers)
+        trigger.collider->BulletObject()->setWorldTransform(
+            pose * ToBullet(trigger.localPosition, trigger.localRotation));
     if (_world && _body->getBroadphaseHandle()) _world->Bullet().updateSingleAabb(_body.get());
 }
 
@@ -258,35 +335,34 @@ void Rigidbody::RefreshParts() {
     const btTransform toBody = bodyPose.inverse();
     bool moved = false, rebuild = false;
     for (size_t i = 0; i < _parts.size() + _triggers.size(); ++i) {
-        Collider* collider = i < _parts.size() ? _parts[i] : _triggers[i - _parts.size()];
-        if (collider->FindBody() != this || collider->WorldScale() != collider->_shapeScale) {
+        const bool isPart = i < _parts.size();
+        Member& member = isPart ? _parts[i] : _triggers[i - _parts.size()];
+        Collider* collider = member.collider;
+        if (collider->FindBody() != this || !collider->ShapeFitsScale()) {
             rebuild = true;
             continue;
         }
         const btTransform local = toBody * ToBullet(collider->ShapePosition(), collider->ShapeRotation());
         const Vector3 position = FromBullet(local.getOrigin());
         const Quaternion rotation = FromBullet(local.getRotation());
-        collider->_seenVersion = collider->GetTransform()->Version();
-        if (position == collider->_localPosition && rotation == collider->_localRotation) continue;
-        collider->_localPosition = position;
-        collider->_localRotation = rotation;
-        if (collider->_mode == Collider::Mode::BODY_TRIGGER) {
-            collider->_object->setWorldTransform(bodyPose * local);
+        member.seenVersion = collider->GetTransform()->Version();
+        if (position == member.localPosition && rotation == member.localRotation) continue;
+        member.localPosition = position;
+        member.localRotation = rotation;
+        if (!isPart) {
+            collider->BulletObject()->setWorldTransform(bodyPose * local);
             continue;
         }
         for (int child = 0; child < _compound->getNumChildShapes(); ++child)
-            if (_compound->getChildShape(child) == collider->_shape.get())
+            if (_compound->getChildShape(child) == collider->BulletShape())
                 _compound->updateChildTransform(child, local);
         moved = true;
     }
     if (rebuild) {
         // Rescaled or re-parented elsewhere: build those colliders afresh (rare; this may allocate).
-        std::vector<Collider*> members(_parts);
-        members.insert(members.end(), _triggers.begin(), _triggers.end());
-        for (Collider* collider : members) {
-            if (collider->FindBody() == this && collider->WorldScale() == collider->_shapeScale) continue;
-            _world->DetachCollider(collider);
-            _world->AttachCollider(collider);
+        for (Collider* collider : MemberColliders()) {
+            if (collider->FindBody() == this && collider->ShapeFitsScale()) continue;
+            collider->Rebuild();
         }
     } else if (moved) {
         PartsChanged(false);
@@ -443,15 +519,14 @@ void Rigidbody::BeforeStep() {
     // Parts below the body's own object may have been moved, rescaled or re-parented by code.
     Transform* own = GetTransform();
     for (size_t i = 0; i < _parts.size() + _triggers.size(); ++i) {
-        Collider* collider = i < _parts.size() ? _parts[i] : _triggers[i - _parts.size()];
-        Transform* t = collider->GetTransform();
-        if (t != own && t->Version() != collider->_seenVersion) {
+        const Member& member = i < _parts.size() ? _parts[i] : _triggers[i - _parts.size()];
+        Transform* t = member.collider->GetTransform();
+        if (t != own && t->Version() != member.seenVersion) {
             RefreshParts();
             break;
         }
     }
-    uint32_t layers = 0;
-    for (Collider* part : _parts) layers |= 1u << part->Layer();
+    const uint32_t layers = PartLayers();
     if (layers != _layerSet) {
         // A part changed layer: contacts it had under the old layer must not linger.
         _layerSet = layers;
@@ -498,15 +573,17 @@ void Rigidbody::AfterStep() {
     // Reading the pose back leaves the chain clean, so any later move by code bumps the versions we compare.
     (void)transform->Position();
     _seenVersion = transform->Version();
-    for (Collider* trigger : _triggers) {
-        trigger->_object->setWorldTransform(pose *
-                                            ToBullet(trigger->_localPosition, trigger->_localRotation));
-        if (trigger->GetTransform() != transform) (void)trigger->GetTransform()->Position();
-        trigger->_seenVersion = trigger->GetTransform()->Version();
+    for (Member& trigger : _triggers) {
+        trigger.collider->BulletObject()->setWorldTransform(
+            pose * ToBullet(trigger.localPosition, trigger.localRotation));
+        Transform* own = trigger.collider->GetTransform();
+        if (own != transform) (void)own->Position();
+        trigger.seenVersion = own->Version();
     }
-    for (Collider* part : _parts) {
-        if (part->GetTransform() != transform) (void)part->GetTransform()->Position();
-        part->_seenVersion = part->GetTransform()->Version();
+    for (Member& part : _parts) {
+        Transform* own = part.collider->GetTransform();
+        if (own != transform) (void)own->Position();
+        part.seenVersion = own->Version();
     }
 }
 

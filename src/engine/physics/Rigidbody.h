@@ -109,25 +109,47 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-private:
-    friend class PhysicsWorld;
-    friend class Collider;
-
+    // How the physics world and the body's colliders see it. The body owns its compound: its solid parts
+    // are children of it, its triggers ride along as objects of their own.
     bool InWorld() const { return _world != nullptr; }
+    void JoinWorld(PhysicsWorld& world);
+    // Its colliders move to scenery or to a body further up.
+    void LeaveWorld();
+    void AddCollider(Collider& collider);
+    void RemoveCollider(Collider& collider);
+    // Compound bounds, mass properties and continuous detection after parts came, went or moved.
+    void UpdateParts() { PartsChanged(); }
+    void UpdateGravity();
+    int PartCount() const { return static_cast<int>(_parts.size()); }
+    // Layers of the solid parts, one bit each: as they are now, and as the last step saw them (cheap, for
+    // the broad phase).
+    uint32_t PartLayers() const;
+    uint32_t StepPartLayers() const { return _layerSet; }
+    btRigidBody* BulletBody() const { return _body.get(); }
+    // Step hooks, called by the world.
+    void BeforeStep();
+    void BeforeIntegrate(float dt);
+    void AfterStep();
+
+private:
+    // A collider of the body, with its pose relative to the body's centre-of-mass frame.
+    struct Member {
+        Collider* collider = nullptr;
+        Vector3 localPosition;
+        Quaternion localRotation;
+        uint64_t seenVersion = 0;
+    };
+
     // Teleports the body when code moved its transform since the body last saw it.
     void PullTransform() const;
     void SetBulletPose(Vector3 position, Quaternion rotation) const;
     void UpdateMassProperties();
-    void UpdateGravity();
     void UpdateContinuousDetection();
     void PartsChanged(bool forgetPairs = true);
     // Brings the parts' offsets up to date after code moved, rescaled or re-parented them.
     void RefreshParts();
     bool AcceptsForce(Vector3 value);
-    // Step hooks, called by the world.
-    void BeforeStep();
-    void BeforeIntegrate(float dt);
-    void AfterStep();
+    std::vector<Collider*> MemberColliders() const;
 
     float _mass = 1;
     float _drag = 0;
@@ -146,15 +168,14 @@ private:
     std::unique_ptr<btRigidBody> _body;
     PhysicsWorld* _world = nullptr;
     mutable uint64_t _seenVersion = 0;
-    size_t _listIndex = 0;
     // Velocities held while kinematic.
     Vector3 _kinematicVelocity, _kinematicAngularVelocity;
     // Impulses and velocity changes wait for the step like forces do.
     Vector3 _pendingImpulse, _pendingAngularImpulse, _pendingVelocityChange, _pendingAngularVelocityChange;
     bool _hasPending = false;
     uint32_t _layerSet = 0;  // layers of the solid parts
-    std::vector<Collider*> _parts;
-    std::vector<Collider*> _triggers;
+    std::vector<Member> _parts;
+    std::vector<Member> _triggers;
 };
 
 }  // namespace nimbrel

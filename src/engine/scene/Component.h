@@ -38,8 +38,11 @@ public:
     void SetEnabled(bool enabled);
     bool IsActiveAndEnabled() const;
     bool HasStarted() const { return _started; }
+    // Enabled on an active object, with its enable still to come: the component is being created.
+    bool IsBeingCreated() const;
 
-    // Starts a routine owned by this component; it runs synchronously up to its first wait.
+    // Starts a routine owned by this component; it runs synchronously up to its first wait. Started while the
+    // component is being created, it takes that first step right after the component's enable.
     RoutineHandle StartRoutine(Routine routine);
     void StopRoutine(RoutineHandle& handle);
     void StopAllRoutines();

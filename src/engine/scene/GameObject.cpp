@@ -10,28 +10,6 @@
 
 namespace nimbrel {
 
-Component::~Component() {
-    if (Engine::HasCurrent()) TheWorld().Forget(this);
-}
-
-Transform* Component::GetTransform() const {
-    return _gameObject ? _gameObject->GetTransform() : nullptr;
-}
-
-void Component::SetEnabled(bool enabled) {
-    if (_enabled == enabled) return;
-    _enabled = enabled;
-    if (!_gameObject || _destroying || _pendingAwake || !_gameObject->ActiveInHierarchy()) return;
-    if (enabled)
-        TheWorld().Activate(this);
-    else
-        TheWorld().Deactivate(this);
-}
-
-bool Component::IsActiveAndEnabled() const {
-    return _enabled && !_destroying && _gameObject && _gameObject->ActiveInHierarchy() && _enabledCalled;
-}
-
 GameObject::GameObject(std::string name) {
     SetName(std::move(name));
 }

@@ -87,7 +87,10 @@ RoutineScheduler::~RoutineScheduler() {
 
 RoutineHandle RoutineScheduler::Start(Component* owner, Routine routine) {
     if (!routine.Valid()) return {};
-    if (owner && !owner->IsActiveAndEnabled()) {
+    // An active object's component that is still being created (before its enable) may start routines, as
+    // creation code does; they begin once it is enabled.
+    const bool awaitingEnable = owner && !owner->IsActiveAndEnabled() && owner->IsBeingCreated();
+    if (owner && !owner->IsActiveAndEnabled() && !awaitingEnable) {
         Log::Warning(Str("Routine :: could not start a routine because '", owner->Name(),
                          "' is inactive or disabled"));
         return {};
@@ -97,8 +100,26 @@ RoutineHandle RoutineScheduler::Start(Component* owner, Routine routine) {
     state->coroutine.promise().state = state.get();
     state->owner = owner;
     _routines.push_back(state);
-    Resume(*state);
+    if (awaitingEnable) {
+        state->awaitingEnable = true;
+        ++_awaitingEnableCount;
+    } else {
+        Resume(*state);
+    }
     return RoutineHandle(state);
+}
+
+void RoutineScheduler::OnOwnerEnabled(Component* owner) {
+    if (_awaitingEnableCount == 0) return;
+    // A first step may start more routines; index over the routines there were.
+    const size_t count = _routines.size();
+    for (size_t i = 0; i < count && owner->IsActiveAndEnabled(); ++i) {
+        if (!_routines[i]->awaitingEnable || _routines[i]->owner != owner) continue;
+        std::shared_ptr<RoutineState> state = _routines[i];
+        state->awaitingEnable = false;
+        --_awaitingEnableCount;
+        if (state->running) Resume(*state);
+    }
 }
 
 void RoutineScheduler::Resume(RoutineState& state) {
@@ -116,6 +137,10 @@ void RoutineScheduler::Resume(RoutineState& state) {
 
 void RoutineScheduler::Finish(RoutineState& state) {
     state.running = false;
+    if (state.awaitingEnable) {
+        state.awaitingEnable = false;
+        --_awaitingEnableCount;
+    }
     if (state.coroutine) {
         state.coroutine.destroy();
         state.coroutine = {};
@@ -168,7 +193,7 @@ void RoutineScheduler::ResumePhase(WaitKind phase) {
     const size_t count = _routines.size();
     for (size_t i = 0; i < count; ++i) {
         RoutineState& peek = *_routines[i];
-        if (!peek.running || peek.executing || !Due(peek, phase)) continue;
+        if (!peek.running || peek.executing || peek.awaitingEnable || !Due(peek, phase)) continue;
         // Keep the state alive while it runs: the pass may grow the list.
         std::shared_ptr<RoutineState> state = _routines[i];
         Resume(*state);
@@ -194,18 +219,6 @@ size_t RoutineScheduler::RunningCount() const {
     size_t n = 0;
     for (auto& r : _routines) n += r->running ? 1 : 0;
     return n;
-}
-
-// Component's routine API.
-RoutineHandle Component::StartRoutine(Routine routine) {
-    return Engine::Current().Routines().Start(this, std::move(routine));
-}
-void Component::StopRoutine(RoutineHandle& handle) {
-    Engine::Current().Routines().Stop(handle);
-    handle.Reset();
-}
-void Component::StopAllRoutines() {
-    Engine::Current().Routines().StopAll(this);
 }
 
 }  // namespace nimbrel

@@ -159,6 +159,8 @@ struct RoutineState {
     bool running = true;
     bool executing = false;
     bool stopRequested = false;
+    // Started while its owner was being created: the first step waits for the owner's enable.
+    bool awaitingEnable = false;
 };
 
 }  // namespace nimbrel

@@ -15,6 +15,8 @@ public:
     RoutineHandle Start(Component* owner, Routine routine);
     void Stop(const RoutineHandle& handle);
     void StopAll(Component* owner);
+    // The owner has just been enabled: routines started during its creation take their first step.
+    void OnOwnerEnabled(Component* owner);
 
     // Phases of the frame.
     void ResumeFixed();
@@ -34,6 +36,7 @@ private:
 
     std::vector<std::shared_ptr<RoutineState>> _routines;
     int _depth = 0;
+    int _awaitingEnableCount = 0;
 };
 
 }  // namespace nimbrel

@@ -98,6 +98,7 @@ void World::Activate(Component* c) {
     if (c->_callbacks & detail::LATE_UPDATE) _lateUpdate.Add(c);
     if (!c->_started) _startQueue.push_back(c);
     c->OnEnable();
+    Engine::Current().Routines().OnOwnerEnabled(c);
 }
 
 void World::Deactivate(Component* c) {

@@ -69,18 +69,20 @@ Rect Text::LocalBounds() const {
 
 void Text::PopulateMesh(UIMeshBuilder& mesh) {
     if (!_font || _text.empty() || _settings.fontSize <= 0) return;
-    const TextLayout& layout = Layout();
+    AddTextGlyphs(mesh, Layout(), *_font, _settings.fontSize, GetColor());
+}
+
+void AddTextGlyphs(UIMeshBuilder& mesh, const TextLayout& layout, Font& font, float fontSize, Color color) {
     float screenScale = mesh.PixelScale();
-    int pixelSize = static_cast<int>(std::lround(_settings.fontSize * screenScale));
+    int pixelSize = static_cast<int>(std::lround(fontSize * screenScale));
     if (pixelSize <= 0) return;
     // Bitmap pixels per canvas unit, and on-screen pixels per bitmap pixel (1 up to rounding).
-    float rasterScale = pixelSize / _settings.fontSize;
+    float rasterScale = pixelSize / fontSize;
     float k = screenScale / rasterScale;
     GlyphAtlas& atlas = GlyphAtlas::Shared();
     UITextureRef tex{&atlas.Texture()};
-    Color color = GetColor();
     for (const LaidGlyph& g : layout.Glyphs()) {
-        const GlyphBitmap& bmp = _font->Rasterize(g.glyph, pixelSize);
+        const GlyphBitmap& bmp = font.Rasterize(g.glyph, pixelSize);
         if (!bmp.valid || bmp.width == 0 || bmp.height == 0) continue;
         const float aw = static_cast<float>(atlas.Texture().Width()),
                     ah = static_cast<float>(atlas.Texture().Height());

@@ -70,4 +70,8 @@ private:
     mutable float _preferredHeight = 0;
 };
 
+// Adds the glyph quads of text laid out in the mesh's current local space (what a Text draws, and the GUI
+// pass's labels). fontSize is in local units; glyphs are rasterised at the on-screen pixel size.
+void AddTextGlyphs(UIMeshBuilder& mesh, const TextLayout& layout, Font& font, float fontSize, Color color);
+
 }  // namespace nimbrel

@@ -9,6 +9,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Font.h"
+#include "engine/ui/GUI.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/Mask.h"
@@ -190,6 +191,7 @@ void UISystem::BuildMesh() {
     };
     for (Canvas* canvas : SortedRootCanvases())
         Walk(canvas->GetGameObject(), canvas, InitialState(canvas), visit);
+    GUI::RunPass(_mesh, _screenSize);
 }
 
 bool UISystem::Prepare() {

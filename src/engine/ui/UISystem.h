@@ -45,7 +45,7 @@ public:
     // Canvases that draw on their own, in draw order (lowest sort order first).
     const std::vector<Canvas*>& SortedRootCanvases();
 
-    // Builds the vertex array of every canvas (what Render draws).
+    // Builds the vertex array of every canvas, then the immediate-mode GUI pass on top (what Render draws).
     void BuildMesh();
     const UIMeshBuilder& Mesh() const { return _mesh; }
     // Draws the built mesh onto the window; false when there is no GL context.

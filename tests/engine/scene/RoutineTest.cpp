@@ -1,6 +1,8 @@
 #include "support/EngineFixture.h"
 
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "support/LogCapture.h"
 
 using namespace nimbrel;
 using nimbrel::testing::EngineTest;
@@ -133,4 +135,68 @@ TEST_F(RoutineTest, RoutinesDieWithTheirOwner) {
     EXPECT_FALSE(h.IsRunning());
     Frames(2);
     EXPECT_EQ(engine().GetWorld().ObjectCount(), 0u);
+}
+
+namespace {
+// Starts a routine from its creation hook, as creation code does.
+class StartsWhenCreated : public Host {
+public:
+    RoutineHandle Started;
+    void Awake() override {
+        Log.push_back("Awake");
+        Started = StartRoutine(Steps());
+    }
+    void OnEnable() override { Log.push_back("OnEnable"); }
+};
+}  // namespace
+
+// A routine started while its owner is created takes its first step right after the owner's enable, and then
+// runs as any other; on an inactive object the start is refused and nothing runs when it is shown later.
+TEST_F(RoutineTest, RoutinesStartedDuringCreationRunFromTheEnable) {
+    const std::vector<std::string> fromEnable{"Awake", "OnEnable", "step0"};
+
+    auto* created = GameObject::Create("created")->AddComponent<StartsWhenCreated>();
+    EXPECT_EQ(created->Log, fromEnable);
+    EXPECT_TRUE(created->Started.IsRunning());
+
+    // Inside a construction scope (a template being built) the component is woken at its end.
+    StartsWhenCreated* built = nullptr;
+    RoutineHandle byBuilder;
+    {
+        ConstructionScope scope;
+        built = GameObject::Create("built")->AddComponent<StartsWhenCreated>();
+        byBuilder = built->StartRoutine(built->Named("builder"));
+        EXPECT_TRUE(byBuilder.IsRunning());
+        EXPECT_TRUE(built->Log.empty());
+    }
+    EXPECT_EQ(built->Log, (std::vector<std::string>{"Awake", "OnEnable", "builder", "step0"}));
+
+    // Stopped before the enable: it never takes a step.
+    RoutineHandle stopped;
+    StartsWhenCreated* cancelled = nullptr;
+    {
+        ConstructionScope scope;
+        cancelled = GameObject::Create("cancelled")->AddComponent<StartsWhenCreated>();
+        stopped = cancelled->StartRoutine(cancelled->Named("cancelled"));
+        cancelled->StopRoutine(stopped);
+    }
+    EXPECT_EQ(cancelled->Log, fromEnable);
+
+    GameObject* hidden = GameObject::Create("hidden");
+    hidden->SetActive(false);
+    auto* inactive = hidden->AddComponent<Host>();
+    nimbrel::testing::LogCapture log;
+    RoutineHandle refused = inactive->StartRoutine(inactive->Named("refused"));
+    EXPECT_FALSE(refused.IsRunning());
+    EXPECT_TRUE(log.Contains("is inactive or disabled"));
+
+    Frames(1);
+    hidden->SetActive(true);
+    Frames(1);
+    EXPECT_EQ(created->Log, (std::vector<std::string>{"Awake", "OnEnable", "step0", "Update", "step1",
+                                                      "LateUpdate", "Update", "step2", "LateUpdate"}));
+    EXPECT_FALSE(created->Started.IsRunning());
+    EXPECT_EQ(std::count(built->Log.begin(), built->Log.end(), "builder"), 3);
+    EXPECT_EQ(std::count(cancelled->Log.begin(), cancelled->Log.end(), "cancelled"), 0);
+    EXPECT_EQ(std::count(inactive->Log.begin(), inactive->Log.end(), "refused"), 0);
 }

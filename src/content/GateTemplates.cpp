@@ -1,0 +1,7 @@
+#include "content/GateTemplates.h"
+
+namespace nimbrel {
+
+void GateTemplates::Register() {}
+
+}  // namespace nimbrel

@@ -1,0 +1,239 @@
+#include "content/MenuScreens.h"
+
+#include <string>
+#include <vector>
+
+#include "content/Content.h"
+#include "content/WidgetContent.h"
+#include "core/Maps.h"
+#include "engine/core/AssetPath.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/Localize.h"
+#include "engine/ui/Mask.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/Text.h"
+#include "screens/ChooseMapButtonController.h"
+#include "screens/ChooseMapButtonListener.h"
+#include "screens/ChooseTrackButtonListener.h"
+#include "screens/IngameMenuButtonListener.h"
+#include "screens/LoadingSceneMenuController.h"
+#include "screens/MainMenuButtonListener.h"
+#include "widgets/NimbrelButton.h"
+#include "widgets/NimbrelNavigationElement.h"
+
+namespace nimbrel {
+namespace {
+
+constexpr Vector2 MENU_BUTTON_SIZE{640, 100};
+constexpr float MENU_BUTTON_STEP = 122;
+constexpr Vector2 TRACK_BUTTON_SIZE{900, 84};
+constexpr float TITLE_FONT_SIZE = 84;
+constexpr float HEADING_FONT_SIZE = 56;
+constexpr float INFO_FONT_SIZE = 44;
+constexpr Color TITLE_COLOR{1.0f, 1.0f, 1.0f, 1.0f};
+constexpr Color INFO_COLOR{0.80f, 0.86f, 0.93f, 1.0f};
+constexpr Color FRAME_COLOR{0.20f, 0.62f, 0.95f, 1.0f};
+constexpr Vector4 PANEL_BORDER{16, 16, 16, 16};
+
+RectTransform* CreateRect(const std::string& name, Transform* parent, Vector2 size, Vector2 position = {}) {
+    GameObject* go = GameObject::CreateWith<RectTransform>(name, parent);
+    auto* rect = go->GetTransformAs<RectTransform>();
+    rect->SetSizeDelta(size);
+    rect->SetAnchoredPosition(position);
+    return rect;
+}
+
+Text* AddText(RectTransform* rect, float fontSize, TextAnchor alignment, Color color) {
+    Text* text = rect->GetGameObject()->AddComponent<Text>();
+    text->SetFontSize(fontSize);
+    text->SetAlignment(alignment);
+    text->SetColor(color);
+    text->SetRaycastTarget(false);
+    return text;
+}
+
+// A label showing a term in the current language.
+Text* AddTermText(RectTransform* rect, const std::string& term, float fontSize, TextAnchor alignment,
+                  Color color) {
+    Text* text = AddText(rect, fontSize, alignment, color);
+    rect->GetGameObject()->AddComponent<Localize>()->SetTerm(term);
+    return text;
+}
+
+void AddTitle(RectTransform* screen, const std::string& term, float y) {
+    AddTermText(CreateRect("Title", screen, {2000, 120}, {0, y}), term, TITLE_FONT_SIZE,
+                TextAnchor::MIDDLE_CENTER, TITLE_COLOR);
+}
+
+// A framed picture; the frame is drawn over the picture's edge.
+Image* AddFramedPicture(const std::string& name, RectTransform* parent, Vector2 size, Vector2 position) {
+    RectTransform* rect = CreateRect(name, parent, size, position);
+    Image* picture = rect->GetGameObject()->AddComponent<Image>();
+    picture->SetPreserveAspect(true);
+    picture->SetRaycastTarget(false);
+    RectTransform* frameRect = CreateRect("Frame", rect, {0, 0});
+    frameRect->StretchToParent();
+    Image* frame = frameRect->GetGameObject()->AddComponent<Image>();
+    frame->SetSprite(Sprite::LoadPng(AssetPath("sprites/outline_rounded.png"), PANEL_BORDER));
+    frame->SetType(Image::Type::SLICED);
+    frame->SetColor(FRAME_COLOR);
+    frame->SetRaycastTarget(false);
+    return picture;
+}
+
+NimbrelButton* TermButton(const std::string& name, RectTransform* parent, Vector2 position,
+                          const std::string& term) {
+    NimbrelButton* button = WidgetContent::CreateButton(name, parent, WidgetContent::ButtonKind::DESKTOP,
+                                                        MENU_BUTTON_SIZE, position);
+    button->Text()->GetGameObject()->AddComponent<Localize>()->SetTerm(term);
+    return button;
+}
+
+// A column of buttons from the top, linked up and down for the keyboard.
+std::vector<NimbrelButton*> ButtonColumn(
+    RectTransform* parent, float topY,
+    const std::vector<std::pair<std::string, std::string>>& namesAndTerms) {
+    std::vector<NimbrelButton*> buttons;
+    float y = topY;
+    for (const auto& [name, term] : namesAndTerms) {
+        buttons.push_back(TermButton(name, parent, {0, y}, term));
+        y -= MENU_BUTTON_STEP;
+    }
+    auto node = [](NimbrelButton* b) { return b->GetComponent<NimbrelNavigationElement>(); };
+    for (size_t i = 0; i < buttons.size(); ++i) {
+        if (i > 0) node(buttons[i])->Up = node(buttons[i - 1]);
+        if (i + 1 < buttons.size()) node(buttons[i])->Down = node(buttons[i + 1]);
+    }
+    return buttons;
+}
+
+}  // namespace
+
+void MenuScreens::RegisterTemplates() {
+    Templates::RegisterWith<RectTransform>(MAP_RECTANGLE_TEMPLATE,
+                                           [](GameObject& root) { WidgetContent::BuildMapRectangle(root); });
+    Templates::RegisterWith<RectTransform>(TRACK_BUTTON_TEMPLATE, [](GameObject& root) {
+        root.GetTransformAs<RectTransform>()->SetSizeDelta(TRACK_BUTTON_SIZE);
+        WidgetContent::BuildButton(root, WidgetContent::ButtonKind::DESKTOP);
+    });
+}
+
+void MenuScreens::BuildMainMenu(RectTransform* screen) {
+    ConstructionScope scope;
+    AddTitle(screen, "Main Menu/Title", 400);
+    std::vector<NimbrelButton*> b =
+        ButtonColumn(screen, 230,
+                     {{"Quick Fly Button", "Main Menu/Quick Fly"},
+                      {"Fly Button", "Main Menu/Fly"},
+                      {"Training Button", "Main Menu/Training"},
+                      {"Settings Button", "Main Menu/Settings"},
+                      {"Joystick Calibration Button", "Main Menu/Joystick Calibration"},
+                      {"Exit Button", "Main Menu/Exit"}});
+    auto* listener = screen->GetGameObject()->AddComponent<MainMenuButtonListener>();
+    listener->SetButtons(b[0], b[1], b[2], b[3], b[4], b[5]);
+    listener->SetTerms("User Display Notification/Joystick Not Calibrated",
+                       "User Display Notification/Calibration Disabled",
+                       "User Display Notification/No Controller");
+}
+
+void MenuScreens::BuildPauseMenu(RectTransform* screen) {
+    ConstructionScope scope;
+    AddTitle(screen, "Ingame Menu/Paused", 360);
+    std::vector<NimbrelButton*> b = ButtonColumn(screen, 190,
+                                                 {{"Resume Button", "Ingame Menu/Resume"},
+                                                  {"Restart Button", "Ingame Menu/Restart"},
+                                                  {"Settings Button", "Main Menu/Settings"},
+                                                  {"Main Menu Button", "Ingame Menu/Main Menu"},
+                                                  {"Exit Button", "Main Menu/Exit"}});
+    screen->GetGameObject()->AddComponent<IngameMenuButtonListener>()->SetButtons(b[0], b[1], b[2], b[3],
+                                                                                  b[4]);
+}
+
+void MenuScreens::BuildLoadingScreen(RectTransform* screen) {
+    ConstructionScope scope;
+    Image* picture = AddFramedPicture("Map Picture", screen, {1280, 720}, {0, 70});
+    AddTermText(CreateRect("Loading Text", screen, {1600, 90}, {0, -380}), "Loading Screen/Loading",
+                HEADING_FONT_SIZE, TextAnchor::MIDDLE_CENTER, INFO_COLOR);
+    screen->GetGameObject()->AddComponent<LoadingSceneMenuController>()->SetImage(picture);
+}
+
+void MenuScreens::BuildMapScreen(RectTransform* screen) {
+    ConstructionScope scope;
+    AddTitle(screen, "Choose Map/Title", 380);
+    RectTransform* row = CreateRect("Map Rectangles", screen, {2300, 520}, {0, -20});
+    auto* layout = row->GetGameObject()->AddComponent<HorizontalLayoutGroup>();
+    layout->SetSpacing(60);
+    layout->SetChildAlignment(TextAnchor::MIDDLE_CENTER);
+    layout->SetChildControlWidth(false);
+    layout->SetChildControlHeight(false);
+    layout->SetChildForceExpandWidth(false);
+    layout->SetChildForceExpandHeight(false);
+
+    auto* controller = screen->GetGameObject()->AddComponent<ChooseMapButtonController>();
+    controller->SetPrefabNimbrelMapRectangle(MAP_RECTANGLE_TEMPLATE);
+    controller->SetTransformRectanglesParent(row);
+    controller->SetMaps(CreateMapCatalogue());
+    screen->GetGameObject()->AddComponent<ChooseMapButtonListener>();
+}
+
+void MenuScreens::BuildTrackScreen(RectTransform* screen) {
+    ConstructionScope scope;
+    AddTitle(screen, "Choose Track/Title", 440);
+
+    // Left: the chosen map and what the hovered track is like.
+    constexpr float LEFT_X = -560;
+    Image* picture = AddFramedPicture("Selected Map", screen, {960, 540}, {LEFT_X, 80});
+    Text* mapTitle = AddText(CreateRect("Map Title", screen, {960, 80}, {LEFT_X, -250}), HEADING_FONT_SIZE,
+                             TextAnchor::MIDDLE_CENTER, TITLE_COLOR);
+    auto infoRow = [&](const std::string& name, const std::string& term, float y) {
+        RectTransform* row = CreateRect(name, screen, {960, 64}, {LEFT_X, y});
+        RectTransform* label = CreateRect("Label", row, {0, 0});
+        label->StretchToParent();
+        AddTermText(label, term, INFO_FONT_SIZE, TextAnchor::MIDDLE_LEFT, INFO_COLOR);
+        RectTransform* value = CreateRect("Value", row, {0, 0});
+        value->StretchToParent();
+        Text* text = AddText(value, INFO_FONT_SIZE, TextAnchor::MIDDLE_RIGHT, TITLE_COLOR);
+        text->SetText(ChooseTrackButtonListener::EMPTY_TRACK_STATUS);
+        return text;
+    };
+    Text* length = infoRow("Track Length", "Choose Track/Length", -340);
+    Text* bestTime = infoRow("Best Time On Track", "Choose Track/Best Time", -410);
+
+    // Right: the track list, scrolled inside its viewport when it is longer.
+    RectTransform* viewport = CreateRect("Track List", screen, {TRACK_BUTTON_SIZE.x + 60, 760}, {600, -50});
+    viewport->GetGameObject()->AddComponent<Mask>()->SetShowMaskGraphic(false);
+    Image* viewportImage = viewport->GetGameObject()->AddComponent<Image>();
+    viewportImage->SetColor({0, 0, 0, 0});
+    RectTransform* content = CreateRect("Track Buttons", viewport, {0, 0});
+    content->SetAnchors({0, 1}, {1, 1});
+    content->SetPivot({0.5f, 1});
+    content->SetAnchoredPosition({0, 0});
+    auto* column = content->GetGameObject()->AddComponent<VerticalLayoutGroup>();
+    column->SetSpacing(14);
+    column->SetPadding({0, 0, 20, 20});
+    column->SetChildAlignment(TextAnchor::UPPER_CENTER);
+    column->SetChildControlWidth(false);
+    column->SetChildControlHeight(false);
+    column->SetChildForceExpandWidth(false);
+    column->SetChildForceExpandHeight(false);
+    auto* fitter = content->GetGameObject()->AddComponent<ContentSizeFitter>();
+    fitter->SetVerticalFit(ContentSizeFitter::FitMode::PREFERRED_SIZE);
+    auto* scroll = viewport->GetGameObject()->AddComponent<ScrollRect>();
+    scroll->SetContent(content);
+    scroll->SetViewport(viewport);
+    scroll->SetHorizontal(false);
+    scroll->SetMovementType(ScrollRect::MovementType::CLAMPED);
+
+    auto* listener = screen->GetGameObject()->AddComponent<ChooseTrackButtonListener>();
+    listener->SetPrefabNimbrelButtonLong(TRACK_BUTTON_TEMPLATE);
+    listener->SetTransformButtonsParent(content);
+    listener->SetMapParts(picture, mapTitle);
+    listener->SetTrackInfoTexts(bestTime, length);
+}
+
+}  // namespace nimbrel

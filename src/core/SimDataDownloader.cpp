@@ -1,0 +1,194 @@
+#include "core/SimDataDownloader.h"
+
+#include <atomic>
+
+#include "core/NimbrelPaths.h"
+#include "engine/core/Format.h"
+#include "engine/core/Log.h"
+#include "engine/core/Threads.h"
+#include "engine/io/FileSystem.h"
+
+namespace nimbrel {
+namespace {
+
+constexpr const char* CLASS_NAME = "SimDataDownloader";
+constexpr const char* SERVER_CHECK = "CheckServerVersionCoroutine";
+constexpr const char* DOWNLOAD = "DownloadSimDataCoroutine";
+
+HttpRequestOptions DefaultVersionOptions() {
+    HttpRequestOptions options;
+    options.CertificateAuthorityFile = NIMBREL_DATA_SERVER_CA;
+    options.ConnectTimeoutSeconds = 10;
+    options.LowSpeedBytesPerSecond = 1;
+    options.LowSpeedSeconds = 15;
+    options.TotalTimeoutSeconds = 20;
+    options.MaxBodyBytes = 1024;
+    return options;
+}
+
+HttpRequestOptions DefaultPackageOptions() {
+    HttpRequestOptions options;
+    options.CertificateAuthorityFile = NIMBREL_DATA_SERVER_CA;
+    options.ConnectTimeoutSeconds = 10;
+    options.LowSpeedBytesPerSecond = 1024;
+    options.LowSpeedSeconds = 30;
+    options.TotalTimeoutSeconds = 60 * 60;
+    options.MaxBodyBytes = 1024LL * 1024 * 1024;
+    return options;
+}
+
+// What the installation worker hands back to the download routine.
+struct Installation {
+    std::atomic<bool> Done{false};
+    bool Succeeded = false;
+    std::string Error;
+};
+
+}  // namespace
+
+void SimDataDownloader::Awake() {
+    _instance = this;
+    _urlVersion = NimbrelPaths::URL_VERSION;
+    _urlSimData = NimbrelPaths::URL_SIM_DATA;
+    _versionOptions = DefaultVersionOptions();
+    _packageOptions = DefaultPackageOptions();
+}
+
+void SimDataDownloader::OnDestroy() {
+    if (_instance.Get() == this) _instance.Reset();
+}
+
+void SimDataDownloader::SetServerUrls(std::string versionUrl, std::string simDataUrl) {
+    _urlVersion = std::move(versionUrl);
+    _urlSimData = std::move(simDataUrl);
+}
+
+void SimDataDownloader::SetRequestOptions(HttpRequestOptions version, HttpRequestOptions package) {
+    _versionOptions = std::move(version);
+    _packageOptions = std::move(package);
+}
+
+bool SimDataDownloader::DoesSimDataExist() const {
+    return FileSystem::DirectoryExists(NimbrelPaths::Root());
+}
+
+void SimDataDownloader::StartChecking(Callback success, Callback failed, Callback began) {
+    if (began) began();
+    _callbackSuccess = std::move(success);
+    _callbackFailed = std::move(failed);
+    StopRoutine(_localCheck);
+    StopRoutine(_serverCheck);
+    _localCheck = StartRoutine(CheckLocalVersionCoroutine());
+}
+
+void SimDataDownloader::Finish(bool success) {
+    Callback callback = success ? std::move(_callbackSuccess) : std::move(_callbackFailed);
+    _callbackSuccess = {};
+    _callbackFailed = {};
+    if (callback) callback();
+}
+
+Routine SimDataDownloader::CheckLocalVersionCoroutine() {
+    int localVersion = -1;
+    co_await NextFrame();
+    SimDataInstaller::RecoverInterruptedUpdate(SimDataInstaller::Locations::Current());
+    const std::string versionFile = NimbrelPaths::GetSimDataVersionFilePath();
+    if (FileSystem::FileExists(versionFile)) {
+        co_await NextFrame();
+        std::string text;
+        FileSystem::ReadAllText(versionFile, text);
+        if (!TryParseInt(text, localVersion)) localVersion = 0;
+    }
+    // A version file without its data would otherwise let start-up go on with nothing to fly.
+    if (localVersion != -1 && !DoesSimDataExist()) {
+        Log::Warning(Str(CLASS_NAME, " :: CheckLocalVersionCoroutine :: version ", localVersion,
+                         " is recorded but the data folder is missing; downloading it afresh"));
+        localVersion = -1;
+    }
+    StopRoutine(_serverCheck);
+    _serverCheck = StartRoutine(CheckServerVersionCoroutine(localVersion));
+}
+
+Routine SimDataDownloader::CheckServerVersionCoroutine(int localVersion) {
+    std::shared_ptr<HttpRequest> request = HttpRequest::GetText(_urlVersion, _versionOptions);
+    while (!request->Poll()) co_await NextFrame();
+
+    if (request->Result() != HttpResult::SUCCESS) {
+        Log::Info(Str(CLASS_NAME, " :: ", SERVER_CHECK, " :: ", request->Url(), ": ", request->Error()));
+        if (DoesSimDataExist()) {
+            Log::Info(Str(CLASS_NAME, " :: ", SERVER_CHECK,
+                          " :: the data server is out of reach; going on with the data on the device"));
+            Finish(true);
+        } else {
+            Log::Error(Str(CLASS_NAME, " :: ", SERVER_CHECK,
+                           " :: Downloading SimData Version.txt file failed! Message: ",
+                           HttpResultName(request->Result())));
+            Finish(false);
+        }
+        co_return;
+    }
+    int serverVersion = 0;
+    if (!TryParseInt(request->Text(), serverVersion)) {
+        Log::Error(Str(CLASS_NAME, " :: ", SERVER_CHECK,
+                       " :: Failed to parse the server's SimDataVersion.txt content!"));
+        Finish(false);
+        co_return;
+    }
+    if (serverVersion > localVersion) {
+        Log::Info(Str(CLASS_NAME, " :: ", SERVER_CHECK, " :: the server publishes version ", serverVersion,
+                      ", the device holds ", localVersion, "; downloading"));
+        StopRoutine(_download);
+        _download = StartRoutine(DownloadSimDataCoroutine(serverVersion));
+        co_return;
+    }
+    if (!DoesSimDataExist()) {
+        Log::Error(Str(CLASS_NAME, " :: ", SERVER_CHECK, " :: the server publishes version ", serverVersion,
+                       " and the device holds no data"));
+        Finish(false);
+        co_return;
+    }
+    Finish(true);
+}
+
+Routine SimDataDownloader::DownloadSimDataCoroutine(int serverVersion) {
+    const SimDataInstaller::Locations locations = SimDataInstaller::Locations::Current();
+    {
+        std::shared_ptr<HttpRequest> request =
+            HttpRequest::GetFile(_urlSimData, locations.Zip, _packageOptions);
+        while (!request->Poll()) co_await NextFrame();
+        if (request->Result() != HttpResult::SUCCESS) {
+            Log::Info(Str(CLASS_NAME, " :: ", DOWNLOAD, " :: ", request->Url(), ": ", request->Error()));
+            Log::Error(Str(CLASS_NAME, " :: ", DOWNLOAD, " :: Downloading SimData.zip file failed! Message: ",
+                           HttpResultName(request->Result())));
+            Finish(false);
+            co_return;
+        }
+    }
+
+    // Unpacking can take a while; the frames go on meanwhile. The worker owns nothing of the engine.
+    // The routine's frame owns the worker, so a destroyed downloader waits for the files to be consistent.
+    auto installation = std::make_shared<Installation>();
+    WorkerThread worker;
+    const ZipLimits limits = _zipLimits;
+    bool started = worker.Start([installation, locations, serverVersion, limits] {
+        installation->Succeeded =
+            SimDataInstaller::Install(locations, serverVersion, limits, installation->Error);
+        installation->Done.store(true, std::memory_order_release);
+    });
+    if (!started) {
+        installation->Error = "no worker thread";
+        installation->Done = true;
+    }
+    while (!installation->Done.load(std::memory_order_acquire)) co_await NextFrame();
+    worker.Join();
+    if (!installation->Succeeded) {
+        Log::Error(Str(CLASS_NAME, " :: ", DOWNLOAD, " :: the downloaded SimData.zip was refused: ",
+                       installation->Error, "; the data on the device is unchanged"));
+        Finish(false);
+        co_return;
+    }
+    Log::Info(Str(CLASS_NAME, " :: ", DOWNLOAD, " :: installed version ", serverVersion));
+    Finish(true);
+}
+
+}  // namespace nimbrel

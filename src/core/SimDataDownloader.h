@@ -1,0 +1,65 @@
+#pragma once
+// Keeps the simulator data on the device up to date with the data server. At start-up it compares the
+// installed package version (SimDataVersion.txt beside the data root) with the one the server publishes,
+// downloads and installs the package when the server's is higher, and then tells the start-up sequence
+// whether it may go on: exactly one of the two callbacks runs, once.
+//
+// Nothing the server sends is trusted as it stands: an error answer is never taken for the version or the
+// package, the package is checked as a whole before it replaces anything (SimDataInstaller), and a slow or
+// silent server ends in a failure after bounded waits instead of holding start-up forever. Requests and the
+// installation run off the main thread and are polled once per frame.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "core/SimDataInstaller.h"
+#include "engine/net/HttpRequest.h"
+#include "engine/scene/Component.h"
+
+namespace nimbrel {
+
+class SimDataDownloader : public Component {
+public:
+    using Callback = std::function<void()>;
+
+    // The downloader of the running start-up; set when the component is created.
+    static SimDataDownloader* Instance() { return _instance.Get(); }
+
+    // Runs `began` at once, keeps the other two and starts the local version check (restarting a check that
+    // still runs; the callbacks of an earlier call are then dropped).
+    void StartChecking(Callback success, Callback failed, Callback began = {});
+    // The data root is a folder.
+    bool DoesSimDataExist() const;
+    bool IsChecking() const { return _callbackSuccess || _callbackFailed; }
+
+    // Where the version and the package come from and how long the server may take. Defaults: the build's
+    // data server, its CA file, and waits of seconds to minutes.
+    void SetServerUrls(std::string versionUrl, std::string simDataUrl);
+    void SetRequestOptions(HttpRequestOptions version, HttpRequestOptions package);
+    void SetZipLimits(ZipLimits limits) { _zipLimits = limits; }
+
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    Routine CheckLocalVersionCoroutine();
+    Routine CheckServerVersionCoroutine(int localVersion);
+    Routine DownloadSimDataCoroutine(int serverVersion);
+    void Finish(bool success);
+
+    static inline Ref<SimDataDownloader> _instance;
+
+    RoutineHandle _localCheck;
+    RoutineHandle _serverCheck;
+    RoutineHandle _download;
+    Callback _callbackSuccess;
+    Callback _callbackFailed;
+
+    std::string _urlVersion;
+    std::string _urlSimData;
+    HttpRequestOptions _versionOptions;
+    HttpRequestOptions _packageOptions;
+    ZipLimits _zipLimits;
+};
+
+}  // namespace nimbrel

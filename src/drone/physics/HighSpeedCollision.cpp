@@ -1,0 +1,26 @@
+#include "drone/physics/HighSpeedCollision.h"
+
+#include "engine/physics/Rigidbody.h"
+#include "engine/scene/GameObject.h"
+
+namespace nimbrel {
+
+void HighSpeedCollision::Awake() {
+    rb = GetComponent<Rigidbody>();
+    _layerMask = LayerMask::GetMask("DroneBody", "DroneLiftObject", "RaceGates");
+}
+
+void HighSpeedCollision::FixedUpdate() {
+    if (!rb) return;
+    const Vector3 p = rb->Position();
+    dir = p - _previousFrame_position;
+    if (rb->Velocity().Magnitude() * 3.6f > SPEED_LIMIT_KMH) {
+        if (Physics::Raycast(_previousFrame_position, dir, hit, dir.Magnitude(), ~_layerMask)) {
+            rb->SetPosition(p - dir.Normalized() * STEP_BACK);
+            rb->SetVelocity(rb->Velocity() / 10.0f);
+        }
+    }
+    _previousFrame_position = GetTransform()->Position();
+}
+
+}  // namespace nimbrel

@@ -1,0 +1,122 @@
+#include "engine/core/DateTimeOffset.h"
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+
+namespace nimbrel {
+namespace {
+
+bool ReadDigits(std::string_view text, std::size_t& pos, int count, int& value) {
+    if (pos + static_cast<std::size_t>(count) > text.size()) return false;
+    int read = 0;
+    for (int i = 0; i < count; ++i) {
+        char c = text[pos + static_cast<std::size_t>(i)];
+        if (c < '0' || c > '9') return false;
+        read = read * 10 + (c - '0');
+    }
+    pos += static_cast<std::size_t>(count);
+    value = read;
+    return true;
+}
+
+bool Expect(std::string_view text, std::size_t& pos, char c) {
+    if (pos >= text.size() || text[pos] != c) return false;
+    ++pos;
+    return true;
+}
+
+bool IsLeapYear(int year) {
+    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
+
+int DaysInMonth(int year, int month) {
+    static constexpr int DAYS[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return month == 2 && IsLeapYear(year) ? 29 : DAYS[month - 1];
+}
+
+}  // namespace
+
+DateTimeOffset DateTimeOffset::Now() {
+    using namespace std::chrono;
+    const auto now = system_clock::now();
+    const auto seconds = time_point_cast<std::chrono::seconds>(now);
+    const std::time_t t = system_clock::to_time_t(seconds);
+    std::tm local{};
+    localtime_r(&t, &local);
+    DateTimeOffset result;
+    result.Year = local.tm_year + 1900;
+    result.Month = local.tm_mon + 1;
+    result.Day = local.tm_mday;
+    result.Hour = local.tm_hour;
+    result.Minute = local.tm_min;
+    result.Second = local.tm_sec > 59 ? 59 : local.tm_sec;
+    result.Ticks = static_cast<int>(duration_cast<nanoseconds>(now - seconds).count() / 100);
+    result.OffsetMinutes = static_cast<int>(local.tm_gmtoff / 60);
+    return result;
+}
+
+std::string DateTimeOffset::ToIso8601() const {
+    char text[48];
+    int length = std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d", Year, Month, Day, Hour,
+                               Minute, Second);
+    std::string result(text, static_cast<std::size_t>(length));
+    if (Ticks > 0) {
+        char fraction[16];
+        std::snprintf(fraction, sizeof fraction, "%07d", Ticks % TICKS_PER_SECOND);
+        std::string digits(fraction);
+        while (!digits.empty() && digits.back() == '0') digits.pop_back();
+        result += '.';
+        result += digits;
+    }
+    const int offset = OffsetMinutes < 0 ? -OffsetMinutes : OffsetMinutes;
+    std::snprintf(text, sizeof text, "%c%02d:%02d", OffsetMinutes < 0 ? '-' : '+', offset / 60, offset % 60);
+    result += text;
+    return result;
+}
+
+bool DateTimeOffset::TryParse(std::string_view text, DateTimeOffset& out) {
+    DateTimeOffset time;
+    std::size_t pos = 0;
+    bool ok = ReadDigits(text, pos, 4, time.Year) && Expect(text, pos, '-') &&
+              ReadDigits(text, pos, 2, time.Month) && Expect(text, pos, '-') &&
+              ReadDigits(text, pos, 2, time.Day) && Expect(text, pos, 'T') &&
+              ReadDigits(text, pos, 2, time.Hour) && Expect(text, pos, ':') &&
+              ReadDigits(text, pos, 2, time.Minute) && Expect(text, pos, ':') &&
+              ReadDigits(text, pos, 2, time.Second);
+    if (!ok || time.Month < 1 || time.Month > 12 || time.Day < 1 ||
+        time.Day > DaysInMonth(time.Year, time.Month) || time.Hour > 23 || time.Minute > 59 ||
+        time.Second > 59) {
+        return false;
+    }
+    if (pos < text.size() && text[pos] == '.') {
+        ++pos;
+        int digits = 0;
+        while (pos < text.size() && text[pos] >= '0' && text[pos] <= '9') {
+            if (++digits > 7) return false;
+            time.Ticks = time.Ticks * 10 + (text[pos] - '0');
+            ++pos;
+        }
+        if (digits == 0) return false;
+        for (int i = digits; i < 7; ++i) time.Ticks *= 10;
+    }
+    if (pos < text.size() && text[pos] == 'Z') {
+        ++pos;
+    } else if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) {
+        const int sign = text[pos++] == '-' ? -1 : 1;
+        int hours = 0;
+        int minutes = 0;
+        if (!ReadDigits(text, pos, 2, hours) || !Expect(text, pos, ':') ||
+            !ReadDigits(text, pos, 2, minutes) || hours > 23 || minutes > 59) {
+            return false;
+        }
+        time.OffsetMinutes = sign * (hours * 60 + minutes);
+    } else {
+        return false;
+    }
+    if (pos != text.size()) return false;
+    out = time;
+    return true;
+}
+
+}  // namespace nimbrel

@@ -1,0 +1,34 @@
+#pragma once
+// One recorded lap: how long the recording ran, when it ended, and its samples.
+#include <vector>
+
+#include "engine/core/DateTimeOffset.h"
+#include "race/GhostDataPerFrame.h"
+
+namespace nimbrel {
+
+template <>
+struct JsonTraits<DateTimeOffset> {
+    static ordered_json Write(const DateTimeOffset& value) { return value.ToIso8601(); }
+    static bool Read(const ordered_json& json, DateTimeOffset& value) {
+        return json.is_string() && DateTimeOffset::TryParse(json.get_ref<const std::string&>(), value);
+    }
+};
+
+struct GhostDataPerLap {
+    // Seconds from the start of the recording to its end, on the recorder's own clock.
+    float LapTime = 0.0f;
+    // Local time at which the recording ended.
+    DateTimeOffset DateOfCreation;
+    std::vector<GhostDataPerFrame> Data;
+
+    static const JsonFieldTable<GhostDataPerLap>& Fields() {
+        static const auto fields =
+            JsonFields<GhostDataPerLap>(JsonField("LapTime", &GhostDataPerLap::LapTime),
+                                        JsonField("DateOfCreation", &GhostDataPerLap::DateOfCreation),
+                                        JsonField("Data", &GhostDataPerLap::Data));
+        return fields;
+    }
+};
+
+}  // namespace nimbrel

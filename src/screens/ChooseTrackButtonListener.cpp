@@ -1,0 +1,198 @@
+#include "screens/ChooseTrackButtonListener.h"
+
+#include <algorithm>
+
+#include "core/MenuUIManager.h"
+#include "core/NimbrelPaths.h"
+#include "engine/core/Format.h"
+#include "engine/core/Log.h"
+#include "engine/io/FileSystem.h"
+#include "engine/math/Random.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "race/HighscoreData.h"
+#include "race/TrackData.h"
+#include "screens/ChooseMapButtonController.h"
+#include "screens/ChooseMapButtonListener.h"
+#include "screens/TrackButton.h"
+#include "widgets/NimbrelButton.h"
+#include "widgets/NimbrelNavigationElement.h"
+
+namespace nimbrel {
+namespace {
+
+NimbrelNavigationElement* NodeOf(const Ref<NimbrelButton>& button) {
+    return button ? button->GetComponent<NimbrelNavigationElement>() : nullptr;
+}
+
+}  // namespace
+
+void ChooseTrackButtonListener::OnEnable() {
+    ChooseMapButtonController::OnMapRectanglesCreated.Add(this,
+                                                          &ChooseTrackButtonListener::OnMapRectanglesCreated);
+    ChooseMapButtonListener::OnMapChosen.Add(this, &ChooseTrackButtonListener::UpdateTracksBasedOnChosenMap);
+    ChooseMapButtonListener::OnTrainingMapChosen.Add(this, &ChooseTrackButtonListener::OnTrainingMapChosen);
+    MenuUIManager::OnMenuUIStateChanged.Add(this, &ChooseTrackButtonListener::OnMenuUIStateChanged);
+}
+
+void ChooseTrackButtonListener::OnDisable() {
+    ChooseMapButtonController::OnMapRectanglesCreated.Remove(
+        this, &ChooseTrackButtonListener::OnMapRectanglesCreated);
+    ChooseMapButtonListener::OnMapChosen.Remove(this,
+                                                &ChooseTrackButtonListener::UpdateTracksBasedOnChosenMap);
+    ChooseMapButtonListener::OnTrainingMapChosen.Remove(this,
+                                                        &ChooseTrackButtonListener::OnTrainingMapChosen);
+    MenuUIManager::OnMenuUIStateChanged.Remove(this, &ChooseTrackButtonListener::OnMenuUIStateChanged);
+}
+
+void ChooseTrackButtonListener::OnDestroy() {
+    for (const Ref<NimbrelButton>& button : _nimbrelTrackButtons) {
+        TrackButton* entry = EntryOf(button);
+        if (!entry) continue;
+        entry->OnTrackButtonClicked.Remove(this, &ChooseTrackButtonListener::OnTrackButtonClicked);
+        entry->OnTrackButtonHoverBegin.Remove(this, &ChooseTrackButtonListener::OnTrackButtonHoverBegin);
+        entry->OnTrackButtonHoverEnd.Remove(this, &ChooseTrackButtonListener::OnTrackButtonHoverEnd);
+    }
+}
+
+void ChooseTrackButtonListener::OnMapRectanglesCreated() {
+    if (_poolRoutine) {
+        Log::Error("This should not have happened!!");
+        StopRoutine(_poolRoutine);
+    }
+    _poolRoutine = StartRoutine(CreateTrackButtons());
+}
+
+Routine ChooseTrackButtonListener::CreateTrackButtons() {
+    _nimbrelTrackButtons = {};
+    for (int i = 0; i < POOL_COUNT; ++i) {
+        co_await NextFrame();
+        GameObject* go = Instantiate(_prefabNimbrelButtonLong, _transformButtonsParent.Get());
+        NimbrelButton* button = go ? go->GetComponent<NimbrelButton>() : nullptr;
+        if (!button) {
+            Log::Error(Str("ChooseTrackButtonListener :: CreateTrackButtons :: No button from template '",
+                           _prefabNimbrelButtonLong, "'"));
+            if (go) Destroy(go);
+            continue;
+        }
+        go->AddComponent<TrackButton>();
+        go->SetActive(false);
+        _nimbrelTrackButtons[i] = button;
+    }
+    for (const Ref<NimbrelButton>& button : _nimbrelTrackButtons) {
+        TrackButton* entry = EntryOf(button);
+        if (!entry) continue;
+        entry->OnTrackButtonClicked.Add(this, &ChooseTrackButtonListener::OnTrackButtonClicked);
+        entry->OnTrackButtonHoverBegin.Add(this, &ChooseTrackButtonListener::OnTrackButtonHoverBegin);
+        entry->OnTrackButtonHoverEnd.Add(this, &ChooseTrackButtonListener::OnTrackButtonHoverEnd);
+    }
+    _poolRoutine.Reset();
+    OnTrackButtonsCreated.Invoke();
+}
+
+void ChooseTrackButtonListener::UpdateTracksBasedOnChosenMap(const Map& map) {
+    _selectedMap = map;
+    const std::string folder = NimbrelPaths::GetRaceGatesFolderForMap(map.BuildSceneName);
+    _tracksForPickedMap.clear();
+    // A map without a track folder simply has no tracks; an empty folder path was already logged.
+    if (!folder.empty() && FileSystem::DirectoryExists(folder))
+        _tracksForPickedMap = FileSystem::ListFiles(folder);
+    std::sort(_tracksForPickedMap.begin(), _tracksForPickedMap.end());
+
+    for (const Ref<NimbrelButton>& button : _nimbrelTrackButtons)
+        if (NimbrelNavigationElement* node = NodeOf(button)) {
+            node->Up.Reset();
+            node->Down.Reset();
+        }
+    const int shown = ShownCount();
+    for (int i = 0; i < shown; ++i) {
+        NimbrelButton* button = _nimbrelTrackButtons[i].Get();
+        if (!button) continue;
+        button->HoverEnd();
+        if (TrackButton* entry = EntryOf(_nimbrelTrackButtons[i]))
+            entry->UpdateTrackBUtton(button, _tracksForPickedMap[i]);
+        button->GetGameObject()->SetActive(true);
+        if (NimbrelNavigationElement* node = NodeOf(_nimbrelTrackButtons[i])) {
+            // The last shown button has no Down, also when more files than buttons are listed.
+            if (i > 0) node->Up = NodeOf(_nimbrelTrackButtons[i - 1]);
+            if (i + 1 < shown) node->Down = NodeOf(_nimbrelTrackButtons[i + 1]);
+        }
+        button->GetGameObject()->SetTag(TRACK_BUTTON_TAG);
+    }
+    for (int i = shown; i < POOL_COUNT; ++i)
+        if (NimbrelButton* button = _nimbrelTrackButtons[i].Get()) button->GetGameObject()->SetActive(false);
+    if (static_cast<int>(_tracksForPickedMap.size()) > POOL_COUNT)
+        Log::Warning(Str("ChooseTrackButtonListener :: UpdateTracksBasedOnChosenMap :: ", map.BuildSceneName,
+                         " has ", _tracksForPickedMap.size(), " track files; the first ", POOL_COUNT,
+                         " are listed"));
+
+    OnTrackNavElementsInstantiated.Invoke(NodeOf(_nimbrelTrackButtons[0]));
+    if (Image* picture = _imageSelectedMap.Get()) picture->SetSprite(map.MapSprite);
+    if (Text* title = _textMapTitle.Get()) title->SetText(map.BuildSceneName);
+}
+
+int ChooseTrackButtonListener::ShownCount() const {
+    return std::min(static_cast<int>(_tracksForPickedMap.size()), POOL_COUNT);
+}
+
+void ChooseTrackButtonListener::OnTrackButtonClicked(const std::string& trackFilePath) {
+    OnTrackSelected.Invoke(trackFilePath);
+}
+
+void ChooseTrackButtonListener::OnTrackButtonHoverBegin(const TrackData* trackData,
+                                                        const HighscoreData& highscoreData) {
+    const std::string length = trackData
+                                   ? FormatNumber(trackData->Length, FLOATING_POINT_PRECISION_TRACK_LENGTH)
+                                   : EMPTY_TRACK_STATUS;
+    const std::string best =
+        highscoreData.TrackTimes.empty()
+            ? std::string(EMPTY_TRACK_STATUS)
+            : FormatNumber(highscoreData.TrackTimes.front(), FLOATING_POINT_PRECISION_TRACK_TIME);
+    SetInfoTexts(length, best);
+}
+
+void ChooseTrackButtonListener::OnTrackButtonHoverEnd(const TrackData*, const HighscoreData&) {
+    SetInfoTexts(EMPTY_TRACK_STATUS, EMPTY_TRACK_STATUS);
+}
+
+void ChooseTrackButtonListener::SetInfoTexts(const std::string& length, const std::string& bestTime) {
+    if (Text* text = _textTrackLength.Get()) text->SetText(length);
+    if (Text* text = _textBestTimeOnTrack.Get()) text->SetText(bestTime);
+}
+
+void ChooseTrackButtonListener::OnTrainingMapChosen() {
+    OnTrainingTrackSelected.Invoke();
+}
+
+void ChooseTrackButtonListener::OnMenuUIStateChanged(MenuUIState oldState, MenuUIState) {
+    if (oldState != MenuUIState::CHOOSE_TRACK_SCREEN) return;
+    for (const Ref<NimbrelButton>& button : _nimbrelTrackButtons)
+        if (NimbrelButton* b = button.Get()) b->GetGameObject()->SetActive(false);
+}
+
+void ChooseTrackButtonListener::OnRandomMapChosen() {
+    // Only tracks with a button can be chosen.
+    const int shown = ShownCount();
+    if (shown == 0) return;
+    OnTrackButtonClicked(_tracksForPickedMap[Random::Range(0, shown)]);
+}
+
+TrackButton* ChooseTrackButtonListener::EntryOf(const Ref<NimbrelButton>& button) {
+    return button ? button->GetComponent<TrackButton>() : nullptr;
+}
+
+void ChooseTrackButtonListener::SetTransformButtonsParent(Transform* parent) {
+    _transformButtonsParent = parent;
+}
+void ChooseTrackButtonListener::SetMapParts(Image* selectedMap, Text* mapTitle) {
+    _imageSelectedMap = selectedMap;
+    _textMapTitle = mapTitle;
+}
+void ChooseTrackButtonListener::SetTrackInfoTexts(Text* bestTimeOnTrack, Text* trackLength) {
+    _textBestTimeOnTrack = bestTimeOnTrack;
+    _textTrackLength = trackLength;
+}
+
+}  // namespace nimbrel

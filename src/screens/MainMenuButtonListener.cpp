@@ -1,0 +1,111 @@
+#include "screens/MainMenuButtonListener.h"
+
+#include "controls/InputManager.h"
+#include "core/ApplicationManager.h"
+#include "core/MenuUIManager.h"
+#include "core/SettingsManager.h"
+#include "widgets/MessageWindowManager.h"
+#include "widgets/MessageWindowParams.h"
+#include "widgets/NimbrelButton.h"
+
+namespace nimbrel {
+namespace {
+
+using Handler = void (MainMenuButtonListener::*)(NimbrelUIBase*);
+
+bool IsAnyJoystickConnected() {
+    InputManager* input = InputManager::Instance();
+    return input && input->IsAnyJoystickConnected();
+}
+
+void ChangeMenuUIState(MenuUIState state) {
+    if (MenuUIManager* menu = MenuUIManager::Instance()) menu->ChangeMenuUIState(state);
+}
+
+}  // namespace
+
+template <class F>
+void MainMenuButtonListener::ForEachButton(F&& f) {
+    const std::pair<Ref<NimbrelButton>*, Handler> entries[] = {
+        {&_nimbrelButtonQuickFly, &MainMenuButtonListener::OnClickQuickFly},
+        {&_nimbrelButtonFly, &MainMenuButtonListener::OnClickFly},
+        {&_nimbrelButtonTraining, &MainMenuButtonListener::OnClickTraining},
+        {&_nimbrelButtonSettings, &MainMenuButtonListener::OnClickSettings},
+        {&_nimbrelButtonJoystickCalibration, &MainMenuButtonListener::OnClickJoystickCalibration},
+        {&_nimbrelButtonExitGame, &MainMenuButtonListener::OnClickExitGame},
+    };
+    for (const auto& [button, handler] : entries)
+        if (NimbrelButton* b = button->Get()) f(*b, handler);
+}
+
+void MainMenuButtonListener::OnEnable() {
+    ForEachButton([this](NimbrelButton& b, Handler h) { b.OnClickAnimated.Add(this, h); });
+}
+
+void MainMenuButtonListener::OnDisable() {
+    ForEachButton([this](NimbrelButton& b, Handler h) { b.OnClickAnimated.Remove(this, h); });
+}
+
+void MainMenuButtonListener::OnClickQuickFly(NimbrelUIBase*) {
+    CheckController(CheckForm::WARNING_ONLY);
+    OnQuickFlyClicked.Invoke();
+}
+
+void MainMenuButtonListener::OnClickFly(NimbrelUIBase*) {
+    if (CheckController(CheckForm::BLOCKING)) ChangeMenuUIState(MenuUIState::CHOOSE_SCENE_SCREEN);
+}
+
+void MainMenuButtonListener::OnClickTraining(NimbrelUIBase*) {
+    if (CheckController(CheckForm::BLOCKING)) OnTrainingClicked.Invoke();
+}
+
+void MainMenuButtonListener::OnClickSettings(NimbrelUIBase*) {
+    ChangeMenuUIState(MenuUIState::SETTING_MENU_SCREEN);
+}
+
+void MainMenuButtonListener::OnClickJoystickCalibration(NimbrelUIBase*) {
+    if (IsAnyJoystickConnected())
+        ChangeMenuUIState(MenuUIState::JOYSTICK_CALIBRATION_SCREEN);
+    else
+        InitializeMessageWindow(_termCalibrationHasBeenDisabled);
+}
+
+void MainMenuButtonListener::OnClickExitGame(NimbrelUIBase*) {
+    if (ApplicationManager* application = ApplicationManager::Instance()) application->QuitApplication();
+}
+
+bool MainMenuButtonListener::CheckController(CheckForm form) const {
+    if (!IsAnyJoystickConnected()) {
+        InitializeMessageWindow(_termWSADInput);
+        return true;
+    }
+    SettingsManager* settings = SettingsManager::Instance();
+    if (settings && settings->JoystickSettings().IsCalibrated) return true;
+    InitializeMessageWindow(_termJoystickNotCalibrated);
+    return form == CheckForm::WARNING_ONLY;
+}
+
+void MainMenuButtonListener::InitializeMessageWindow(const std::string& term) {
+    if (MessageWindowManager* windows = MessageWindowManager::Instance())
+        windows->Show(MessageWindowParams::Warning(term).Build());
+}
+
+void MainMenuButtonListener::SetButtons(NimbrelButton* quickFly, NimbrelButton* fly, NimbrelButton* training,
+                                        NimbrelButton* settings, NimbrelButton* joystickCalibration,
+                                        NimbrelButton* exitGame) {
+    _nimbrelButtonQuickFly = quickFly;
+    _nimbrelButtonFly = fly;
+    _nimbrelButtonTraining = training;
+    _nimbrelButtonSettings = settings;
+    _nimbrelButtonJoystickCalibration = joystickCalibration;
+    _nimbrelButtonExitGame = exitGame;
+}
+
+void MainMenuButtonListener::SetTerms(std::string joystickNotCalibrated,
+                                      std::string calibrationHasBeenDisabled, std::string wsadInput) {
+    _termJoystickNotCalibrated = std::move(joystickNotCalibrated);
+    _termCalibrationHasBeenDisabled = std::move(calibrationHasBeenDisabled);
+    _termWSADInput = std::move(wsadInput);
+}
+
+}  // namespace nimbrel

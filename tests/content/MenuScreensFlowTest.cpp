@@ -1,0 +1,342 @@
+// The menu screens as the application builds them: the main menu's controller checks, the map tiles and the
+// pause menu, driven through their buttons on the headless host.
+#include <gtest/gtest.h>
+
+#include "content/Content.h"
+#include "content/ContentNames.h"
+#include "controls/InputManager.h"
+#include "core/ApplicationManager.h"
+#include "core/MenuUIManager.h"
+#include "core/NimbrelPaths.h"
+#include "core/SceneLoadManager.h"
+#include "core/SettingsManager.h"
+#include "engine/core/Format.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputSystem.h"
+#include "engine/input/VirtualController.h"
+#include "engine/io/FileSystem.h"
+#include "engine/render/Light.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UISystem.h"
+#include "race/RaceFiles.h"
+#include "screens/ChooseMapButtonController.h"
+#include "screens/ChooseMapButtonListener.h"
+#include "screens/ChooseTrackButtonListener.h"
+#include "screens/LoadingSceneMenuController.h"
+#include "screens/MainMenuButtonListener.h"
+#include "support/DataPackageCopy.h"
+#include "support/EngineFixture.h"
+#include "support/FakeTrackManager.h"
+#include "widgets/MessageWindow.h"
+#include "widgets/MessageWindowManager.h"
+#include "widgets/NimbrelButton.h"
+#include "widgets/NimbrelMapRectangle.h"
+#include "widgets/NimbrelNavigationElement.h"
+
+namespace nimbrel::testing {
+namespace {
+
+using S = MenuUIState;
+
+class MenuScreensFlowTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        Input::SetPhysicalControllersIgnored(true);
+        UISystem::Get().SetScreenSize({2400, 1080});
+        RegisterContent();
+        SceneManager::LoadSceneAsync(SceneNames::SPLASH);
+        Frames(1);
+        menu = MenuUIManager::Instance();
+        loader = SceneLoadManager::Instance();
+        windows = MessageWindowManager::Instance();
+        ASSERT_NE(menu, nullptr);
+        ChooseMapButtonController::OnMapRectanglesCreated.Add(
+            this, [this] { tilesAnnouncedAt = Time::FrameCount(); });
+        ChooseMapButtonListener::OnMapChosen.Add(this, [this](const Map& map) {
+            chosen.push_back(map.BuildSceneName + "@" + MenuUIStateName(menu->CurrentMenuUIState()));
+        });
+        ChooseMapButtonListener::OnTrainingMapChosen.Add(this, [this] { chosen.push_back("training"); });
+        loader->LoadScene(SceneNames::BACKGROUND, LoadSceneMode::ADDITIVE,
+                          [&] { loader->LoadScene(SceneNames::MENU, LoadSceneMode::ADDITIVE); });
+        RunWhile([&] { return !SceneManager::GetSceneByName(SceneNames::MENU) || loader->IsSceneLoading(); });
+        RunWhile([&] {
+            return tilesAnnouncedAt < 0 || FindObjectOfType<ChooseTrackButtonListener>()->IsBuildingPool();
+        });
+        settings = SettingsManager::Instance();
+        ASSERT_NE(settings, nullptr);
+    }
+    void TearDown() override {
+        ChooseMapButtonController::OnMapRectanglesCreated.Remove(this);
+        ChooseMapButtonListener::OnMapChosen.Remove(this);
+        ChooseMapButtonListener::OnTrainingMapChosen.Remove(this);
+        ChooseMapButtonListener::OnMapChosen.Remove(this, 1);
+        ChooseMapButtonListener::OnTrainingMapChosen.Remove(this, 1);
+        ChooseTrackButtonListener::OnTrackSelected.Remove(this);
+        controller.reset();
+        EngineTest::TearDown();
+        RenderSettings::Reset();
+    }
+    void RunWhile(const std::function<bool()>& busy, int limit = 600) {
+        for (int i = 0; i < limit && busy(); ++i) Frames(1);
+        EXPECT_FALSE(busy());
+    }
+    void GoTo(S state) {
+        menu->ChangeMenuUIState(state);
+        RunWhile([&] { return menu->IsTransitionInProgress(); });
+    }
+    static NimbrelButton* Button(const char* name) {
+        GameObject* go = GameObject::Find(name);
+        return go ? go->GetComponent<NimbrelButton>() : nullptr;
+    }
+    // Clicks the widget and waits out its click animation and any screen change it asked for.
+    void Press(NimbrelUIBase* widget) {
+        ASSERT_NE(widget, nullptr);
+        widget->Click();
+        Frames(20);
+        RunWhile([&] { return menu->IsTransitionInProgress(); });
+    }
+    // The message term of the open window, or "" when none opened within half a second.
+    std::string OpenWindowMessage() {
+        for (int i = 0; i < 30 && !windows->IsMessageWindowOpened(); ++i) Frames(1);
+        if (!windows->IsMessageWindowOpened()) return "";
+        Transform* message = windows->DefaultMessageWindow()->GetTransform()->Find("Panel/Message");
+        return message ? message->GetComponent<Text>()->GetText() : "?";
+    }
+    void CloseWindow() {
+        windows->DefaultMessageWindow()->FirstNButton()->Click();
+        RunWhile([&] { return windows->IsMessageWindowOpened(); }, 60);
+    }
+    // What the track manager does with a choice: keep the map and track, then ask for the loading screen.
+    void StandInForTheTrackManager() {
+        ChooseMapButtonListener::OnMapChosen.Add(
+            this, [this](const Map& map) { tracks.Chosen = map; }, 1);
+        ChooseMapButtonListener::OnTrainingMapChosen.Add(
+            this,
+            [this] {
+                chosenTrack = "Training";
+                menu->ChangeMenuUIState(S::LOADING_SCENE_SCREEN);
+            },
+            1);
+        ChooseTrackButtonListener::OnTrackSelected.Add(this, [this](const std::string& path) {
+            std::string scene;
+            NimbrelPaths::GetSceneAndTrackFromFilePath(path, scene, chosenTrack);
+            menu->ChangeMenuUIState(S::LOADING_SCENE_SCREEN);
+        });
+    }
+    static Text* InfoValue(const char* row) {
+        return GameObject::Find(row)->GetTransform()->Find("Value")->GetComponent<Text>();
+    }
+    void RunUntilFlying() {
+        RunWhile([&] {
+            return menu->CurrentMenuUIState() != S::IN_GAME_SCREEN || menu->IsTransitionInProgress();
+        });
+    }
+    void PressEscape() {
+        Input::System().SimulateKey(KeyCode::ESCAPE, true);
+        Frames(1);
+        Input::System().SimulateKey(KeyCode::ESCAPE, false);
+        RunWhile([&] { return menu->IsTransitionInProgress(); });
+    }
+    std::vector<NimbrelMapRectangle*> Tiles() {
+        std::vector<NimbrelMapRectangle*> tiles;
+        for (const auto& [tile, map] : FindObjectOfType<ChooseMapButtonController>()->MapButtonData())
+            tiles.push_back(tile.Get());
+        return tiles;
+    }
+
+    DataPackageCopy data;
+    MenuUIManager* menu = nullptr;
+    SceneLoadManager* loader = nullptr;
+    MessageWindowManager* windows = nullptr;
+    SettingsManager* settings = nullptr;
+    FakeTrackManager tracks;
+    std::unique_ptr<VirtualController> controller;
+    std::vector<std::string> chosen;
+    std::string chosenTrack;
+    long long tilesAnnouncedAt = -1;
+};
+
+TEST_F(MenuScreensFlowTest, ControllerCheckDecidesWhatTheMainMenuButtonsDo) {
+    struct Case {
+        const char* name;
+        bool connected;
+        bool calibrated;
+        const char* button;
+        S expectedState;
+        const char* expectedWindow;  // the message term, "" for none
+        bool trainingStarts;
+    };
+    const char* noController = "User Display Notification/No Controller";
+    const char* notCalibrated = "User Display Notification/Joystick Not Calibrated";
+    const Case cases[] = {
+        {"none, fly", false, false, "Fly Button", S::CHOOSE_SCENE_SCREEN, noController, false},
+        {"none, training", false, false, "Training Button", S::MAIN_MENU_SCREEN, noController, true},
+        {"none, calibration", false, false, "Joystick Calibration Button", S::MAIN_MENU_SCREEN,
+         "User Display Notification/Calibration Disabled", false},
+        {"none, quick fly", false, false, "Quick Fly Button", S::MAIN_MENU_SCREEN, noController, false},
+        {"uncalibrated, fly", true, false, "Fly Button", S::MAIN_MENU_SCREEN, notCalibrated, false},
+        {"uncalibrated, training", true, false, "Training Button", S::MAIN_MENU_SCREEN, notCalibrated, false},
+        {"uncalibrated, calibration", true, false, "Joystick Calibration Button",
+         S::JOYSTICK_CALIBRATION_SCREEN, "", false},
+        {"uncalibrated, quick fly", true, false, "Quick Fly Button", S::MAIN_MENU_SCREEN, notCalibrated,
+         false},
+        {"calibrated, fly", true, true, "Fly Button", S::CHOOSE_SCENE_SCREEN, "", false},
+        {"calibrated, training", true, true, "Training Button", S::MAIN_MENU_SCREEN, "", true},
+    };
+    int quickFlights = 0;
+    MainMenuButtonListener::OnQuickFlyClicked.Add(this, [&] { ++quickFlights; });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.connected && !controller)
+            controller = std::make_unique<VirtualController>(VirtualController::Description{
+                .Name = "Test Radio Joystick", .VendorId = 0x1209, .AxisCount = 8});
+        if (!c.connected) controller.reset();
+        Frames(3);
+        ASSERT_EQ(InputManager::Instance()->IsAnyJoystickConnected(), c.connected);
+        settings->JoystickSettings().IsCalibrated = c.calibrated;
+        GoTo(S::MAIN_MENU_SCREEN);
+        chosen.clear();
+        const int quickBefore = quickFlights;
+
+        Press(Button(c.button));
+        EXPECT_EQ(menu->CurrentMenuUIState(), c.expectedState);
+        EXPECT_EQ(OpenWindowMessage(), c.expectedWindow);
+        if (windows->IsMessageWindowOpened()) CloseWindow();
+        EXPECT_EQ(chosen, c.trainingStarts
+                              ? (std::vector<std::string>{"Stadium@MAIN_MENU_SCREEN", "training"})
+                              : std::vector<std::string>{});
+        EXPECT_EQ(quickFlights - quickBefore, std::string(c.button) == "Quick Fly Button" ? 1 : 0);
+    }
+    MainMenuButtonListener::OnQuickFlyClicked.Remove(this);
+}
+
+TEST_F(MenuScreensFlowTest, MapScreenHasOneLinkedTilePerVisibleMapAndATileChoosesItsMap) {
+    // Built one per frame during the load: announced in the frame of the last of the three.
+    std::vector<NimbrelMapRectangle*> tiles = Tiles();
+    ASSERT_EQ(tiles.size(), loader->Maps().Data.size());
+    EXPECT_GT(tilesAnnouncedAt, 0);
+    std::vector<std::string> captions;
+    for (NimbrelMapRectangle* tile : tiles) captions.push_back(tile->Text()->GetText());
+    EXPECT_EQ(captions,
+              (std::vector<std::string>{SceneNames::STADIUM, SceneNames::QUARRY, SceneNames::WAREHOUSE}));
+    auto node = [](NimbrelMapRectangle* t) { return t->GetComponent<NimbrelNavigationElement>(); };
+    EXPECT_EQ(node(tiles[0])->Left.Get(), nullptr);
+    EXPECT_EQ(node(tiles[0])->Right.Get(), node(tiles[1]));
+    EXPECT_EQ(node(tiles[1])->Left.Get(), node(tiles[0]));
+    EXPECT_EQ(node(tiles[1])->Right.Get(), node(tiles[2]));
+    EXPECT_EQ(node(tiles[2])->Left.Get(), node(tiles[1]));
+    EXPECT_EQ(node(tiles[2])->Right.Get(), nullptr);
+    EXPECT_NE(tiles[1]->ScenePreviewImage()->GetSprite(), nullptr) << "the map's own picture";
+
+    GoTo(S::MAIN_MENU_SCREEN);
+    Press(Button("Fly Button"));
+    EXPECT_EQ(OpenWindowMessage(), "User Display Notification/No Controller");
+    CloseWindow();
+    ASSERT_EQ(menu->CurrentMenuUIState(), S::CHOOSE_SCENE_SCREEN);
+    Press(tiles[1]);
+    // Announced while still on the map screen, so the track list and the loading picture are ready first.
+    EXPECT_EQ(chosen, (std::vector<std::string>{"Quarry@CHOOSE_SCENE_SCREEN"}));
+    EXPECT_EQ(menu->CurrentMenuUIState(), S::CHOOSE_TRACK_SCREEN);
+    Image* loadingPicture = GameObject::Find("Map Picture")->GetComponent<Image>();
+    EXPECT_EQ(loadingPicture->GetSprite(), loader->Maps().Find(SceneNames::QUARRY)->MapSprite);
+}
+
+TEST_F(MenuScreensFlowTest, FromTheMainMenuThroughMapAndTrackToAFlightAndBack) {
+    const std::string loopPath =
+        NimbrelPaths::GetTrackDataPerMapAndTrack(SceneNames::STADIUM, "Stadium Loop");
+    ASSERT_TRUE(
+        FileSystem::CreateDirectories(NimbrelPaths::GetHighscoreDirectoryForMap(SceneNames::STADIUM)));
+    ASSERT_TRUE(FileSystem::WriteAllText(
+        NimbrelPaths::GetHighscoreFileForMapAndTrack(SceneNames::STADIUM, "Stadium Loop"),
+        R"({"TrackTimes": [41.5, 45.25]})"));
+    StandInForTheTrackManager();
+    GoTo(S::MAIN_MENU_SCREEN);
+    Press(Button("Fly Button"));
+    EXPECT_EQ(OpenWindowMessage(), "User Display Notification/No Controller");
+    CloseWindow();
+    ASSERT_EQ(menu->CurrentMenuUIState(), S::CHOOSE_SCENE_SCREEN);
+    Press(Tiles()[0]);
+    ASSERT_EQ(menu->CurrentMenuUIState(), S::CHOOSE_TRACK_SCREEN);
+
+    // Every authored track of the map, sorted, each hover showing its length and best time.
+    auto* trackList = FindObjectOfType<ChooseTrackButtonListener>();
+    const std::vector<std::string> authored =
+        FileSystem::ListFiles(NimbrelPaths::GetRaceGatesFolderForMap(SceneNames::STADIUM));
+    ASSERT_GE(authored.size(), 3u);
+    EXPECT_EQ(trackList->TracksForPickedMap(), authored);
+    NimbrelButton* loopButton = nullptr;
+    for (size_t i = 0; i < authored.size(); ++i) {
+        NimbrelButton* button = trackList->TrackButtons()[i].Get();
+        ASSERT_TRUE(button->GetGameObject()->ActiveInHierarchy());
+        TrackData track;
+        ASSERT_EQ(RaceFiles::ReadTrack(authored[i], track), RaceFiles::ReadResult::LOADED);
+        button->HoverBegin();
+        EXPECT_EQ(InfoValue("Track Length")->GetText(), FormatNumber(track.Length, "F0")) << authored[i];
+        const bool isLoop = authored[i] == loopPath;
+        EXPECT_EQ(InfoValue("Best Time On Track")->GetText(), isLoop ? "41.50" : "n/a");
+        if (isLoop) loopButton = button;
+        button->HoverEnd();
+    }
+    EXPECT_FALSE(trackList->TrackButtons()[authored.size()]->GetGameObject()->ActiveSelf());
+    ASSERT_NE(loopButton, nullptr);
+
+    tracks.GenerateAtOnce = true;
+    Press(loopButton);
+    EXPECT_EQ(chosenTrack, "Stadium Loop");
+    EXPECT_EQ(tracks.Chosen.BuildSceneName, SceneNames::STADIUM);
+    EXPECT_FALSE(loopButton->GetGameObject()->ActiveSelf()) << "hidden once the track screen is left";
+    RunUntilFlying();
+    EXPECT_EQ(loader->GetActiveSceneName(), SceneNames::STADIUM);
+
+    PressEscape();
+    ASSERT_EQ(menu->CurrentMenuUIState(), S::IN_GAME_MENU_SCREEN);
+    Press(Button("Resume Button"));
+    EXPECT_EQ(menu->CurrentMenuUIState(), S::IN_GAME_SCREEN);
+    EXPECT_FALSE(ApplicationManager::Instance()->IsPaused());
+    PressEscape();
+    Press(Button("Main Menu Button"));
+    RunWhile(
+        [&] { return menu->CurrentMenuUIState() != S::MAIN_MENU_SCREEN || menu->IsTransitionInProgress(); });
+    EXPECT_FALSE(SceneManager::GetSceneByName(SceneNames::STADIUM));
+}
+
+TEST_F(MenuScreensFlowTest, TrainingButtonStartsTheTrainingTrackOnTheStadium) {
+    StandInForTheTrackManager();
+    GoTo(S::MAIN_MENU_SCREEN);
+    tracks.GenerateAtOnce = true;
+    Press(Button("Training Button"));
+    EXPECT_EQ(chosen, (std::vector<std::string>{"Stadium@MAIN_MENU_SCREEN", "training"}));
+    EXPECT_EQ(chosenTrack, "Training");
+    Image* loadingPicture = GameObject::Find("Map Picture")->GetComponent<Image>();
+    EXPECT_EQ(loadingPicture->GetSprite(), loader->Maps().Find(SceneNames::STADIUM)->MapSprite);
+    RunUntilFlying();
+    EXPECT_EQ(loader->GetActiveSceneName(), SceneNames::STADIUM);
+}
+
+TEST_F(MenuScreensFlowTest, PauseMenuResumesAndGoesBackToTheMainMenu) {
+    GoTo(S::MAIN_MENU_SCREEN);
+    tracks.Chosen = *loader->Maps().Find(SceneNames::STADIUM);
+    tracks.GenerateAtOnce = true;
+    GoTo(S::LOADING_SCENE_SCREEN);
+    RunWhile(
+        [&] { return menu->CurrentMenuUIState() != S::IN_GAME_SCREEN || menu->IsTransitionInProgress(); });
+    ApplicationManager* application = ApplicationManager::Instance();
+
+    GoTo(S::IN_GAME_MENU_SCREEN);
+    EXPECT_TRUE(application->IsPaused());
+    Press(Button("Resume Button"));
+    EXPECT_EQ(menu->CurrentMenuUIState(), S::IN_GAME_SCREEN);
+    EXPECT_FALSE(application->IsPaused());
+
+    GoTo(S::IN_GAME_MENU_SCREEN);
+    Press(Button("Main Menu Button"));
+    RunWhile(
+        [&] { return menu->CurrentMenuUIState() != S::MAIN_MENU_SCREEN || menu->IsTransitionInProgress(); });
+    EXPECT_FALSE(SceneManager::GetSceneByName(SceneNames::STADIUM));
+}
+
+}  // namespace
+}  // namespace nimbrel::testing

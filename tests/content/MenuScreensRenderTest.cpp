@@ -1,0 +1,121 @@
+// A picture of every menu screen as the application builds it, in English and in German (the longest words),
+// drawn with Mesa's software GL. Someone looks at them for clipped or overlapping text.
+#include <gtest/gtest.h>
+
+#include "content/Content.h"
+#include "content/ContentNames.h"
+#include "core/MenuUIManager.h"
+#include "core/SceneLoadManager.h"
+#include "engine/localization/TableLocalization.h"
+#include "engine/platform/Localization.h"
+#include "engine/render/RenderFixture.h"
+#include "engine/ui/UISystem.h"
+#include "screens/ChooseMapButtonController.h"
+#include "screens/ChooseMapButtonListener.h"
+#include "screens/ChooseTrackButtonListener.h"
+#include "support/DataPackageCopy.h"
+#include "support/FakeTrackManager.h"
+#include "widgets/NimbrelButton.h"
+#include "widgets/NimbrelMapRectangle.h"
+
+namespace nimbrel::testing {
+namespace {
+
+using S = MenuUIState;
+constexpr int WIDTH = 1200;
+constexpr int HEIGHT = 540;
+constexpr float FRAME = 1.0f / 60.0f;
+
+class MenuScreensRender : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RenderQuality::Reset();
+        RenderSettings::Reset();
+        engine = std::make_unique<Engine>();
+        window = OpenTestWindow(WIDTH, HEIGHT);
+        ASSERT_NE(window, nullptr) << "no GL ES 3 context: SDL_VIDEODRIVER=offscreen needs Mesa's EGL";
+        renderer = &engine->GetSystem<RenderSystem>();
+        Localization::SetBackend(nullptr);
+        ASSERT_TRUE(InstallLocalizationTables());
+        RegisterContent();
+        SceneManager::LoadSceneAsync(SceneNames::SPLASH);
+        engine->Step(FRAME);
+        menu = MenuUIManager::Instance();
+        loader = SceneLoadManager::Instance();
+        loader->LoadScene(SceneNames::BACKGROUND, LoadSceneMode::ADDITIVE,
+                          [&] { loader->LoadScene(SceneNames::MENU, LoadSceneMode::ADDITIVE); });
+        for (int i = 0; i < 300 && !Ready(); ++i) engine->Step(FRAME);
+        ASSERT_TRUE(Ready());
+    }
+    void TearDown() override {
+        engine.reset();
+        window.reset();
+        Localization::SetBackend(nullptr);
+        RenderQuality::Reset();
+        RenderSettings::Reset();
+    }
+    static bool Ready() {
+        auto* tracks = FindObjectOfType<ChooseTrackButtonListener>();
+        return tracks && !tracks->IsBuildingPool() && tracks->TrackButtons()[0];
+    }
+    // Requests the state, lets its fades and the backdrop's settle, and keeps the picture.
+    void Show(S state, const std::string& language) {
+        menu->ChangeMenuUIState(state);
+        Settle();
+        Keep(std::string(MenuUIStateName(state)) + "_" + language);
+    }
+    void Settle() {
+        for (int i = 0; i < 300 && menu->IsTransitionInProgress(); ++i) engine->Step(FRAME);
+        for (int i = 0; i < 32; ++i) engine->Step(FRAME);
+    }
+    void Keep(const std::string& name) {
+        engine->Step(FRAME);
+        std::shared_ptr<Texture2D> image = renderer->Capture();
+        ASSERT_NE(image, nullptr);
+        image->WritePng(std::string(NIMBREL_TEST_ARTIFACTS) + "/render/MenuScreens_" + name + ".png");
+    }
+
+    DataPackageCopy data;
+    FakeTrackManager tracks;
+    std::unique_ptr<Engine> engine;
+    std::unique_ptr<Window> window;
+    RenderSystem* renderer = nullptr;
+    MenuUIManager* menu = nullptr;
+    SceneLoadManager* loader = nullptr;
+};
+
+TEST_F(MenuScreensRender, EveryScreenInTwoLanguages) {
+    for (const char* language : {"English", "German"}) {
+        SCOPED_TRACE(language);
+        ASSERT_TRUE(Localization::SetLanguageFromTerm(language));
+        Show(S::MAIN_MENU_SCREEN, language);
+        Show(S::CHOOSE_SCENE_SCREEN, language);
+        // The first tile hovered, as the keyboard focus leaves it.
+        FindObjectOfType<ChooseMapButtonController>()->MapButtonData()[0].first->HoverBegin();
+        Settle();
+        Keep("CHOOSE_SCENE_SCREEN_hovered_" + std::string(language));
+
+        const Map& stadium = *loader->Maps().Find(SceneNames::STADIUM);
+        tracks.Chosen = stadium;
+        ChooseMapButtonListener::OnMapChosen.Invoke(stadium);
+        menu->ChangeMenuUIState(S::CHOOSE_TRACK_SCREEN);
+        Settle();
+        auto* list = FindObjectOfType<ChooseTrackButtonListener>();
+        list->TrackButtons()[1]->HoverBegin();
+        Settle();
+        Keep("CHOOSE_TRACK_SCREEN_" + std::string(language));
+
+        // The track is held back, so the loading screen stays.
+        Show(S::LOADING_SCENE_SCREEN, language);
+        tracks.FinishTrack();
+        Settle();
+        Show(S::IN_GAME_MENU_SCREEN, language);
+        menu->ChangeMenuUIState(S::UNLOADING_SCENE_SCREEN);
+        for (int i = 0; i < 600 && menu->CurrentMenuUIState() != S::MAIN_MENU_SCREEN; ++i)
+            engine->Step(FRAME);
+        Settle();
+    }
+}
+
+}  // namespace
+}  // namespace nimbrel::testing

@@ -1,0 +1,354 @@
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <map>
+
+#include "core/DataRootFixture.h"
+#include "core/SimDataDownloader.h"
+#include "engine/core/Threads.h"
+#include "support/TestDataServer.h"
+#include "support/ZipWriter.h"
+
+using namespace nimbrel;
+using namespace nimbrel::testing;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* VERSION_PATH = "Nimbrel/Mobile/SimDataVersion.txt";
+constexpr const char* PACKAGE_PATH = "Nimbrel/Mobile/SimData.zip";
+
+enum class Outcome { NONE, SUCCESS, FAILED };
+
+// A loopback port that accepts connections and never says a word: a hung server.
+class SilentListener {
+public:
+    SilentListener() {
+        _socket = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(_socket, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        ::listen(_socket, 4);
+        socklen_t length = sizeof address;
+        ::getsockname(_socket, reinterpret_cast<sockaddr*>(&address), &length);
+        Port = ntohs(address.sin_port);
+    }
+    ~SilentListener() { ::close(_socket); }
+    int Port = 0;
+
+private:
+    int _socket = -1;
+};
+
+// A loopback port with nobody listening.
+int ClosedPort() {
+    SilentListener listener;
+    return listener.Port;
+}
+
+class SimDataDownloaderTest : public DataRootTest {
+protected:
+    void SetUp() override {
+        DataRootTest::SetUp();
+        ASSERT_TRUE(Server.Started);
+        Downloader = GameObject::Create("SimDataDownloader")->AddComponent<SimDataDownloader>();
+        PointAt(Server.Url(VERSION_PATH), Server.Url(PACKAGE_PATH));
+    }
+
+    void PointAt(const std::string& versionUrl, const std::string& packageUrl) {
+        Downloader->SetServerUrls(versionUrl, packageUrl);
+        HttpRequestOptions options = TestDataServer::Options();
+        Downloader->SetRequestOptions(options, options);
+    }
+
+    // Publishes a package: the version text and an archive of `files` (paths below SimData/).
+    void Publish(const std::string& version, const std::map<std::string, std::string>& files) {
+        std::vector<ZipEntry> entries{{"SimData/", "", ZipEntry::Kind::FOLDER}};
+        for (const auto& [path, bytes] : files) entries.push_back({"SimData/" + path, bytes});
+        PublishArchive(version, entries);
+    }
+    void PublishArchive(const std::string& version, const std::vector<ZipEntry>& entries) {
+        Server.Put(VERSION_PATH, version);
+        Server.Put(PACKAGE_PATH, "");
+        ASSERT_TRUE(WriteZip(Server.Path(PACKAGE_PATH), entries));
+    }
+
+    // Runs the check to its callback; the frames keep coming while the workers do their part.
+    Outcome Check() {
+        Outcome outcome = Outcome::NONE;
+        int successes = 0, failures = 0;
+        Began = 0;
+        Downloader->StartChecking([&] { ++successes, outcome = Outcome::SUCCESS; },
+                                  [&] { ++failures, outcome = Outcome::FAILED; }, [&] { ++Began; });
+        EXPECT_EQ(Began, 1);
+        for (int i = 0; i < 6000 && outcome == Outcome::NONE; ++i) {
+            Frames(1);
+            if (outcome == Outcome::NONE) SleepMilliseconds(5);
+        }
+        // Exactly one callback, and none afterwards.
+        Frames(5);
+        EXPECT_EQ(successes + failures, 1);
+        return outcome;
+    }
+
+    std::string Beside(const std::string& name) const { return (fs::path(Folder()) / name).string(); }
+    std::string InstalledVersion() const { return ReadBytes(Beside("SimDataVersion.txt")); }
+
+    // Every file of the tree with its bytes, to compare trees before and after.
+    static std::map<std::string, std::string> Snapshot(const std::string& folder) {
+        std::map<std::string, std::string> files;
+        if (!fs::exists(folder)) return files;
+        for (const auto& entry : fs::recursive_directory_iterator(folder))
+            if (entry.is_regular_file())
+                files[fs::relative(entry.path(), folder).generic_string()] = ReadBytes(entry.path().string());
+        return files;
+    }
+
+    // What lies beside the data root, apart from the persistent-data folder itself.
+    std::vector<std::string> BesideRoot() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(Folder()))
+            if (entry.path().filename() != "files") names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    void InstallOldData() {
+        WriteData("QuadAssembler.txt", "old assembler");
+        WriteData("Parts/Frame/Old.json", "{\"old\":true}");
+        WriteData("Settings/GeneralSettings.json", "{\"Language\":3}");
+        WriteData("Settings/DroneSettings.json", "{\"FlightMode\":1}");
+        WriteData("Settings/VideoSettings.json", "{\"Shadows\":1}");
+        WriteData("Settings/RateSettings.json", "{\"RateProfile\":2}");
+        WriteData("Settings/JoystickSettings.json", std::string("{\"JoystickName\":\"pad\0x\"}", 24));
+        WriteData("TrackData/Highscores/Stadium/Loop.json", "[1.5,2.5]");
+        WriteData("TrackData/Ghosts/Quarry/Dive.json", std::string("\x01\x02\x00\xff", 4));
+        std::ofstream(Beside("SimDataVersion.txt"), std::ios::binary) << "1";
+    }
+
+    TestDataServer Server;
+    SimDataDownloader* Downloader = nullptr;
+    int Began = 0;
+    LogCapture Logs;
+};
+
+TEST_F(SimDataDownloaderTest, FirstStartDownloadsUnpacksAndRecordsTheVersion) {
+    Publish("3", {{"QuadAssembler.txt", "quad"}, {"Parts/Frame/Five.json", "{}"}});
+
+    EXPECT_EQ(Check(), Outcome::SUCCESS);
+    EXPECT_EQ(Snapshot(DataPath("")), (std::map<std::string, std::string>{{"QuadAssembler.txt", "quad"},
+                                                                          {"Parts/Frame/Five.json", "{}"}}));
+    EXPECT_EQ(InstalledVersion(), "3");
+    // Nothing is left beside the root: no archive, no partial download, no staging or old tree.
+    EXPECT_EQ(BesideRoot(), (std::vector<std::string>{"SimData", "SimDataVersion.txt"}));
+}
+
+TEST_F(SimDataDownloaderTest, ANewerVersionReplacesThePackageAndKeepsTheUsersFilesByteForByte) {
+    InstallOldData();
+    std::map<std::string, std::string> before = Snapshot(DataPath(""));
+    Publish("2", {{"QuadAssembler.txt", "new assembler"},
+                  {"Parts/Frame/New.json", "{\"new\":true}"},
+                  {"Settings/GeneralSettings.json", "{\"Language\":0}"},
+                  {"Settings/Rates/Beginner.json", "{}"}});
+
+    EXPECT_EQ(Check(), Outcome::SUCCESS);
+    std::map<std::string, std::string> after = Snapshot(DataPath(""));
+    EXPECT_EQ(after.count("Parts/Frame/Old.json"), 0u) << "files the new package no longer holds are gone";
+    EXPECT_EQ(after["QuadAssembler.txt"], "new assembler");
+    EXPECT_EQ(after["Parts/Frame/New.json"], "{\"new\":true}");
+    EXPECT_EQ(after["Settings/Rates/Beginner.json"], "{}");
+    for (const char* user :
+         {"Settings/GeneralSettings.json", "Settings/DroneSettings.json", "Settings/VideoSettings.json",
+          "Settings/RateSettings.json", "Settings/JoystickSettings.json",
+          "TrackData/Highscores/Stadium/Loop.json", "TrackData/Ghosts/Quarry/Dive.json"})
+        EXPECT_EQ(after[user], before[user]) << user;
+    EXPECT_EQ(after.size(), 10u);
+    EXPECT_EQ(InstalledVersion(), "2");
+    EXPECT_EQ(BesideRoot(), (std::vector<std::string>{"SimData", "SimDataVersion.txt"}));
+}
+
+// The version comparison: what is on the device, what the server says, and whether a download follows. The
+// published archive holds a marker, so a download shows in the data.
+TEST_F(SimDataDownloaderTest, TheVersionsDecideWhetherToDownload) {
+    struct Case {
+        const char* name;
+        const char* localText;  // nullptr: no version file
+        bool dataPresent;
+        const char* serverText;
+        Outcome outcome;
+        bool downloads;
+    };
+    const Case cases[] = {
+        {"equal", "5", true, "5", Outcome::SUCCESS, false},
+        {"spaces", "  7 \n", true, "7", Outcome::SUCCESS, false},
+        {"plus sign, server older", "+3", true, "2", Outcome::SUCCESS, false},
+        {"not a number counts as 0", "abc", true, "0", Outcome::SUCCESS, false},
+        {"not a number, server 1", "abc", true, "1", Outcome::SUCCESS, true},
+        {"no version file, server 0", nullptr, true, "0", Outcome::SUCCESS, true},
+        {"version file without data", "5", false, "5", Outcome::SUCCESS, true},
+        {"server text not a number", "1", true, "v2", Outcome::FAILED, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UseRoot(c.name);
+        if (c.dataPresent) WriteData("QuadAssembler.txt", "installed");
+        if (c.localText) std::ofstream(Beside("SimDataVersion.txt"), std::ios::binary) << c.localText;
+        Publish(c.serverText, {{"QuadAssembler.txt", "downloaded"}});
+        Logs.Lines.clear();
+
+        EXPECT_EQ(Check(), c.outcome);
+        EXPECT_EQ(ReadData("QuadAssembler.txt"),
+                  c.downloads ? "downloaded" : (c.dataPresent ? "installed" : ""));
+        if (c.downloads) {
+            EXPECT_EQ(InstalledVersion(), c.serverText);
+        }
+        if (c.outcome == Outcome::FAILED) {
+            EXPECT_TRUE(
+                Logs.Contains("SimDataDownloader :: CheckServerVersionCoroutine :: Failed to parse the "
+                              "server's SimDataVersion.txt content!"));
+        }
+    }
+}
+
+// Without an answer the device's data is good enough; without data there is nothing to start with.
+TEST_F(SimDataDownloaderTest, AnUnreachableOrRefusingServerFailsOnlyWithoutData) {
+    struct Case {
+        const char* name;
+        bool dataPresent;
+        bool serverListens;  // false: nothing on the port; true: the version file is missing (404)
+        Outcome outcome;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"no server, data", true, false, Outcome::SUCCESS, nullptr},
+        {"no server, no data", false, false, Outcome::FAILED, "Message: ConnectionError"},
+        {"404, data", true, true, Outcome::SUCCESS, nullptr},
+        {"404, no data", false, true, Outcome::FAILED, "Message: HttpError"},
+    };
+    const std::string closed = "https://127.0.0.1:" + std::to_string(ClosedPort()) + "/";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UseRoot(c.name);
+        if (c.dataPresent) WriteData("QuadAssembler.txt", "installed");
+        Server.Remove(VERSION_PATH);
+        if (c.serverListens)
+            PointAt(Server.Url(VERSION_PATH), Server.Url(PACKAGE_PATH));
+        else
+            PointAt(closed + VERSION_PATH, closed + PACKAGE_PATH);
+        Logs.Lines.clear();
+
+        EXPECT_EQ(Check(), c.outcome);
+        EXPECT_EQ(ReadData("QuadAssembler.txt"), c.dataPresent ? "installed" : "");
+        if (c.message) {
+            EXPECT_TRUE(Logs.Contains(std::string("SimDataDownloader :: CheckServerVersionCoroutine :: "
+                                                  "Downloading SimData Version.txt file failed! ") +
+                                      c.message));
+        } else {
+            EXPECT_EQ(Logs.Count(LogLevel::ERROR), 0);
+        }
+    }
+}
+
+// Whatever comes instead of a good package, the device keeps its data and the user's files.
+TEST_F(SimDataDownloaderTest, ABrokenOrHostilePackageIsRefusedWithTheOldDataIntact) {
+    std::string validZip;
+    {
+        const std::string path = Beside("valid.zip");
+        ASSERT_TRUE(WriteZip(path, {{"SimData/QuadAssembler.txt", std::string(4096, 'q')},
+                                    {"SimData/Parts/Frame/A.json", std::string(4096, 'a')}}));
+        validZip = ReadBytes(path);
+        fs::remove(path);
+    }
+    using K = ZipEntry::Kind;
+    struct Case {
+        const char* name;
+        const char* reason;
+        std::vector<ZipEntry> entries;  // empty: `body` is served as it stands
+        std::string body;
+        bool missing = false;
+    };
+    const std::vector<Case> cases = {
+        {"404",
+         "DownloadSimDataCoroutine :: Downloading SimData.zip file failed! Message: HttpError",
+         {},
+         "",
+         true},
+        {"garbage", "does not open", {}, "<html>Service unavailable</html>"},
+        {"truncated", "does not open", {}, validZip.substr(0, validZip.size() / 2)},
+        {"parent entry", "'../evil.txt' lies outside", {{"SimData/ok.txt", "x"}, {"../evil.txt", "evil"}}},
+        {"parent inside the folder",
+         "'SimData/../../evil.txt' lies outside",
+         {{"SimData/../../evil.txt", "evil"}}},
+        {"absolute",
+         "'/tmp/nimbrel-evil.txt' lies outside",
+         {{"SimData/ok.txt", "x"}, {"/tmp/nimbrel-evil.txt", "evil"}}},
+        {"outside the data folder",
+         "'evil.txt' lies outside",
+         {{"SimData/ok.txt", "x"}, {"evil.txt", "evil"}}},
+        {"symlink",
+         "'SimData/link' is a link",
+         {{"SimData/ok.txt", "x"}, {"SimData/link", "/etc/passwd", K::LINK}}},
+        {"zip bomb", "compressed more than", {{"SimData/zeros.bin", std::string(24 * 1024 * 1024, '\0')}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UseRoot(c.name);
+        InstallOldData();
+        const std::map<std::string, std::string> before = Snapshot(DataPath(""));
+        Server.Put(VERSION_PATH, "9");
+        if (c.missing)
+            Server.Remove(PACKAGE_PATH);
+        else if (c.entries.empty())
+            Server.Put(PACKAGE_PATH, c.body);
+        else
+            PublishArchive("9", c.entries);
+        Logs.Lines.clear();
+
+        EXPECT_EQ(Check(), Outcome::FAILED);
+        EXPECT_EQ(Snapshot(DataPath("")), before);
+        EXPECT_EQ(InstalledVersion(), "1");
+        EXPECT_EQ(BesideRoot(), (std::vector<std::string>{"SimData", "SimDataVersion.txt"}));
+        EXPECT_FALSE(fs::exists("/tmp/nimbrel-evil.txt"));
+        EXPECT_FALSE(fs::exists(fs::path(Folder()).parent_path() / "evil.txt"));
+        EXPECT_TRUE(Logs.Contains("SimDataDownloader :: DownloadSimDataCoroutine :: "));
+        EXPECT_TRUE(Logs.Contains(c.reason));
+    }
+}
+
+// A server that accepts the connection and then says nothing ends in a failure after the bounded wait, while
+// the frames go on.
+TEST_F(SimDataDownloaderTest, ASilentServerEndsInAFailureWithoutStoppingTheFrames) {
+    SilentListener silent;
+    const std::string base = "https://127.0.0.1:" + std::to_string(silent.Port) + "/";
+    Downloader->SetServerUrls(base + VERSION_PATH, base + PACKAGE_PATH);
+    HttpRequestOptions options = TestDataServer::Options();
+    options.ConnectTimeoutSeconds = 1;
+    options.LowSpeedSeconds = 1;
+    options.TotalTimeoutSeconds = 2;
+    Downloader->SetRequestOptions(options, options);
+
+    long long firstFrame = Time::FrameCount();
+    EXPECT_EQ(Check(), Outcome::FAILED);
+    EXPECT_GT(Time::FrameCount() - firstFrame, 10);
+    EXPECT_FALSE(DataExists(""));
+}
+
+// A start that finds the old tree set aside and no new one (the process died between the two renames) puts
+// the old tree back before anything else.
+TEST_F(SimDataDownloaderTest, AnInterruptedSwapIsUndoneAtTheNextStart) {
+    WriteData("QuadAssembler.txt", "kept");
+    fs::rename(DataPath(""), Beside("SimData.old"));
+    fs::create_directories(Beside("SimData.staging/SimData"));
+    std::ofstream(Beside("SimDataVersion.txt"), std::ios::binary) << "4";
+    Publish("4", {{"QuadAssembler.txt", "downloaded"}});
+
+    EXPECT_EQ(Check(), Outcome::SUCCESS);
+    EXPECT_EQ(ReadData("QuadAssembler.txt"), "kept");
+    EXPECT_EQ(BesideRoot(), (std::vector<std::string>{"SimData", "SimDataVersion.txt"}));
+}
+
+}  // namespace
