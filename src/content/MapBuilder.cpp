@@ -14,6 +14,8 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/GameObject.h"
+#include "race/MapBoundsController.h"
+#include "race/MapBoundsGenerator.h"
 
 namespace nimbrel {
 namespace {
@@ -163,6 +165,18 @@ GameObject* MapBuilder::PostProcessing() {
     GameObject* volume = GameObject::Create("Post-processing Volume", _root);
     volume->AddComponent<PostProcessVolume>()->Profile()->AddSettings<MotionBlur>();
     return volume;
+}
+
+GameObject* MapBuilder::Bounds(MapBoundsData data, bool regularPolygon, float floorTop) {
+    GameObject* bounds = GameObject::Create("Map Bounds", _root);
+    bounds->GetTransform()->SetLocalPosition({0, floorTop, 0});
+    if (regularPolygon)
+        MapBoundsGenerator::GenerateRegularPolygon(*bounds->GetTransform(), data);
+    else
+        MapBoundsGenerator::GenerateRectangle(*bounds->GetTransform(), data);
+    // Added once the walls stand: it gathers them when it is enabled.
+    bounds->AddComponent<MapBoundsController>()->SetData(data);
+    return bounds;
 }
 
 GameObject* MapBuilder::SpawnPoint(Vector3 position, float headingDegrees) {

@@ -7,6 +7,7 @@
 
 #include "engine/math/Quaternion.h"
 #include "engine/render/Color.h"
+#include "race/MapBoundsData.h"
 
 namespace nimbrel {
 
@@ -46,6 +47,9 @@ public:
                     float fogStart = 0, float fogEnd = 0);
     // The scene's post-processing volume; its profile holds the motion blur the FPV camera switches.
     GameObject* PostProcessing();
+    // The map's bounds, their floor's top at `floorTop` (under the ground, so that only a fall through it
+    // touches it): a regular polygon or a rectangle of walls from the data, and their controller.
+    GameObject* Bounds(MapBoundsData data, bool regularPolygon, float floorTop);
     // The free-flight start: on the ground at `position`, nose along `headingDegrees`.
     GameObject* SpawnPoint(Vector3 position, float headingDegrees);
 

@@ -92,6 +92,14 @@ void BuildQuarryMap(Scene&) {
         if (i != 0)
             map.Cylinder("Marker Pole", {CLEAR_RADIUS * static_cast<float>(i), 0, -8.0f}, 0.15f, 3.0f,
                          marker);
+    // A twelve-sided ring of bounds beyond the cliffs.
+    MapBoundsData bounds;
+    bounds._allowedDistance = 25;
+    bounds._maxCamDistortionDistance = 8;
+    bounds._wallHeight = 120;
+    bounds._wallCountRegPolygon = 12;
+    bounds._inRadius = PIT_RADIUS + 30.0f;
+    map.Bounds(bounds, true, -3.0f);
     map.PostProcessing();
     map.SpawnPoint({0, 0.02f, 0}, 0);
 }

@@ -94,6 +94,14 @@ void BuildStadiumMap(Scene&) {
         map.Box("Hurdle Post", {x + 2.0f, 0, -12.0f}, {0.15f, 1.8f, 0.15f}, white);
         map.Box("Hurdle Bar", {x, 1.65f, -12.0f}, {4.3f, 0.15f, 0.15f}, orange);
     }
+    // Bounds a little outside the stadium's walls and well above its floodlights.
+    MapBoundsData bounds;
+    bounds._allowedDistance = 20;
+    bounds._maxCamDistortionDistance = 6;
+    bounds._wallHeight = 90;
+    bounds._wallLengthSizePolygon = (outerX + 27.0f) * 2.0f;
+    bounds._wallWidthSizePolygon = (outerZ + 27.0f) * 2.0f;
+    map.Bounds(bounds, false, -3.0f);
     map.PostProcessing();
     map.SpawnPoint({0, 0.03f, 0}, 0);
 }

@@ -96,6 +96,14 @@ void BuildWarehouseMap(Scene&) {
     Container(map, {-42.0f, CONTAINER_HEIGHT, 12.0f}, 90, paints[0]);
     Container(map, {-18.0f, 0, 28.0f}, 20, paints[0]);
     Container(map, {-50.0f, 0, -8.0f}, 0, paints[2]);
+    // Bounds just outside the hall: reached only by a drone that got through its walls or roof.
+    MapBoundsData bounds;
+    bounds._allowedDistance = 2.5f;
+    bounds._maxCamDistortionDistance = 1;
+    bounds._wallHeight = HEIGHT + 6.0f;
+    bounds._wallLengthSizePolygon = (HALF_X + 4.0f) * 2.0f;
+    bounds._wallWidthSizePolygon = (HALF_Z + 4.0f) * 2.0f;
+    map.Bounds(bounds, false, -3.0f);
     map.PostProcessing();
     map.SpawnPoint({0, 0.02f, 0}, 0);
 }

@@ -62,12 +62,13 @@ bool ApplicationManager::CanRestart() const {
     return menu->CurrentMenuUIState() != MenuUIState::LOADING_SCENE_SCREEN;
 }
 
-void ApplicationManager::RestartGameScene() {
+bool ApplicationManager::RestartGameScene() {
     if (!CanRestart()) {
         Log::Error("Can't restart! Game scene is not active!");
-        return;
+        return false;
     }
     OnGameSceneRestart.Invoke();
+    return true;
 }
 
 void ApplicationManager::QuitApplication() {

@@ -39,8 +39,9 @@ public:
     void SetOriginalScreenResolution(Vector2 resolution);
 
     // Every restart request (key, pause menu, reset button and switch, map-bound walls) comes here. Accepted
-    // while a game scene is active and its track stands, and no scene load, unload or screen fade runs.
-    void RestartGameScene();
+    // while a game scene is active and its track stands, and no scene load, unload or screen fade runs; the
+    // answer tells a caller that waits for its restart whether one is coming.
+    bool RestartGameScene();
     // Ends the application after this frame, once the user-file writes still running have finished; nothing
     // new is saved.
     void QuitApplication();

@@ -11,6 +11,7 @@
 #include "core/SceneLoadManager.h"
 #include "core/SettingsManager.h"
 #include "engine/core/Format.h"
+#include "engine/core/Threads.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/VirtualController.h"
@@ -314,6 +315,29 @@ TEST_F(MenuScreensFlowTest, TrainingButtonStartsTheTrainingTrackOnTheStadium) {
     EXPECT_EQ(loadingPicture->GetSprite(), loader->Maps().Find(SceneNames::STADIUM)->MapSprite);
     RunUntilFlying();
     EXPECT_EQ(loader->GetActiveSceneName(), SceneNames::STADIUM);
+}
+
+TEST_F(MenuScreensFlowTest, ExitQuitsOnlyOnceTheUserFileWritesHaveFinished) {
+    // A slow save still running when Exit is pressed: held on a gate the worker waits for.
+    std::atomic<bool> release{false};
+    std::atomic<bool> written{false};
+    auto worker = std::make_shared<WorkerThread>();
+    ASSERT_TRUE(worker->Start([&] {
+        while (!release.load()) SleepMilliseconds(1);
+        written = true;
+    }));
+    PendingWorkers::Track(worker);
+    GoTo(S::MAIN_MENU_SCREEN);
+    Button("Exit Button")->Click();
+    std::thread opener([&] {
+        SleepMilliseconds(20);
+        release = true;
+    });
+    Frames(20);
+    opener.join();
+    EXPECT_TRUE(written.load()) << "the quit waited for the write";
+    EXPECT_EQ(PendingWorkers::Count(), 0u);
+    EXPECT_TRUE(engine().QuitRequested());
 }
 
 TEST_F(MenuScreensFlowTest, PauseMenuResumesAndGoesBackToTheMainMenu) {

@@ -13,8 +13,11 @@
 #include "screens/ChooseMapButtonController.h"
 #include "screens/ChooseMapButtonListener.h"
 #include "screens/ChooseTrackButtonListener.h"
+#include "screens/MainMenuButtonListener.h"
 #include "support/DataPackageCopy.h"
 #include "support/FakeTrackManager.h"
+#include "widgets/MessageWindow.h"
+#include "widgets/MessageWindowManager.h"
 #include "widgets/NimbrelButton.h"
 #include "widgets/NimbrelMapRectangle.h"
 
@@ -89,11 +92,22 @@ TEST_F(MenuScreensRender, EveryScreenInTwoLanguages) {
         SCOPED_TRACE(language);
         ASSERT_TRUE(Localization::SetLanguageFromTerm(language));
         Show(S::MAIN_MENU_SCREEN, language);
-        Show(S::CHOOSE_SCENE_SCREEN, language);
+        // The controller notice of the Fly button over it.
+        FindObjectOfType<MainMenuButtonListener>()->OnClickFly(nullptr);
+        MessageWindowManager* windows = MessageWindowManager::Instance();
+        for (int i = 0; i < 60 && !windows->IsMessageWindowOpened(); ++i) engine->Step(FRAME);
+        ASSERT_TRUE(windows->IsMessageWindowOpened());
+        Settle();
+        Keep("CHOOSE_SCENE_SCREEN_warning_" + std::string(language));
+        windows->DefaultMessageWindow()->FirstNButton()->Click();
+        for (int i = 0; i < 60 && windows->IsMessageWindowOpened(); ++i) engine->Step(FRAME);
+        Settle();
+        Keep("CHOOSE_SCENE_SCREEN_" + std::string(language));
         // The first tile hovered, as the keyboard focus leaves it.
         FindObjectOfType<ChooseMapButtonController>()->MapButtonData()[0].first->HoverBegin();
         Settle();
         Keep("CHOOSE_SCENE_SCREEN_hovered_" + std::string(language));
+        FindObjectOfType<ChooseMapButtonController>()->MapButtonData()[0].first->HoverEnd();
 
         const Map& stadium = *loader->Maps().Find(SceneNames::STADIUM);
         tracks.Chosen = stadium;
@@ -104,6 +118,7 @@ TEST_F(MenuScreensRender, EveryScreenInTwoLanguages) {
         list->TrackButtons()[1]->HoverBegin();
         Settle();
         Keep("CHOOSE_TRACK_SCREEN_" + std::string(language));
+        list->TrackButtons()[1]->HoverEnd();
 
         // The track is held back, so the loading screen stays.
         Show(S::LOADING_SCENE_SCREEN, language);

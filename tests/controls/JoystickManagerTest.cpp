@@ -233,6 +233,44 @@ TEST_F(StickPipelineTest, FrozenArmingIgnoresRequestsUnlessForced) {
     EXPECT_EQ(events, (Strings{"disarmed", "arm failed", "disarmed"}));
 }
 
+// A lesson that froze the arm state keeps it whatever the pilot does with the radio's arm switch or the P
+// key; once released, the next flip of the switch acts again.
+TEST_F(StickPipelineTest, FrozenArmStateIgnoresTheSwitchChannelAndTheKey) {
+    ConnectCalibratedRadio();
+    Hold({{ARM, 0.8f}});
+    Frames(1);
+    ASSERT_TRUE(joystick->Armed());
+    joystick->FreezeArm(true);
+    events.clear();
+    struct Step {
+        float arm;
+        bool key;
+        bool armed;
+        const char* event;  // nullptr: nothing raised
+    };
+    const std::vector<Step> steps = {
+        {0.0f, false, true, nullptr},   // switch off: a jump the unfrozen pipeline would act on
+        {0.8f, false, true, nullptr},   // on again
+        {-1.0f, false, true, nullptr},  // fully off
+        {-1.0f, true, true, nullptr},   // the arm key
+        {-1.0f, false, true, nullptr},
+    };
+    for (size_t i = 0; i < steps.size(); ++i) {
+        Hold({{ARM, steps[i].arm}});
+        Key(KeyCode::P, steps[i].key);
+        Frames(1);
+        EXPECT_EQ(joystick->Armed(), steps[i].armed) << "step " << i;
+        EXPECT_EQ(events, steps[i].event ? Strings{steps[i].event} : Strings{}) << "step " << i;
+    }
+    joystick->FreezeArm(false);
+    Hold({{ARM, 0.8f}});
+    Frames(1);
+    Hold({{ARM, 0.0f}});
+    Frames(1);
+    EXPECT_FALSE(joystick->Armed());
+    EXPECT_EQ(events, (Strings{"armed", "disarmed"}));
+}
+
 TEST_F(StickPipelineTest, NewDroneArmsUnlessAnArmSwitchIsOff) {
     joystick->SetArmedStatus(false, false);
     JoystickSettings js = RadioCalibration();

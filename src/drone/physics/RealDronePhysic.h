@@ -90,6 +90,8 @@ public:
     // The ground-effect factor of the last step (1 with no ground in reach).
     float GroundEffectFactor() const { return _groundEffectFactor; }
     float AirGripCalculated() const { return _airGripCalculated; }
+    // The push along the drone's down axis that lingers after a throttle cut (newtons).
+    float AirflowOnPropsForce() const { return _finalAirflowOnPropsForce; }
     const std::array<float, 4>& GroundEffectDistance() const { return _groundEffectDistance; }
 
 private:

@@ -60,11 +60,10 @@ std::string PIDSettingsProfile::ExportToJson(const std::string& authoringRoot) c
     const std::string name =
         Str(DEFAULT_PID_NAME, FormatDateTime(DateTime::Now(), DATE_TO_STRING_OVERLOAD), ".json");
     const std::string path = FileSystem::Combine(FileSystem::Combine(authoringRoot, "PIDs"), name);
-    if (FileSystem::FileExists(path)) {
-        Log::Error(Str("PIDSettingsProfile :: ExportToJson :: '", path, "' exists already; nothing written"));
+    if (!FileSystem::WriteNewFile(path, ToJson(file, true))) {
+        Log::Error(Str("PIDSettingsProfile :: ExportToJson :: nothing written to '", path, "'"));
         return {};
     }
-    if (!FileSystem::WriteAllText(path, ToJson(file, true))) return {};
     Log::Info(Str("PIDSettingsProfile :: ExportToJson :: wrote '", path, "'"));
     return path;
 }

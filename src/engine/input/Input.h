@@ -99,6 +99,8 @@ public:
     static bool HasFocus();
     static bool PointerVisible();
     static void SetPointerVisible(bool visible);
+    static bool PointerLocked();
+    static void SetPointerLocked(bool locked);
 
     // Value in -1..1 of a named axis; an unknown name reads 0 and is logged once.
     static float GetAxis(std::string_view name);

@@ -192,6 +192,12 @@ bool Input::PointerVisible() {
 void Input::SetPointerVisible(bool visible) {
     System().SetPointerVisible(visible);
 }
+bool Input::PointerLocked() {
+    return System().PointerLocked();
+}
+void Input::SetPointerLocked(bool locked) {
+    System().SetPointerLocked(locked);
+}
 float Input::GetAxis(std::string_view name) {
     return System().GetAxis(name);
 }
@@ -219,6 +225,9 @@ bool Input::PhysicalControllersIgnored() {
 
 InputSystem::InputSystem() {
     for (int i = 0; i < DEFAULT_CONTROLLER_AXIS_COUNT; ++i) DefineControllerAxis(ControllerAxisName(i), i);
+    DefineControllerAxis(MOUSE_X_AXIS, MOUSE_X_SOURCE);
+    DefineControllerAxis(MOUSE_Y_AXIS, MOUSE_Y_SOURCE);
+    DefineControllerAxis(MOUSE_WHEEL_AXIS, MOUSE_WHEEL_SOURCE);
     _forwarded.reserve(64);
     _processing.reserve(64);
     _simulated.reserve(16);
@@ -257,6 +266,7 @@ void InputSystem::BeginFrameState() {
     _buttonsDown.fill(false);
     _buttonsUp.fill(false);
     _scrollDelta = Vector2::Zero();
+    _mouseDelta = Vector2::Zero();
     _textInput.clear();
     // Touches that ended last frame leave; the rest stand still until an event says otherwise.
     size_t kept = 0;
@@ -290,9 +300,12 @@ void InputSystem::ProcessEvent(const SDL_Event& e, bool ownPump) {
             if (e.key.repeat == 0) ApplyKey(FromSdlKey(e.key.keysym.sym), e.type == SDL_KEYDOWN);
             break;
         case SDL_MOUSEMOTION:
-            if (e.motion.which != SDL_TOUCH_MOUSEID)
+            if (e.motion.which != SDL_TOUCH_MOUSEID) {
                 _mousePosition = WindowToScreen(e.motion.windowID, static_cast<float>(e.motion.x),
                                                 static_cast<float>(e.motion.y), false);
+                // Screen y grows upwards.
+                _mouseDelta += Vector2(static_cast<float>(e.motion.xrel), -static_cast<float>(e.motion.yrel));
+            }
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
@@ -358,6 +371,11 @@ void InputSystem::ApplyKey(KeyCode key, bool pressed) {
     }
 }
 
+void InputSystem::MoveMouseTo(Vector2 position) {
+    _mouseDelta += position - _mousePosition;
+    _mousePosition = position;
+}
+
 void InputSystem::ApplyMouseButton(int button, bool pressed, Vector2 position) {
     _mousePosition = position;
     const auto b = static_cast<size_t>(button);
@@ -421,7 +439,7 @@ void InputSystem::ApplySimulated(const Simulated& s) {
             ApplyMouseButton(static_cast<int>(s.button), s.pressed, s.position);
             break;
         case Simulated::Kind::MOUSE_MOVE:
-            _mousePosition = s.position;
+            MoveMouseTo(s.position);
             break;
         case Simulated::Kind::SCROLL:
             _scrollDelta += s.position;
@@ -459,6 +477,15 @@ void InputSystem::SetPointerVisible(bool visible) {
     ApplyPointerVisibility();
 }
 
+void InputSystem::SetPointerLocked(bool locked) {
+    if (_pointerLocked == locked) return;
+    _pointerLocked = locked;
+    // Relative mode needs a window; without one the wish is only recorded.
+    if (SDL_WasInit(SDL_INIT_VIDEO) && SDL_SetRelativeMouseMode(locked ? SDL_TRUE : SDL_FALSE) != 0)
+        Log::Warning(Str("Input :: SetPointerLocked :: the pointer could not be ",
+                         locked ? "locked" : "freed", ": ", SDL_GetError()));
+}
+
 void InputSystem::ApplyPointerVisibility() {
     // The cursor belongs to the video subsystem; remember the wish until a window exists.
     const int wanted = _pointerVisible ? 1 : 0;
@@ -494,7 +521,17 @@ float InputSystem::GetAxis(AxisId axis) const {
     if (axis < 0 || axis >= static_cast<AxisId>(_axes.size())) return 0;
     const float held = _axisOverrides[static_cast<size_t>(axis)];
     if (!std::isnan(held)) return held;
-    return ControllerAxis(0, _axes[static_cast<size_t>(axis)].controllerAxis);
+    const int source = _axes[static_cast<size_t>(axis)].controllerAxis;
+    switch (source) {
+        case MOUSE_X_SOURCE:
+            return _mouseDelta.x * MOUSE_AXIS_PER_PIXEL;
+        case MOUSE_Y_SOURCE:
+            return _mouseDelta.y * MOUSE_AXIS_PER_PIXEL;
+        case MOUSE_WHEEL_SOURCE:
+            return _scrollDelta.y * MOUSE_AXIS_PER_PIXEL;
+        default:
+            return ControllerAxis(0, source);
+    }
 }
 
 float InputSystem::GetAxis(std::string_view name) {

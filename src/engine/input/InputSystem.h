@@ -43,6 +43,8 @@ public:
     // Mouse.
     Vector2 MousePosition() const { return _mousePosition; }
     Vector2 MouseScrollDelta() const { return _scrollDelta; }
+    // How far the mouse moved this frame, in pixels (x right, y up); also while the pointer is locked.
+    Vector2 MouseDelta() const { return _mouseDelta; }
     bool GetMouseButton(MouseButton b) const { return _buttonsHeld[static_cast<int>(b)]; }
     bool GetMouseButtonDown(MouseButton b) const { return _buttonsDown[static_cast<int>(b)]; }
     bool GetMouseButtonUp(MouseButton b) const { return _buttonsUp[static_cast<int>(b)]; }
@@ -59,6 +61,9 @@ public:
     bool HasFocus() const { return _focused; }
     bool PointerVisible() const { return _pointerVisible; }
     void SetPointerVisible(bool visible);
+    // A locked pointer stays where it is and hides; the mouse still moves the mouse axes.
+    bool PointerLocked() const { return _pointerLocked; }
+    void SetPointerLocked(bool locked);
 
     // Axes.
     AxisId FindAxis(std::string_view name) const;
@@ -66,6 +71,12 @@ public:
     float GetAxis(std::string_view name);
     // Adds (or re-points) a named axis on the first controller's axis `controllerAxis`.
     AxisId DefineControllerAxis(std::string name, int controllerAxis);
+    // The mouse axes, defined from the start: movement this frame, MOUSE_AXIS_PER_PIXEL per pixel, and the
+    // wheel, MOUSE_AXIS_PER_PIXEL per notch.
+    static constexpr const char* MOUSE_X_AXIS = "Mouse X";
+    static constexpr const char* MOUSE_Y_AXIS = "Mouse Y";
+    static constexpr const char* MOUSE_WHEEL_AXIS = "Mouse ScrollWheel";
+    static constexpr float MOUSE_AXIS_PER_PIXEL = 0.1f;
 
     // Controllers. Discovery starts lazily: SDL's joystick, game-controller and event subsystems come up on
     // the first call (without a window). Returns false when SDL refuses; the failure is logged and there are
@@ -114,8 +125,11 @@ private:
     };
     struct AxisDefinition {
         std::string name;
-        int controllerAxis = 0;
+        int controllerAxis = 0;  // or one of the mouse sources below
     };
+    static constexpr int MOUSE_X_SOURCE = -2;
+    static constexpr int MOUSE_Y_SOURCE = -3;
+    static constexpr int MOUSE_WHEEL_SOURCE = -4;
 
     static bool Bit(const std::bitset<KEY_CODE_COUNT>& set, KeyCode key) {
         const auto i = static_cast<size_t>(key);
@@ -133,6 +147,7 @@ private:
     void ApplySimulated(const Simulated& s);
     Vector2 WindowToScreen(uint32_t windowId, float x, float y, bool normalized);
     void ApplyPointerVisibility();
+    void MoveMouseTo(Vector2 position);
 
     void OpenDevice(int deviceIndex);
     void CloseController(size_t index, const char* reason);
@@ -143,11 +158,13 @@ private:
     bool _focused = true;
     bool _pointerVisible = true;
     int _appliedPointerVisible = -1;
+    bool _pointerLocked = false;
 
     std::bitset<KEY_CODE_COUNT> _keysHeld, _keysDown, _keysUp;
     std::array<bool, MOUSE_BUTTON_COUNT> _buttonsHeld{}, _buttonsDown{}, _buttonsUp{};
     Vector2 _mousePosition;
     Vector2 _scrollDelta;
+    Vector2 _mouseDelta;
     std::string _textInput;
     bool _textInputActive = false;
     std::vector<Touch> _touches;

@@ -22,6 +22,10 @@ std::string& OverridePath() {
     static std::string path;
     return path;
 }
+std::string& ApplicationDataOverride() {
+    static std::string path;
+    return path;
+}
 
 std::string Environment(const char* name) {
     const char* value = std::getenv(name);
@@ -79,6 +83,21 @@ std::string PersistentDataParent() {
 void SetPersistentDataPathOverride(std::string path) {
     std::lock_guard lock(OverrideMutex());
     OverridePath() = std::move(path);
+}
+
+std::string ApplicationDataPath() {
+    {
+        std::lock_guard lock(OverrideMutex());
+        if (!ApplicationDataOverride().empty()) return ApplicationDataOverride();
+    }
+    std::string own = Environment("NIMBREL_APPLICATION_DATA");
+    if (!own.empty()) return own;
+    return (fs::path(NIMBREL_SOURCE_DIR) / "data" / "Application").string();
+}
+
+void SetApplicationDataPathOverride(std::string path) {
+    std::lock_guard lock(OverrideMutex());
+    ApplicationDataOverride() = std::move(path);
 }
 
 }  // namespace nimbrel

@@ -13,4 +13,11 @@ std::string PersistentDataParent();
 // Replaces the persistent-data folder (tests); an empty path restores the default.
 void SetPersistentDataPathOverride(std::string path);
 
+// The application's own data folder, read-only at run time: the folder named by NIMBREL_APPLICATION_DATA,
+// else data/Application in the source tree. Its parent is where the authoring tools find the data package
+// they author (data/SimData). Not created.
+std::string ApplicationDataPath();
+// Replaces the application's data folder (tests); an empty path restores the default.
+void SetApplicationDataPathOverride(std::string path);
+
 }  // namespace nimbrel

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <system_error>
 
@@ -152,31 +153,60 @@ bool FileSystem::ReadAllText(const std::string& path, std::string& out) {
     return true;
 }
 
-bool FileSystem::WriteAllText(const std::string& path, const std::string& text) {
+namespace {
+
+// Moves the finished temporary file into place: over the target, or only where nothing is yet.
+int Publish(const std::string& temporaryPath, const std::string& path, bool replace) {
+    if (replace) return ::rename(temporaryPath.c_str(), path.c_str()) == 0 ? 0 : errno;
+    if (::renameat2(AT_FDCWD, temporaryPath.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0) return 0;
+    if (errno != EINVAL && errno != ENOSYS) return errno;
+    // File systems without the no-replace rename: a hard link is refused just the same when the name is
+    // taken.
+    if (::link(temporaryPath.c_str(), path.c_str()) != 0) return errno;
+    ::unlink(temporaryPath.c_str());
+    return 0;
+}
+
+bool WriteThroughTemporary(std::string_view method, const std::string& path, const std::string& text,
+                           bool replace) {
     fs::path target(path);
     if (!target.has_filename()) {
-        LogFailure("WriteAllText", "write", path, "not a file name");
+        LogFailure(method, "write", path, "not a file name");
         return false;
     }
-    if (target.has_parent_path() && !EnsureDirectory(target.parent_path(), "WriteAllText")) return false;
+    if (target.has_parent_path() && !EnsureDirectory(target.parent_path(), method)) return false;
+    if (!replace && EntryType(path, method) != fs::file_type::not_found) {
+        LogFailure(method, "write", path, "it exists already and is kept");
+        return false;
+    }
 
     std::string temporaryPath;
     int fd = CreateTemporaryBeside(target, temporaryPath);
     if (fd < 0) {
-        LogFailure("WriteAllText", "create a temporary file for", path, Reason(errno));
+        LogFailure(method, "create a temporary file for", path, Reason(errno));
         return false;
     }
     int error = WriteFully(fd, text);
     if (error == 0 && ::fsync(fd) != 0) error = errno;
     if (::close(fd) != 0 && error == 0) error = errno;
-    if (error == 0 && ::rename(temporaryPath.c_str(), path.c_str()) != 0) error = errno;
+    if (error == 0) error = Publish(temporaryPath, path, replace);
     if (error != 0) {
         ::unlink(temporaryPath.c_str());
-        LogFailure("WriteAllText", "write", path, Reason(error));
+        LogFailure(method, "write", path, error == EEXIST ? "it exists already and is kept" : Reason(error));
         return false;
     }
     SyncDirectory(target.parent_path());
     return true;
+}
+
+}  // namespace
+
+bool FileSystem::WriteAllText(const std::string& path, const std::string& text) {
+    return WriteThroughTemporary("WriteAllText", path, text, true);
+}
+
+bool FileSystem::WriteNewFile(const std::string& path, const std::string& text) {
+    return WriteThroughTemporary("WriteNewFile", path, text, false);
 }
 
 std::vector<std::string> FileSystem::ListFiles(const std::string& directory) {

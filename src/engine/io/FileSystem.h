@@ -17,6 +17,9 @@ public:
     // Creates missing parent folders, writes a temporary file beside the target, flushes it to the disk and
     // renames it over the target, so a crash or a full disk leaves either the old file or the new one.
     static bool WriteAllText(const std::string& path, const std::string& text);
+    // The same, but never over an existing entry: refused (logged) when `path` exists, also when it appears
+    // while the temporary file is written. Exports use it so that nothing an author made is replaced.
+    static bool WriteNewFile(const std::string& path, const std::string& text);
 
     // Full paths of the entries directly inside `directory`, sorted by name.
     static std::vector<std::string> ListFiles(const std::string& directory);

@@ -81,6 +81,30 @@ TEST_F(FileSystemTest, AFailedWriteLeavesTheOldFileAndNoTemporary) {
     EXPECT_EQ(Read("Settings/Audio.json"), replacement);
 }
 
+TEST_F(FileSystemTest, NewFilesNeverReplaceAnythingAndLeaveNoTemporary) {
+    ASSERT_TRUE(FileSystem::WriteNewFile(PathOf("Exports/new.json"), "fresh"));
+    EXPECT_EQ(Read("Exports/new.json"), "fresh");
+    Make("Exports/kept.json", "mine");
+    fs::create_directories(PathOf("Exports/folder.json"));
+    fs::create_symlink(PathOf("Exports/nowhere"), PathOf("Exports/dangling.json"));
+    for (const char* taken :
+         {"Exports/new.json", "Exports/kept.json", "Exports/folder.json", "Exports/dangling.json"}) {
+        Errors.clear();
+        EXPECT_FALSE(FileSystem::WriteNewFile(PathOf(taken), "other")) << taken;
+        ASSERT_EQ(Errors.size(), 1u) << taken;
+        EXPECT_NE(Errors[0].find("exists already and is kept"), std::string::npos) << Errors[0];
+    }
+    EXPECT_EQ(Read("Exports/kept.json"), "mine");
+    EXPECT_FALSE(fs::exists(PathOf("Exports/nowhere")));
+    // A write that fails half-way leaves no file at all.
+    FileSystem::SetWriteFailureAfterBytes(2);
+    EXPECT_FALSE(FileSystem::WriteNewFile(PathOf("Exports/half.json"), "never whole"));
+    FileSystem::SetWriteFailureAfterBytes(-1);
+    EXPECT_TRUE(fs::is_symlink(PathOf("Exports/dangling.json")));
+    EXPECT_EQ(FileSystem::ListFiles(PathOf("Exports")),
+              (std::vector<std::string>{PathOf("Exports/kept.json"), PathOf("Exports/new.json")}));
+}
+
 TEST_F(FileSystemTest, WritesThatCannotHappenFailCleanly) {
     Make("blocker", "I am a file");
     fs::create_directories(PathOf("folder/inner"));

@@ -1,0 +1,72 @@
+// Every map carries its bounds: a drone at the spawn point is left alone, and one flown past the last
+// obstacles towards the edge is warned.
+#include <gtest/gtest.h>
+
+#include "content/ContentNames.h"
+#include "core/SceneLoadManager.h"
+#include "drone/SpawnDroneManager.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Light.h"
+#include "race/MapBoundsController.h"
+#include "support/DataPackageCopy.h"
+#include "support/EngineFixture.h"
+#include "support/FlightManagers.h"
+
+namespace nimbrel::testing {
+namespace {
+
+class MapBoundsOnMapsTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        FlightManagers managers = FlightManagers::Create();
+        Loader = managers.Loader;
+        Spawner = managers.Spawner;
+    }
+    void TearDown() override {
+        EngineTest::TearDown();
+        RenderSettings::Reset();
+    }
+
+    DataPackageCopy Data;
+    SceneLoadManager* Loader = nullptr;
+    SpawnDroneManager* Spawner = nullptr;
+};
+
+TEST_F(MapBoundsOnMapsTest, TheDroneIsWarnedNearTheEdgeOfEveryMapAndNotAtItsStart) {
+    int warnings = 0;
+    MapBoundsController::OnDroneBeyondAllowedDistance.Add(this, [&] { ++warnings; });
+    for (const char* map : {SceneNames::STADIUM, SceneNames::QUARRY, SceneNames::WAREHOUSE}) {
+        SCOPED_TRACE(map);
+        warnings = 0;
+        Loader->LoadScene(map, LoadSceneMode::ADDITIVE);
+        Frames(60, 0.02f);
+        auto* bounds = FindObjectOfType<MapBoundsController>();
+        ASSERT_NE(bounds, nullptr);
+        GameObject* drone = Spawner->DroneInstance();
+        ASSERT_NE(drone, nullptr);
+        EXPECT_GE(bounds->DistanceBoxes().size(), 5u);
+        EXPECT_FALSE(bounds->IsWarning()) << "resting at the spawn point";
+        EXPECT_EQ(warnings, 0) << "a touch of the floor (which lies under the ground) would warn too";
+
+        // Just inside the allowed distance of the first wall, high up and held there.
+        const BoxCollider* wall = bounds->DistanceBoxes().front().Get();
+        const Vector3 face = wall->ClosestPoint({0, 10, 0});
+        const Vector3 towardsCentre = Vector3(-face.x, 0, -face.z).Normalized();
+        auto* body = drone->GetComponent<Rigidbody>();
+        body->SetIsKinematic(true);
+        body->SetPosition(Vector3(face.x, 10, face.z) +
+                          towardsCentre * (bounds->Data()._allowedDistance - 0.5f));
+        Frames(3, 0.02f);
+        EXPECT_TRUE(bounds->IsWarning());
+        EXPECT_EQ(warnings, 1);
+
+        Loader->UnloadScene(map);
+        Frames(80, 0.02f);
+    }
+    MapBoundsController::OnDroneBeyondAllowedDistance.Remove(this);
+}
+
+}  // namespace
+}  // namespace nimbrel::testing
