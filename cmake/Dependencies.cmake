@@ -45,6 +45,12 @@ set(NIMBREL_DATA_SERVER_KEY "${NIMBREL_DATA_SERVER_DIR}/key.pem")
 set(NIMBREL_DATA_SERVER_URL "https://127.0.0.1:8443" CACHE STRING "Base address of the simulator-data server")
 set(NIMBREL_DATA_SERVER_CA "${NIMBREL_DATA_SERVER_CERTIFICATE}" CACHE FILEPATH
     "CA bundle that signs the data server's certificate (empty: the system store)")
+# The system store can never vouch for the loopback server's self-signed certificate, so with the loopback
+# address an empty CA (build trees configured before the server existed) means the build's own certificate.
+set(NIMBREL_DATA_SERVER_CA_FILE "${NIMBREL_DATA_SERVER_CA}")
+if(NIMBREL_DATA_SERVER_CA_FILE STREQUAL "" AND NIMBREL_DATA_SERVER_URL MATCHES "^https://(127\\.0\\.0\\.1|localhost)[:/]")
+  set(NIMBREL_DATA_SERVER_CA_FILE "${NIMBREL_DATA_SERVER_CERTIFICATE}")
+endif()
 # The port the loopback server listens on: the one of the address when it names one.
 if(NIMBREL_DATA_SERVER_URL MATCHES ":([0-9]+)/?$")
   set(NIMBREL_DATA_SERVER_PORT ${CMAKE_MATCH_1})

@@ -2,8 +2,10 @@
 
 #include "content/ContentNames.h"
 #include "content/DroneTemplates.h"
+#include "content/GateTemplates.h"
 #include "content/MapScenes.h"
 #include "content/MenuScenes.h"
+#include "content/RaceContent.h"
 #include "engine/scene/Scene.h"
 
 namespace nimbrel {
@@ -17,6 +19,8 @@ void RegisterContent() {
     SceneManager::RegisterScene(SceneNames::WAREHOUSE, BuildWarehouseMap);
     RegisterMenuTemplates();
     DroneTemplates::Register();
+    GateTemplates::Register();
+    RaceContent::RegisterTemplates();
 }
 
 }  // namespace nimbrel

@@ -1,6 +1,8 @@
 #include "content/DroneTemplates.h"
 
+#include "content/AudioAssets.h"
 #include "content/CameraEffects.h"
+#include "content/DroneSounds.h"
 #include "content/Layers.h"
 #include "drone/assembly/FrameModule.h"
 #include "drone/assembly/RealDroneAssembler.h"
@@ -93,6 +95,7 @@ void BuildDrone(GameObject& root) {
     assembler->FlightControllerTemplates = {"FlightController"};
     assembler->GyroscopeTemplates = {"Gyroscope"};
     assembler->AccelerometerTemplates = {"Accelerometer"};
+    DroneSounds::AddManoeuvreNoise(root);
 }
 
 void BuildFrame(GameObject& root) {
@@ -128,6 +131,7 @@ void BuildMotor(GameObject& root) {
     motor->MotorProfileName = "Motor2306";
     motor->InitalizeSound = true;
     motor->SoundClip = "sounds/motor_mid.wav";
+    motor->SoundGroup = AudioAssets::MotorLoopsGroup();
     motor->_minSoundPitch = 0.4f;
     motor->_soundVolumeMulitplier = 0.6f;
     motor->_soundPitchMulitplier = 1.6f;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "content/ContentNames.h"
+#include "content/DroneSounds.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/SphereCollider.h"
@@ -165,6 +166,10 @@ GameObject* MapBuilder::PostProcessing() {
     GameObject* volume = GameObject::Create("Post-processing Volume", _root);
     volume->AddComponent<PostProcessVolume>()->Profile()->AddSettings<MotionBlur>();
     return volume;
+}
+
+GameObject* MapBuilder::DroneSounds() {
+    return DroneSounds::CreateSoundDrivers(_root);
 }
 
 GameObject* MapBuilder::Bounds(MapBoundsData data, bool regularPolygon, float floorTop) {

@@ -47,6 +47,8 @@ public:
                     float fogStart = 0, float fogEnd = 0);
     // The scene's post-processing volume; its profile holds the motion blur the FPV camera switches.
     GameObject* PostProcessing();
+    // The drone's band and whine sounds, heard while the map is loaded.
+    GameObject* DroneSounds();
     // The map's bounds, their floor's top at `floorTop` (under the ground, so that only a fall through it
     // touches it): a regular polygon or a rectangle of walls from the data, and their controller.
     GameObject* Bounds(MapBoundsData data, bool regularPolygon, float floorTop);

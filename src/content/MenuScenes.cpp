@@ -4,9 +4,14 @@
 #include "content/Content.h"
 #include "content/ContentNames.h"
 #include "content/MenuScreens.h"
+#include "content/RaceContent.h"
+#include "content/SplashScreen.h"
+#include "content/TouchControlsContent.h"
 #include "content/WidgetContent.h"
 #include "controls/InputManager.h"
 #include "controls/JoystickManager.h"
+#include "controls/LeftJoystick.h"
+#include "controls/RightJoystick.h"
 #include "core/AudioComponent.h"
 #include "core/AudioManager.h"
 #include "core/Maps.h"
@@ -118,6 +123,7 @@ void BuildSplashScene(Scene&) {
     GameObject* canvas = CreateCanvas("Splash Canvas", SPLASH_SORT_ORDER);
     MenuStateToCanvas splash = CreateScreen(canvas->GetTransform(), MenuUIState::START_SPLASH_SCREEN, true);
     AddPanel(splash.RectTransform->GetGameObject(), {0.05f, 0.07f, 0.10f, 1.0f});
+    BuildSplashScreen(splash.RectTransform.Get());
     canvas->AddComponent<CanvasChangeListener>()->SetMenuStates({splash});
 }
 
@@ -143,15 +149,16 @@ void BuildMenuScene(Scene&) {
     GameObject::Create("SpawnDroneManager")
         ->AddComponent<SpawnDroneManager>()
         ->SetDroneTemplate(TemplateNames::DRONE);
+    // The race controllers and a track's gates outlive the map scene they are flown in.
+    RaceContent::CreateTrackManager();
     // The controller service comes inactive; the input manager switches it on when it starts.
     GameObject* input = GameObject::Create("InputManager");
     GameObject* service = GameObject::Create("InputDeviceManager", input->GetTransform());
     service->SetActive(false);
     service->AddComponent<ControllerService>();
     input->AddComponent<InputManager>()->SetInputDeviceManager(service);
-    GameObject::Create("JoystickManager")
-        ->AddComponent<JoystickManager>()
-        ->SetTermPrecalibrated("User Display Notification/Precalibrated");
+    auto* joystick = GameObject::Create("JoystickManager")->AddComponent<JoystickManager>();
+    joystick->SetTermPrecalibrated("User Display Notification/Precalibrated");
     GameObject::Create("RatesManager")->AddComponent<RatesManager>();
 
     GameObject* canvas = CreateCanvas("Screens", SCREENS_SORT_ORDER);
@@ -177,6 +184,11 @@ void BuildMenuScene(Scene&) {
         if (state != MenuUIState::IN_GAME_SCREEN)
             AddPanel(entry.RectTransform->GetGameObject(), {0, 0, 0, 0.35f});
         BuildScreenContent(state, entry.RectTransform.Get());
+        if (state == MenuUIState::IN_GAME_SCREEN) {
+            TouchControlsContent::FlightControls touch =
+                TouchControlsContent::BuildFlightControls(entry.RectTransform.Get());
+            joystick->SetOnScreenSticks(touch.Holder, touch.Left, touch.Right);
+        }
         entries.push_back(entry);
     }
     mobile->AddComponent<CanvasChangeListener>()->SetMenuStates(std::move(entries));

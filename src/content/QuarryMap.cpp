@@ -101,6 +101,7 @@ void BuildQuarryMap(Scene&) {
     bounds._inRadius = PIT_RADIUS + 30.0f;
     map.Bounds(bounds, true, -3.0f);
     map.PostProcessing();
+    map.DroneSounds();
     map.SpawnPoint({0, 0.02f, 0}, 0);
 }
 

@@ -103,6 +103,7 @@ void BuildStadiumMap(Scene&) {
     bounds._wallWidthSizePolygon = (outerZ + 27.0f) * 2.0f;
     map.Bounds(bounds, false, -3.0f);
     map.PostProcessing();
+    map.DroneSounds();
     map.SpawnPoint({0, 0.03f, 0}, 0);
 }
 

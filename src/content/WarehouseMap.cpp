@@ -105,6 +105,7 @@ void BuildWarehouseMap(Scene&) {
     bounds._wallWidthSizePolygon = (HALF_Z + 4.0f) * 2.0f;
     map.Bounds(bounds, false, -3.0f);
     map.PostProcessing();
+    map.DroneSounds();
     map.SpawnPoint({0, 0.02f, 0}, 0);
 }
 

@@ -366,12 +366,13 @@ void JoystickManager::StartJoystickCalibrationProcess() {
         Log::Error("JoystickManager :: No joystick selected to calibrate!");
         return;
     }
-    if (_calibrationProcess.IsRunning()) {
+    if (IsCalibrationRunning()) {
         Log::Error("JoystickManager :: Joystick calibration already in process!");
         return;
     }
     _calibratingJoystickName = input->PossibleInputs().empty() ? std::string() : input->PossibleInputs()[0];
     _calibrationCancelled = false;
+    _calibrationStep = CalibrationStep::TYPE_PICK;
     _calibrationProcess = StartRoutine(JoystickCalibrationProcess());
 }
 
@@ -390,12 +391,19 @@ void JoystickManager::BeginDetectionPhase(const std::vector<float>& buffer) {
 Routine JoystickManager::JoystickCalibrationProcess() {
     InputManager* input = InputManager::Instance();
     OnJoystickCalibrationStarted.Invoke();
+    if (_calibrationCancelled) co_return;
     _isRadioTransmitter = RADIO_TYPE_NOT_CHOSEN;
     _calibrationStep = CalibrationStep::TYPE_PICK;
     OnJoystickTypePickBegun.Invoke();
-    while (_isRadioTransmitter == RADIO_TYPE_NOT_CHOSEN) co_await NextFrame();
+    // Every event below may reach a listener that ends the run; each is followed by a look.
+    if (_calibrationCancelled) co_return;
+    while (_isRadioTransmitter == RADIO_TYPE_NOT_CHOSEN) {
+        co_await NextFrame();
+        if (_calibrationCancelled) co_return;
+    }
 
     OnJoystickTypePickDone.Invoke();
+    if (_calibrationCancelled) co_return;
     // The controller may have gone while the pilot chose; a buffer without axes can calibrate nothing.
     if (!input || !CalibratedControllerPresent()) {
         CancelJoystickCalibration("the controller is gone", true);
@@ -409,10 +417,12 @@ Routine JoystickManager::JoystickCalibrationProcess() {
     Log::Info("JoystickManager :: Center analog sticks...");
     _calibrationStep = CalibrationStep::PAUSE;
     OnJoystickCalibratioCenteringBegun.Invoke();
+    if (_calibrationCancelled) co_return;
     _calibrationTimerStartValue = _calibrationTimerCenter * 0.5f;
     co_await WaitForSeconds(_calibrationTimerStartValue);
     if (_calibrationCancelled) co_return;
     OnJoystickCalibratioCenteringDone.Invoke();
+    if (_calibrationCancelled) co_return;
     Log::Info("JoystickManager :: centering done!");
     Log::Info("JoystickManager :: Calibrating Throttle...");
 
@@ -434,6 +444,7 @@ Routine JoystickManager::JoystickCalibrationProcess() {
     for (const DetectionPhase& phase : sticks) {
         _calibrationStep = phase.Step;
         phase.Begun.Invoke();
+        if (_calibrationCancelled) co_return;
         BeginDetectionPhase(input->ReadInput());
         _calibrationTimerStartValue = 0;
         // No time limit: the phase waits until the stick is found (or the screen is left).
@@ -452,11 +463,14 @@ Routine JoystickManager::JoystickCalibrationProcess() {
         phase.Done.Invoke();
         Log::Info(phase.DoneLog);
         Log::Info(phase.NextLog);
+        // A listener may have ended the run (the screen left on this very event).
+        if (_calibrationCancelled) co_return;
     }
 
     // The sweep: both sticks circled to their limits. Both limits start at rest position 0.
     _calibrationStep = CalibrationStep::SWEEP;
     OnJoystickCalibratio360Begun.Invoke();
+    if (_calibrationCancelled) co_return;
     _calibrationTimerStartValue = _calibrationTimer360;
     {
         JoystickSettings& js = *_joystickSettings;
@@ -484,12 +498,14 @@ Routine JoystickManager::JoystickCalibrationProcess() {
         }
     }
     OnJoystickCalibratio360Done.Invoke();
+    if (_calibrationCancelled) co_return;
     Log::Info("JoystickManager :: 360 done!");
     Log::Info("JoystickManager :: Center analog sticks...");
 
     // The rest: the last sample of the sticks let go, not an average.
     _calibrationStep = CalibrationStep::REST;
     OnJoystickCalibratioCenteringBegun.Invoke();
+    if (_calibrationCancelled) co_return;
     _calibrationTimerStartValue = _calibrationTimerCenter;
     for (float remaining = _calibrationTimerCenter; remaining >= 0;) {
         co_await NextFrame();
@@ -504,6 +520,7 @@ Routine JoystickManager::JoystickCalibrationProcess() {
             map.RestingValue = ChannelValue(buffer, map.ChannelIndex);
     }
     OnJoystickCalibratioCenteringDone.Invoke();
+    if (_calibrationCancelled) co_return;
     Log::Info("JoystickManager :: centering done!");
     Log::Info("JoystickManager :: Calibrating Reset...");
 
@@ -523,6 +540,7 @@ Routine JoystickManager::JoystickCalibrationProcess() {
     for (const DetectionPhase& phase : switches) {
         _calibrationStep = phase.Step;
         phase.Begun.Invoke();
+        if (_calibrationCancelled) co_return;
         _calibrationTimerStartValue = _calibrationTimerAxisDetection;
         BeginDetectionPhase(input->ReadInput());
         for (float remaining = _calibrationTimerAxisDetection;
@@ -542,6 +560,7 @@ Routine JoystickManager::JoystickCalibrationProcess() {
         phase.Done.Invoke();
         Log::Info(phase.DoneLog);
         Log::Info(phase.NextLog);
+        if (_calibrationCancelled) co_return;
     }
 
     // Completion: the working copy becomes the stored calibration of this controller.
@@ -595,7 +614,8 @@ void JoystickManager::FinishCalibrationRun() {
 }
 
 void JoystickManager::CancelJoystickCalibration(const char* reason, bool tellPilot) {
-    Log::Info(Str("JoystickManager :: Joystick calibration abrupted! (", reason, ")"));
+    Log::Info("JoystickManager :: Joystick calibration abrupted!");
+    Log::Info(Str("JoystickManager :: CancelJoystickCalibration :: ", reason));
     _calibrationCancelled = true;
     StopRoutine(_calibrationProcess);
     FinishCalibrationRun();

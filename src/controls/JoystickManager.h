@@ -6,8 +6,7 @@
 //
 // Sources, chosen every frame:
 //  - a calibrated controller: InputManager's axis buffer read through the working copy of the stored
-//  calibration,
-//    plus the keyboard keys and the three switches;
+//    calibration, plus the keyboard keys and the three switches;
 //  - otherwise the two on-screen touch sticks (SetOnScreenSticks): no keys, no switches.
 // Lessons freeze single channels and force the arm state and the flight mode.
 //
@@ -47,6 +46,7 @@ public:
     static constexpr float BACK_SWITCH_DELTA = 0.25f;
     static constexpr float ARM_SWITCH_DELTA = 0.25f;
     static constexpr float ARM_CONSIDERED_ACTIVE = 0.75f;
+    // Stick throttle (1000..2000) above which arming is refused; the flight model's own 1100s are other rules.
     static constexpr float THROTTLE_LIMIT_TO_ARM = 1100;
     static constexpr float FLIGHT_MODE_SWITCH_DELTA = 0.25f;
     static constexpr int FLIGHT_MODE_COUNT = 3;
@@ -160,7 +160,8 @@ public:
 
     // The guided calibration. Refused (logged) without a controller or while one runs.
     void StartJoystickCalibrationProcess();
-    bool IsCalibrationRunning() const { return _calibrationProcess.IsRunning(); }
+    // True from the start request on, so listeners of the first events already see it.
+    bool IsCalibrationRunning() const { return _calibrationStep != CalibrationStep::IDLE; }
     CalibrationStep CurrentCalibrationStep() const { return _calibrationStep; }
     // 1 FPV radio transmitter, 2 gamepad; the procedure waits for it after its start.
     void SetRadioInputType(int isRadioTransmitter) { _isRadioTransmitter = isRadioTransmitter; }

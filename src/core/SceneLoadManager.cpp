@@ -129,7 +129,8 @@ void SceneLoadManager::LoadChosenMap() {
         map->BuildSceneName, LoadSceneMode::ADDITIVE,
         [] {
             if (TrackManagerHooks* hooks = TrackManagerHooks::Current())
-                hooks->GenerateTrack([] { RequestMenuState(MenuUIState::IN_GAME_SCREEN); });
+                hooks->GenerateTrack([] { RequestMenuState(MenuUIState::IN_GAME_SCREEN); },
+                                     [] { RequestMenuState(MenuUIState::UNLOADING_SCENE_SCREEN); });
         },
         [] { RequestMenuState(MenuUIState::MAIN_MENU_SCREEN); });
 }

@@ -44,14 +44,36 @@ struct Installation {
     std::string Error;
 };
 
+struct ServerOverride {
+    bool Active = false;
+    std::string VersionUrl;
+    std::string SimDataUrl;
+    HttpRequestOptions Options;
+};
+
+ServerOverride& Override() {
+    static ServerOverride instance;
+    return instance;
+}
+
 }  // namespace
+
+void SimDataDownloader::SetServerOverride(std::string versionUrl, std::string simDataUrl,
+                                          HttpRequestOptions options) {
+    Override() = {true, std::move(versionUrl), std::move(simDataUrl), std::move(options)};
+}
+
+void SimDataDownloader::ClearServerOverride() {
+    Override() = {};
+}
 
 void SimDataDownloader::Awake() {
     _instance = this;
-    _urlVersion = NimbrelPaths::URL_VERSION;
-    _urlSimData = NimbrelPaths::URL_SIM_DATA;
-    _versionOptions = DefaultVersionOptions();
-    _packageOptions = DefaultPackageOptions();
+    const ServerOverride& server = Override();
+    _urlVersion = server.Active ? server.VersionUrl : std::string(NimbrelPaths::URL_VERSION);
+    _urlSimData = server.Active ? server.SimDataUrl : std::string(NimbrelPaths::URL_SIM_DATA);
+    _versionOptions = server.Active ? server.Options : DefaultVersionOptions();
+    _packageOptions = server.Active ? server.Options : DefaultPackageOptions();
 }
 
 void SimDataDownloader::OnDestroy() {

@@ -38,6 +38,12 @@ public:
     void SetRequestOptions(HttpRequestOptions version, HttpRequestOptions package);
     void SetZipLimits(ZipLimits limits) { _zipLimits = limits; }
 
+    // Test hook: downloaders created from now on use this server instead of the build's (the start-up test
+    // runs the splash scene, whose downloader starts checking in its first frame). Cleared by
+    // ClearServerOverride.
+    static void SetServerOverride(std::string versionUrl, std::string simDataUrl, HttpRequestOptions options);
+    static void ClearServerOverride();
+
     void Awake() override;
     void OnDestroy() override;
 

@@ -15,8 +15,11 @@ public:
 
     // The map of the chosen track, or none.
     virtual const Map* ChosenMap() const = 0;
-    // Starts building the chosen track; `onTrackGenerated` runs once the track stands.
-    virtual void GenerateTrack(std::function<void()> onTrackGenerated) = 0;
+    // Starts building the chosen track; `onTrackGenerated` runs once the track stands, `onTrackFailed` when
+    // it cannot be built (its file is missing or unreadable), so the loading screen is left instead of
+    // waited on forever.
+    virtual void GenerateTrack(std::function<void()> onTrackGenerated,
+                               std::function<void()> onTrackFailed) = 0;
     // Ends any running training (harmless when none runs).
     virtual void EndTrainingProcess() = 0;
     // Has the track generator destroy the track (deferred, not immediate).

@@ -12,6 +12,7 @@
 #include "support/DataPackageCopy.h"
 #include "support/EngineFixture.h"
 #include "support/FlightManagers.h"
+#include "support/LogCapture.h"
 
 namespace nimbrel::testing {
 namespace {
@@ -35,6 +36,7 @@ protected:
 };
 
 TEST_F(MapBoundsOnMapsTest, TheDroneIsWarnedNearTheEdgeOfEveryMapAndNotAtItsStart) {
+    LogCapture log;
     int warnings = 0;
     MapBoundsController::OnDroneBeyondAllowedDistance.Add(this, [&] { ++warnings; });
     for (const char* map : {SceneNames::STADIUM, SceneNames::QUARRY, SceneNames::WAREHOUSE}) {
@@ -66,6 +68,7 @@ TEST_F(MapBoundsOnMapsTest, TheDroneIsWarnedNearTheEdgeOfEveryMapAndNotAtItsStar
         Frames(80, 0.02f);
     }
     MapBoundsController::OnDroneBeyondAllowedDistance.Remove(this);
+    EXPECT_FALSE(log.Contains("has no VHS filter")) << "the bounds found the FPV camera's filter";
 }
 
 }  // namespace

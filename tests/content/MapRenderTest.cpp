@@ -42,16 +42,7 @@ protected:
         return n ? static_cast<float>(sum / n) : 0.0f;
     }
 
-    // The engine camera of the drone's FPV camera part; the part gets one when it has none yet.
-    static Camera* DroneCamera(GameObject* drone) {
-        if (Camera* camera = drone->GetComponentInChildren<Camera>(true)) return camera;
-        auto* module = drone->GetComponentInChildren<CameraModule>(true);
-        if (!module) return nullptr;
-        Camera* camera = module->GetGameObject()->AddComponent<Camera>();
-        camera->SetNearClipPlane(0.03f);
-        camera->SetFieldOfView(100.0f);
-        return camera;
-    }
+    static Camera* DroneCamera(GameObject* drone) { return FlightManagers::DroneCamera(drone); }
 
     DataPackageCopy Data;
     SceneLoadManager* Loader = nullptr;

@@ -30,6 +30,7 @@
 #include "support/DataPackageCopy.h"
 #include "support/EngineFixture.h"
 #include "support/FakeTrackManager.h"
+#include "support/StartUpHold.h"
 #include "widgets/MessageWindow.h"
 #include "widgets/MessageWindowManager.h"
 #include "widgets/NimbrelButton.h"
@@ -50,6 +51,7 @@ protected:
         RegisterContent();
         SceneManager::LoadSceneAsync(SceneNames::SPLASH);
         Frames(1);
+        HoldStartUp();
         menu = MenuUIManager::Instance();
         loader = SceneLoadManager::Instance();
         windows = MessageWindowManager::Instance();

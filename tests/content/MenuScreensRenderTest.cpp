@@ -5,7 +5,9 @@
 #include "content/Content.h"
 #include "content/ContentNames.h"
 #include "core/MenuUIManager.h"
+#include "core/NimbrelPaths.h"
 #include "core/SceneLoadManager.h"
+#include "engine/io/FileSystem.h"
 #include "engine/localization/TableLocalization.h"
 #include "engine/platform/Localization.h"
 #include "engine/render/RenderFixture.h"
@@ -130,6 +132,23 @@ TEST_F(MenuScreensRender, EveryScreenInTwoLanguages) {
             engine->Step(FRAME);
         Settle();
     }
+}
+
+// More track files than the list has buttons: the list is cut at its viewport's edge, not drawn over the
+// screen.
+TEST_F(MenuScreensRender, LongTrackListStaysInsideItsViewport) {
+    const Map& quarry = *loader->Maps().Find(SceneNames::QUARRY);
+    const std::string folder = NimbrelPaths::GetRaceGatesFolderForMap(SceneNames::QUARRY);
+    for (int i = 0; i < 25; ++i)
+        ASSERT_TRUE(FileSystem::WriteAllText(folder + "Extra " + std::to_string(i) + ".json", "{}"));
+    menu->ChangeMenuUIState(S::MAIN_MENU_SCREEN);
+    Settle();
+    menu->ChangeMenuUIState(S::CHOOSE_SCENE_SCREEN);
+    Settle();
+    ChooseMapButtonListener::OnMapChosen.Invoke(quarry);
+    menu->ChangeMenuUIState(S::CHOOSE_TRACK_SCREEN);
+    Settle();
+    Keep("CHOOSE_TRACK_SCREEN_twenty");
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "engine/ui/UISystem.h"
 #include "support/EngineFixture.h"
 #include "support/FakeTrackManager.h"
+#include "support/StartUpHold.h"
 #include "widgets/MessageWindow.h"
 #include "widgets/MessageWindowManager.h"
 #include "widgets/NimbrelButton.h"
@@ -36,6 +37,7 @@ protected:
                                 [](GameObject& root) { root.AddComponent<Rigidbody>(); });
         SceneManager::LoadSceneAsync(SceneNames::SPLASH);
         Frames(1);
+        HoldStartUp();
         menu = MenuUIManager::Instance();
         loader = SceneLoadManager::Instance();
         windows = MessageWindowManager::Instance();

@@ -18,6 +18,7 @@
 #include "support/EngineFixture.h"
 #include "support/FakeTrackManager.h"
 #include "support/MenuHarness.h"
+#include "support/StartUpHold.h"
 
 using namespace nimbrel;
 using namespace nimbrel::testing;
@@ -33,6 +34,7 @@ protected:
         RegisterContent();
         SceneManager::LoadSceneAsync(SceneNames::SPLASH);
         Frames(1);
+        HoldStartUp();
         Menu = MenuUIManager::Instance();
         Loader = SceneLoadManager::Instance();
         ASSERT_NE(Menu, nullptr);

@@ -5,6 +5,7 @@
 #include <map>
 #include <sstream>
 
+#include "controls/CalibrationPilot.h"
 #include "controls/ControlsFixture.h"
 #include "controls/JoystickManager.h"
 #include "core/MenuUIManager.h"
@@ -17,27 +18,6 @@ namespace nimbrel::testing {
 namespace {
 
 using Step = JoystickManager::CalibrationStep;
-
-// What the pilot does with one channel: the slot it sits on, the way it is pushed when asked to move it, and
-// (for sticks) the limits reached in the sweep and where it rests when let go.
-struct Stick {
-    int Slot;
-    float Push;
-    float Minimum;
-    float Maximum;
-    float Rest;
-};
-struct Switch {
-    int Slot = -1;  // -1: the controller has none, the pilot flips nothing
-    float Flip = 1;
-};
-struct Script {
-    std::string Name;
-    VirtualController::Description Controller;
-    int Type;
-    Stick Throttle, Yaw, Pitch, Roll;
-    Switch Reset, Arm, FlightMode;
-};
 
 std::string ReadFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -104,58 +84,7 @@ protected:
 
     // One frame of the pilot following the procedure's current step.
     void PilotFrame(VirtualController& pad, const Script& s) {
-        const Stick* sticks[] = {&s.Throttle, &s.Yaw, &s.Pitch, &s.Roll};
-        const Step step = joystick->CurrentCalibrationStep();
-        if (step != _lastStep) {
-            _lastStep = step;
-            _stepFrames = 0;
-        }
-        ++_stepFrames;
-        // Centred unless told otherwise; the switches rest at 0.
-        std::map<int, float> axes;
-        for (const Stick* stick : sticks) axes[stick->Slot] = 0;
-        for (const Switch* sw : {&s.Reset, &s.Arm, &s.FlightMode})
-            if (sw->Slot >= 0) axes[sw->Slot] = 0;
-        auto push = [&](const Stick& stick) {
-            axes[stick.Slot] = std::clamp(stick.Push * 0.125f * static_cast<float>(_stepFrames), -1.0f, 1.0f);
-        };
-        switch (step) {
-            case Step::TYPE_PICK:
-                joystick->SetRadioInputType(s.Type);
-                break;
-            case Step::THROTTLE:
-                push(s.Throttle);
-                break;
-            case Step::YAW:
-                push(s.Yaw);
-                break;
-            case Step::PITCH:
-                push(s.Pitch);
-                break;
-            case Step::ROLL:
-                push(s.Roll);
-                break;
-            case Step::SWEEP:
-                for (const Stick* stick : sticks)
-                    axes[stick->Slot] = _stepFrames % 4 == 1   ? stick->Maximum
-                                        : _stepFrames % 4 == 3 ? stick->Minimum
-                                                               : 0;
-                break;
-            case Step::REST:
-                for (const Stick* stick : sticks) axes[stick->Slot] = stick->Rest;
-                break;
-            case Step::RESET:
-            case Step::ARM:
-            case Step::FLIGHT_MODE: {
-                for (const Stick* stick : sticks) axes[stick->Slot] = stick->Rest;
-                const Switch& sw = step == Step::RESET ? s.Reset : step == Step::ARM ? s.Arm : s.FlightMode;
-                if (sw.Slot >= 0) axes[sw.Slot] = sw.Flip;
-                break;
-            }
-            default:
-                break;
-        }
-        for (auto [slot, value] : axes) pad.SetAxis(slot, value);
+        _pilot.Drive(pad, *joystick, s);
         Frames(1);
     }
     void RunPilot(VirtualController& pad, const Script& s, int frameLimit = 2000) {
@@ -179,45 +108,11 @@ protected:
 private:
     std::unique_ptr<DataRoot> _root;
     std::vector<Event<>*> _events;
-    Step _lastStep = Step::IDLE;
-    int _stepFrames = 0;
+    CalibrationPilot _pilot;
 };
 
-const std::vector<Script>& Scripts() {
-    static const std::vector<Script> scripts = {
-        // A radio in joystick mode: uneven ranges, pitch pushed down (inverted), no reset switch.
-        {"radio",
-         {.Name = "FrSky Taranis Joystick", .VendorId = 0x0483, .ProductId = 0x5710, .AxisCount = 8},
-         JoystickManager::RADIO_TYPE_RADIO_TRANSMITTER,
-         {2, 1, -0.9f, 0.95f, 0.0f},
-         {3, 1, -0.85f, 0.9f, 0.02f},
-         {1, -1, -0.8f, 0.75f, -0.03f},
-         {0, 1, -0.7f, 0.8f, 0.01f},
-         {},
-         {4, 1},
-         {5, -1}},
-        // A gamepad: up on its sticks reads negative, so throttle and pitch come out inverted; no switches.
-        {"gamepad",
-         {.Name = "Wireless Controller",
-          .VendorId = 0x054C,
-          .ProductId = 0x09CC,
-          .AxisCount = 6,
-          .ButtonCount = 14,
-          .Gamepad = true},
-         JoystickManager::RADIO_TYPE_GAMEPAD,
-         {1, -1, -1.0f, 1.0f, 0.0f},
-         {0, 1, -1.0f, 1.0f, 0.0f},
-         {3, -1, -1.0f, 1.0f, 0.0f},
-         {2, 1, -1.0f, 1.0f, 0.0f},
-         {},
-         {},
-         {}},
-    };
-    return scripts;
-}
-
 TEST_F(CalibrationProcedureTest, FullRunFindsEveryChannelAndTheSticksThenFlyFromIt) {
-    for (const Script& s : Scripts()) {
+    for (const Script& s : CalibrationPilot::Scripts()) {
         SCOPED_TRACE(s.Name);
         VirtualController& pad = Connect(s.Controller);
         const std::string name = input->PossibleInputs().at(0);
@@ -302,8 +197,34 @@ TEST_F(CalibrationProcedureTest, FullRunFindsEveryChannelAndTheSticksThenFlyFrom
     }
 }
 
+// A device may report a name that is not valid UTF-8; the calibration stores it as valid UTF-8 all the same,
+// and the file reads back with the name the controller list shows.
+TEST_F(CalibrationProcedureTest, AControllerNameWithBrokenBytesIsStoredAsValidText) {
+    Script s = CalibrationPilot::Scripts()[1];
+    s.Controller.Name = "Pad \xC3\x28 Pro \xFF";
+    VirtualController& pad = Connect(s.Controller);
+    const std::string name = input->PossibleInputs().at(0);
+    joystick->StartJoystickCalibrationProcess();
+    RunPilot(pad, s);
+    ASSERT_TRUE(settings->JoystickSettings().IsCalibrated);
+    const std::string text = ReadFile(JoystickFile());
+    ordered_json json;
+    ASSERT_TRUE(ParseJson(text, json));  // the parser refuses invalid UTF-8
+    EXPECT_EQ(json["JoystickName"].get<std::string>(), name);
+    EXPECT_EQ(name.find('\xFF'), std::string::npos);
+    // Plugged in again, it is recognised as the controller the calibration belongs to.
+    pad.Unplug();
+    Frames(2);
+    events.clear();
+    Plug(s.Controller);
+    Frames(2);
+    EXPECT_EQ(input->PossibleInputs().at(0), name);
+    EXPECT_TRUE(settings->JoystickSettings().IsCalibrated);
+    EXPECT_EQ(std::count(events.begin(), events.end(), "updated"), 0);
+}
+
 TEST_F(CalibrationProcedureTest, UnplugOrListChangeMidRunCancelsAndKeepsTheStoredCalibration) {
-    const Script& s = Scripts()[0];
+    const Script& s = CalibrationPilot::Scripts()[0];
     struct Case {
         const char* what;
         Step at;
@@ -362,7 +283,7 @@ TEST_F(CalibrationProcedureTest, UnplugOrListChangeMidRunCancelsAndKeepsTheStore
 }
 
 TEST_F(CalibrationProcedureTest, LeavingTheScreenCancelsAndRefusalsAreLogged) {
-    const Script& s = Scripts()[0];
+    const Script& s = CalibrationPilot::Scripts()[0];
     LogCapture log;
     joystick->StartJoystickCalibrationProcess();
     EXPECT_TRUE(log.Contains("No joystick selected to calibrate!"));
@@ -389,6 +310,34 @@ TEST_F(CalibrationProcedureTest, LeavingTheScreenCancelsAndRefusalsAreLogged) {
     EXPECT_EQ(ReadFile(JoystickFile()), before);
     EXPECT_FALSE(settings->JoystickSettings().IsCalibrated);
     EXPECT_EQ(windows->QueuedCount(), 0u);  // the pilot left on purpose: nothing to tell
+
+    // Left on the very event that ends a phase: the run stops there, the next phase never begins.
+    JoystickManager::OnJoystickCalibratioThrottleDone.Add(
+        &log, [] { MenuUIManager::OnTransitionOutDone.Invoke(MenuUIState::JOYSTICK_CALIBRATION_SCREEN); });
+    events.clear();
+    joystick->StartJoystickCalibrationProcess();
+    for (int i = 0; i < 600 && joystick->IsCalibrationRunning(); ++i) PilotFrame(pad, s);
+    JoystickManager::OnJoystickCalibratioThrottleDone.Remove(&log);
+    EXPECT_FALSE(joystick->IsCalibrationRunning());
+    ASSERT_GE(events.size(), 2u);
+    EXPECT_EQ(events[events.size() - 2], "throttle done");
+    EXPECT_EQ(events.back(), "canceled");
+    EXPECT_EQ(ReadFile(JoystickFile()), before);
+
+    // Left as the sweep begins: the working copy is the stored calibration, not the sweep's first ranges.
+    JoystickManager::OnJoystickCalibratio360Begun.Add(
+        &log, [] { MenuUIManager::OnTransitionOutDone.Invoke(MenuUIState::JOYSTICK_CALIBRATION_SCREEN); });
+    events.clear();
+    joystick->StartJoystickCalibrationProcess();
+    for (int i = 0; i < 600 && joystick->IsCalibrationRunning(); ++i) PilotFrame(pad, s);
+    JoystickManager::OnJoystickCalibratio360Begun.Remove(&log);
+    EXPECT_EQ(events.back(), "canceled");
+    ASSERT_TRUE(joystick->WorkingJoystickSettings().has_value());
+    EXPECT_EQ(ToJson(*joystick->WorkingJoystickSettings()), ToJson([&] {
+                  JoystickSettings copy = settings->JoystickSettings();
+                  copy.JoystickName.clear();  // the working copy carries no name
+                  return copy;
+              }()));
 }
 
 TEST_F(CalibrationProcedureTest, AxisDetectionTakesTheSlotMovedMostOncePastHalf) {

@@ -17,9 +17,13 @@ namespace {
 
 struct FakeStick : MobileJoystick {
     void Set(float horizontal, float vertical) {
-        _horizontal = horizontal;
-        _vertical = vertical;
+        _fakeHorizontal = horizontal;
+        _fakeVertical = vertical;
     }
+    float Horizontal() const override { return _fakeHorizontal; }
+    float Vertical() const override { return _fakeVertical; }
+    float _fakeHorizontal = 0;
+    float _fakeVertical = 0;
 };
 
 // Buffer slots of the test radio's calibration.

@@ -181,7 +181,8 @@ TEST_F(AssemblyTest, DisassembleBuildsTheDroneAgain) {
     EXPECT_EQ(d.Root->GetComponent<RealDronePhysic>(), _announced);
     EXPECT_TRUE(_announced->Assembled);
     EXPECT_EQ(d.Assembler->Modules().size(), 17u);
-    EXPECT_EQ(d.Root->GetTransform()->ChildCount(), 3) << "one frame, one centre of mass, one wind object";
+    EXPECT_EQ(d.Root->GetTransform()->ChildCount(), 4)
+        << "one frame, one centre of mass, one wind object and the template's manoeuvre noise";
 }
 
 // A name that ends in the extension names the same file as the bare name.

@@ -277,20 +277,24 @@ TEST_F(MapBoundsTest, ADroneDestroyedMidEffectIsLetGo) {
     EXPECT_EQ(Restarts, 0);
 }
 
-TEST_F(MapBoundsTest, AMapWithoutAFloorKeepsItsRoofInTheCheck) {
-    Data._hasFloor = false;
-    SceneManager::RegisterScene(MAP, [](Scene&) {
-        GameObject* bounds = GameObject::Create("Map Bounds");
-        bounds->GetTransform()->SetPosition({0, FLOOR_TOP, 0});
-        MapBoundsData data = Data;
-        data._hasFloor = false;
-        MapBoundsGenerator::GenerateRectangle(*bounds->GetTransform(), data);
-        bounds->AddComponent<MapBoundsController>()->SetData(data);
-    });
-    Fly();
-    EXPECT_EQ(Controller->DistanceBoxes().size(), 5u);
-    MoveTo({0, 180, 0});
-    EXPECT_TRUE(Controller->IsWarning());
+// Which boxes the check uses comes from what each box is, not from where it stands in the hierarchy.
+TEST_F(MapBoundsTest, AMapWithoutAFloorOrARoofKeepsEveryOtherBoxInTheCheck) {
+    const struct {
+        bool roof, floor;
+        size_t boxes;
+        bool warnedUnderTheRoof;
+    } cases[] = {{true, false, 5, true}, {false, true, 4, false}, {false, false, 4, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "roof " << c.roof << " floor " << c.floor);
+        Data._hasRoof = c.roof;
+        Data._hasFloor = c.floor;
+        Fly();
+        EXPECT_EQ(Controller->DistanceBoxes().size(), c.boxes);
+        MoveTo({0, 180, 0});
+        EXPECT_EQ(Controller->IsWarning(), c.warnedUnderTheRoof);
+        Loader->UnloadScene(MAP);
+        Frames(5);
+    }
 }
 
 }  // namespace

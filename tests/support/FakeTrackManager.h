@@ -20,10 +20,11 @@ public:
     FakeTrackManager& operator=(const FakeTrackManager&) = delete;
 
     const Map* ChosenMap() const override { return Chosen.BuildSceneName.empty() ? nullptr : &Chosen; }
-    void GenerateTrack(std::function<void()> onTrackGenerated) override {
+    void GenerateTrack(std::function<void()> onTrackGenerated, std::function<void()> onTrackFailed) override {
         Scene* active = SceneManager::GetActiveScene();
         Calls.push_back("GenerateTrack(active=" + (active ? active->Name() : std::string("none")) + ")");
         PendingTrack = std::move(onTrackGenerated);
+        PendingFailure = std::move(onTrackFailed);
         if (GenerateAtOnce) FinishTrack();
     }
     void EndTrainingProcess() override { Calls.push_back("EndTrainingProcess"); }
@@ -33,14 +34,22 @@ public:
     }
 
     void FinishTrack() {
+        PendingFailure = {};
         if (auto done = std::move(PendingTrack)) done();
         PendingTrack = {};
+    }
+    // The track's file could not be read.
+    void FailTrack() {
+        PendingTrack = {};
+        if (auto failed = std::move(PendingFailure)) failed();
+        PendingFailure = {};
     }
 
     Map Chosen;
     bool GenerateAtOnce = false;
     std::vector<std::string> Calls;
     std::function<void()> PendingTrack;
+    std::function<void()> PendingFailure;
     double DestroyTime = -1;
 };
 

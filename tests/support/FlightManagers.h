@@ -6,6 +6,8 @@
 #include "core/settings/RateSettings.h"
 #include "drone/RatesManager.h"
 #include "drone/SpawnDroneManager.h"
+#include "drone/camera/CameraModule.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 
 namespace nimbrel::testing {
@@ -24,6 +26,17 @@ struct FlightManagers {
         managers.Loader->SetMaps(CreateMapCatalogue());
         managers.Spawner = GameObject::Create("SpawnDroneManager")->AddComponent<SpawnDroneManager>();
         return managers;
+    }
+
+    // The engine camera of the drone's FPV camera part; the part gets one when it has none yet.
+    static Camera* DroneCamera(GameObject* drone) {
+        if (Camera* camera = drone->GetComponentInChildren<Camera>(true)) return camera;
+        auto* module = drone->GetComponentInChildren<CameraModule>(true);
+        if (!module) return nullptr;
+        Camera* camera = module->GetGameObject()->AddComponent<Camera>();
+        camera->SetNearClipPlane(0.03f);
+        camera->SetFieldOfView(100.0f);
+        return camera;
     }
 };
 

@@ -153,6 +153,16 @@ Samples Whine() {
     });
 }
 
+// The rush of air the drone makes in hard manoeuvres: noise in the propellers' band, breathing a little.
+Samples ManoeuvreNoise() {
+    PeriodicNoise rush(300, 2400, 14);
+    PeriodicNoise hiss(2400, 5200, 15);
+    return Loop(1.0, [&](double t) {
+        double breath = 1 + 0.2 * std::sin(TAU * 4 * t) + 0.1 * std::sin(TAU * 9 * t + 1);
+        return 0.22 * breath * (rush(t) + 0.35 * hiss(t));
+    });
+}
+
 // ---- sprites ----
 
 struct Canvas {
@@ -372,6 +382,17 @@ std::vector<Sprite> Sprites() {
                        });
                    },
                    64, 64});
+    // The controller crossed out: shown while none is connected.
+    out.push_back({"icon_controller_off",
+                   [](C& c) {
+                       c.Paint([](double x, double y) { return Fill(RoundedBox(x, y, 32, 34, 26, 14, 10)); });
+                       c.Cut([](double x, double y) {
+                           return Fill(std::min({CircleD(x, y, 20, 34, 5), CircleD(x, y, 44, 34, 5),
+                                                 Segment(x, y, 10, 8, 54, 58, 7)}));
+                       });
+                       c.Paint([](double x, double y) { return Fill(Segment(x, y, 12, 10, 52, 56, 3.5)); });
+                   },
+                   64, 64});
     out.push_back({"spinner_360",
                    [](C& c) {
                        c.Paint([](double x, double y) {
@@ -514,6 +535,7 @@ int main(int argc, char** argv) {
     wav("motor_mid", Motor(190, 5, 0.35, 12));
     wav("motor_high", Motor(380, 7, 0.25, 13));
     wav("angular_whine", Whine());
+    wav("manoeuvre_noise", ManoeuvreNoise());
 
     for (const Sprite& s : Sprites()) {
         Canvas c(s.w, s.h);

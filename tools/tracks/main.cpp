@@ -204,14 +204,17 @@ std::vector<Track> Tracks() {
                        {40, 5, 60, AR},
                        {66, 5, 40},
                        {78, 5, 12, FL},
-                       {60, 4, -6},
+                       {62, 5, 6},
+                       {50, 5.5f, -8},
                        {38, 4, -34, SQ},
                        {10, 3.5f, -30},
                        {-15, 4, -40, AR},
-                       {-55, 5, -15},
-                       {-48, 4, 20, FL},
-                       {-30, 3.5f, 2},
-                       {-8, 3.5f, 8}}});
+                       {-45, 5, -44},
+                       {-58, 5, -22},
+                       {-50, 5, -6, FL},
+                       {-34, 4, -2},
+                       {-14, 3.5f, 3},
+                       {-6, 3.5f, 10}}});
     tracks.push_back({quarry, "Quarry Boulders", TrackType::RACE, 2, false, Ellipse(0, 0, 24, 16, 5, 12, 3)});
     tracks.push_back({quarry,
                       "Quarry Free Flight",

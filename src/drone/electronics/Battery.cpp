@@ -3,6 +3,7 @@
 #include "core/NimbrelPaths.h"
 #include "drone/assembly/RealDroneAssembler.h"
 #include "drone/electronics/Motor.h"
+#include "drone/electronics/QuadMotors.h"
 #include "drone/electronics/SpeedController.h"
 #include "drone/physics/RealDronePhysic.h"
 #include "drone/profiles/ProfileFiles.h"
@@ -42,7 +43,7 @@ void RDBattery::Refresh(float /*deltaTime*/) {
     float sum = 0;
     for (ElectronicSpeedControlModule* esc : Escs)
         if (esc && esc->Motor) sum += esc->Motor->CurrentAmperage;
-    averageElectricityPull = sum * 0.25f;
+    averageElectricityPull = sum / MOTOR_COUNT;
 }
 
 void RDBattery::RechargeBattery() {

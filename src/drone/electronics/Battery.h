@@ -4,6 +4,7 @@
 #include <string>
 
 #include "drone/assembly/Module.h"
+#include "drone/electronics/QuadMotors.h"
 #include "drone/profiles/MotorProfile.h"
 #include "engine/core/Event.h"
 
@@ -13,7 +14,7 @@ class ElectronicSpeedControlModule;
 
 class BatteryModule : public Module {
 public:
-    std::array<ElectronicSpeedControlModule*, 4> Escs{};
+    std::array<ElectronicSpeedControlModule*, MOTOR_COUNT> Escs{};
     std::string BatteryProfileName;
     nimbrel::BatteryProfile BatteryProfile;
     float CurrentCellInnerResistance = 0;

@@ -6,6 +6,7 @@
 #include "drone/assembly/RealDroneAssembler.h"
 #include "drone/electronics/Mixer.h"
 #include "drone/electronics/Motor.h"
+#include "drone/electronics/QuadMotors.h"
 #include "drone/electronics/Receiver.h"
 #include "drone/electronics/Sensors.h"
 #include "drone/electronics/SpeedController.h"
@@ -19,6 +20,10 @@ namespace {
 // Horizon hands an axis to the rate loop past this stick offset.
 constexpr float HORIZON_FULL_STICK = 495.0f;
 constexpr float STICK_HALF_TRAVEL = 500.0f;
+// Throttle and motor commands run from 1000 (idle) over a span of 1000; a speed controller takes the part of
+// the span a command reaches.
+constexpr float THROTTLE_IDLE = 1000.0f;
+constexpr float THROTTLE_SPAN = 1000.0f;
 
 template <class T>
 T* PartModule(Transform* part) {
@@ -30,7 +35,7 @@ T* PartModule(Transform* part) {
 bool RDFlightController::AcroBoostApplies(float rollOutput, float pitchOutput, float throttle,
                                           float speedKmh) {
     return (std::fabs(rollOutput) > pidOutputAcro || std::fabs(pitchOutput) > pidOutputAcro) &&
-           throttle <= pidOutputThrottleCutout && speedKmh > 2.0f;
+           throttle <= pidOutputThrottleCutout && speedKmh > ACRO_BOOST_MIN_SPEED;
 }
 
 void RDFlightController::OnAwake() {
@@ -45,7 +50,7 @@ void RDFlightController::OnAwake() {
     ElectronicSpeedControlModule** escs[] = {&RearRight, &FrontRight, &RearLeft, &FrontLeft};
     const auto& escParts = assembler->Escs();
     const auto& motorParts = assembler->Motors();
-    for (size_t i = 0; i < 4 && i < escParts.size(); ++i) {
+    for (size_t i = 0; i < MOTOR_COUNT && i < escParts.size(); ++i) {
         *escs[i] = PartModule<ElectronicSpeedControlModule>(escParts[i]);
         if (*escs[i] && i < motorParts.size()) (*escs[i])->Motor = PartModule<MotorModule>(motorParts[i]);
     }
@@ -148,7 +153,7 @@ void RDFlightController::MixerRefresh(float deltaTime) {
     const bool acro = profile->FlightMode == DroneFlightMode::ACRO;
     if (!acro) {
         // Self-levelling gains are meant for a hovering drone; more throttle means more authority per unit.
-        const float k = std::fmax(PIDMultiplier * (throttle - 1000.0f) / 1000.0f, 1.0f);
+        const float k = std::fmax(PIDMultiplier * (throttle - THROTTLE_IDLE) / THROTTLE_SPAN, 1.0f);
         _roll.Output /= k;
         _pitch.Output /= k;
         _yaw.Output /= k;
@@ -161,12 +166,13 @@ void RDFlightController::MixerRefresh(float deltaTime) {
     minMotor = mix.MinMotor;
     if (mix.MinDifference > 0.0f) minDifference = mix.MinDifference;
     if (mix.MaxDifference > 0.0f) maxDifference = mix.MaxDifference;
-    MixerOutputRearRight = mix.Outputs[0];
-    MixerOutputFrontRight = mix.Outputs[1];
-    MixerOutputRearLeft = mix.Outputs[2];
-    MixerOutputFrontLeft = mix.Outputs[3];
-    for (int i = 0; i < 4; ++i)
-        if (escs[i]) escs[i]->OnRefresh(deltaTime, mix.Outputs[i] / 1000.0f - 1.0f);
+    MixerOutputRearRight = mix.Outputs[REAR_RIGHT];
+    MixerOutputFrontRight = mix.Outputs[FRONT_RIGHT];
+    MixerOutputRearLeft = mix.Outputs[REAR_LEFT];
+    MixerOutputFrontLeft = mix.Outputs[FRONT_LEFT];
+    for (int i = 0; i < MOTOR_COUNT; ++i)
+        if (escs[i])
+            escs[i]->OnRefresh(deltaTime, mix.Outputs[static_cast<size_t>(i)] / THROTTLE_SPAN - 1.0f);
 }
 
 }  // namespace nimbrel

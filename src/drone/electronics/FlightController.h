@@ -25,10 +25,15 @@ public:
     float MaxTargetPitch = 0;
     float MaxTargetYaw = 0;
     float MaxTargerThrottle = 0;
+    // Roll and pitch targets: deg/s in Acro; degrees of attitude in Angle, and in Horizon up to a stick of
+    // 495, where that axis turns into a deg/s target.
     float TargetRoll = 0;
     float TargetPitch = 0;
+    // deg/s in every mode.
     float TargetYaw = 0;
+    // The throttle curve's output, 1000 (idle) .. 2000.
     float TargetThrottle = 0;
+    // Motor commands, 1000 .. 2000 (2200 with the Acro boost); a speed controller gets command / 1000 - 1.
     float MixerOutputRearRight = 0;
     float MixerOutputFrontRight = 0;
     float MixerOutputRearLeft = 0;
@@ -41,16 +46,23 @@ public:
 
 class RDFlightController : public FlightControllerModule {
 public:
+    // The Acro boost: a roll or pitch output above pidOutputAcro with the throttle target at or below
+    // pidOutputThrottleCutout (on the 1000..2000 scale; not the arming limit, though equal to it), at above
+    // ACRO_BOOST_MIN_SPEED km/h.
     static inline float pidOutputAcro = 0.5f;
     static inline float pidOutputThrottleCutout = 1100.0f;
+    static constexpr float ACRO_BOOST_MIN_SPEED = 2.0f;
 
     PIDController _roll;
     PIDController _pitch;
     PIDController _yaw;
+    // The last step's highest and lowest mixed command, and the last shifts the cap and the floor made (all
+    // on the 1000..2000 scale).
     float maxMotor = 0;
     float minMotor = 0;
     float maxDifference = 0;
     float minDifference = 0;
+    // Outside Acro the loop outputs are divided by max(PIDMultiplier x (throttle - 1000) / 1000, 1).
     float PIDMultiplier = 4;
 
     // Acro gives 200 more to every motor while a low-throttle flip or roll is under way.

@@ -1,5 +1,7 @@
 #include "drone/electronics/Mixer.h"
 
+#include <cstddef>
+
 namespace nimbrel {
 
 namespace {
@@ -9,11 +11,13 @@ constexpr float BOOST = 200.0f;
 
 MixerResult MixQuadX(float throttle, float roll, float pitch, float yaw, int minimalSignal, bool boost) {
     MixerResult m;
-    m.Outputs = {throttle - roll + pitch + yaw, throttle - roll - pitch - yaw, throttle + roll + pitch - yaw,
-                 throttle + roll - pitch + yaw};
+    for (size_t i = 0; i < m.Outputs.size(); ++i) {
+        const MotorMix& mix = QUAD_X_MIX[i];
+        m.Outputs[i] = throttle + roll * mix.Roll + pitch * mix.Pitch + yaw * mix.Yaw;
+    }
     m.MaxMotor = m.Outputs[0];
     m.MinMotor = m.Outputs[0];
-    for (int i = 1; i < 4; ++i) {
+    for (size_t i = 1; i < m.Outputs.size(); ++i) {
         if (m.Outputs[i] > m.MaxMotor) m.MaxMotor = m.Outputs[i];
         if (m.Outputs[i] < m.MinMotor) m.MinMotor = m.Outputs[i];
     }

@@ -38,6 +38,7 @@ void RDMotor::OnAwake() {
     audioSourceMotor->SetSpatialBlend(1.0f);
     audioSourceMotor->SetMaxDistance(MOTOR_SOUND_MAX_DISTANCE);
     if (!SoundClip.empty()) audioSourceMotor->SetClip(AudioClip::LoadWav(AssetPath(SoundClip)));
+    audioSourceMotor->SetOutputGroup(SoundGroup);
     StartRoutine(StartSoundLater());
 }
 

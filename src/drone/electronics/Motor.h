@@ -1,6 +1,7 @@
 #pragma once
 // A motor turns its speed-controller command into current, rotation speed, thrust and reaction torque through
 // the curves of its motor file and the propeller thrust formula.
+#include <memory>
 #include <string>
 
 #include "drone/assembly/Module.h"
@@ -9,6 +10,7 @@
 
 namespace nimbrel {
 
+class AudioMixerGroup;
 class AudioSource;
 class BatteryModule;
 class Material;
@@ -32,6 +34,8 @@ public:
     bool InitalizeSound = false;
     // The looping motor sound, a path under the application's assets.
     std::string SoundClip;
+    // The mixer group the loop plays into (the motors' group, which the motor volume setting dims).
+    std::shared_ptr<AudioMixerGroup> SoundGroup;
 
     virtual void OnRefresh(float /*deltaTime*/, float /*escValue*/) {}
 };

@@ -2,6 +2,8 @@
 
 namespace nimbrel {
 namespace {
+// The rate rule carries its previous output into the next, scaled down by this each step.
+constexpr float OUTPUT_CARRY = 0.25f;
 // Lower limit tested first, so inverted limits resolve to the lower one.
 float ClampLowerFirst(float value, Vector2 limits) {
     if (value < limits.x) return limits.x;
@@ -18,7 +20,7 @@ void PIDController::Refresh(float deltaTime, float target, float current, const 
     reset = reset + e * (pidSetting.I * deltaTime);
     const float sum = reset + e * pidSetting.P + pidSetting.D * (e - lastError);
     lastError = e;
-    Output = (Output + sum * deltaTime) * 0.25f;
+    Output = (Output + sum * deltaTime) * OUTPUT_CARRY;
     const Vector2 limits = pidSetting.minMax;
     if (limits.x != 0 || limits.y != 0) Output = ClampLowerFirst(Output, limits);
 }

@@ -10,6 +10,7 @@
 #include "drone/electronics/Battery.h"
 #include "drone/electronics/FlightController.h"
 #include "drone/electronics/Motor.h"
+#include "drone/electronics/QuadMotors.h"
 #include "drone/electronics/Receiver.h"
 #include "drone/electronics/Sensors.h"
 #include "drone/electronics/SimpleParts.h"
@@ -27,6 +28,9 @@ constexpr const char* WHO = "RealDronePhysic";
 constexpr float ANGULAR_DRAG = 0.05f;
 constexpr float YAW_TORQUE_MULTIPLIER = 10.0f;
 constexpr float KMH_PER_MS = 3.6f;
+// Receiver throttle at or below which the propellers count as cut and their airflow starts to fade. It only
+// happens to equal the arming limit of the stick pipeline and the Acro boost's throttle ceiling.
+constexpr float AIRFLOW_THROTTLE_CUT = 1100.0f;
 
 template <class T>
 T* PartModule(Transform* part) {
@@ -58,10 +62,10 @@ void RealDronePhysic::OnAwake() {
     const auto& motors = _assembler->Motors();
     for (size_t i = 0; i < _motors.size(); ++i)
         _motors[i] = i < motors.size() ? PartModule<MotorModule>(motors[i]) : nullptr;
-    _rearRightMotor = _motors[0];
-    _frontRightMotor = _motors[1];
-    _rearLeftMotor = _motors[2];
-    _frontLeftMotor = _motors[3];
+    _rearRightMotor = _motors[REAR_RIGHT];
+    _frontRightMotor = _motors[FRONT_RIGHT];
+    _rearLeftMotor = _motors[REAR_LEFT];
+    _frontLeftMotor = _motors[FRONT_LEFT];
     _layerMaskGroundEffectIgnoreDroneBody = LayerMask::GetMask(LayerName_DroneBody);
     // The drone's own lift plate lies under every motor; it is not ground.
     _layerMaskGroundEffectIgnore =
@@ -265,12 +269,13 @@ void RealDronePhysic::FixedUpdate() {
     }
     rb->AddTorque(yawTorque * YAW_TORQUE_MULTIPLIER);
 
-    const float meanRpm = rpmSum * 0.25f;
+    const float meanRpm = rpmSum / MOTOR_COUNT;
     _calculatedExtraDrag = _useExtraPropDrag ? _propDragProfile->AnimCurve.Evaluate(meanRpm) : 0.0f;
     rb->AddForce(-velocity * (_windPhysic->Drag + _calculatedExtraDrag));
     rb->AddForce(Physics::Gravity() * GRAVITY_MULTIPLIER, ForceMode::ACCELERATION);
-    rb->AddForce(_windPhysic->LiftEffect(velocity, _motors[0]->CurrentRpm, _motors[1]->CurrentRpm,
-                                         _motors[2]->CurrentRpm, _motors[3]->CurrentRpm));
+    rb->AddForce(_windPhysic->LiftEffect(velocity, _motors[REAR_RIGHT]->CurrentRpm,
+                                         _motors[FRONT_RIGHT]->CurrentRpm, _motors[REAR_LEFT]->CurrentRpm,
+                                         _motors[FRONT_LEFT]->CurrentRpm));
     AirflowOnProps(dt, meanRpm, up);
     if (SpawnDroneManager* spawner = _spawnDroneManager.Get()) spawner->AutoFlip();
 }
@@ -296,14 +301,15 @@ float RealDronePhysic::GroundEffect() {
             1.0f;
         sum += _groundEffectDistanceFinalValue[i];
     }
-    return sum * 0.25f;
+    return sum / MOTOR_COUNT;
 }
 
 void RealDronePhysic::AirflowOnProps(float deltaTime, float meanRpm, Vector3 up) {
     const DroneSettingsProfile& profile = *_physicsProfile;
     const float a = profile.CurveAirFlowOnProps.Evaluate(meanRpm);
-    if (_joystickReceiver->Throttle > 1100.0f) {
-        _finalAirflowOnPropsForce = a * 4.0f * profile.AirFlowOnPropsMultiplier;
+    if (_joystickReceiver->Throttle > AIRFLOW_THROTTLE_CUT) {
+        // The curve gives one propeller's airflow force at the mean rpm.
+        _finalAirflowOnPropsForce = a * MOTOR_COUNT * profile.AirFlowOnPropsMultiplier;
         _airFlowQuadThrottleDownOriginalPositionDown = Vector3::Zero();
         return;
     }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "drone/electronics/QuadMotors.h"
 #include "drone/profiles/DroneSettingsProfile.h"
 #include "drone/profiles/PIDSettings.h"
 #include "engine/physics/Physics.h"
@@ -92,7 +93,7 @@ public:
     float AirGripCalculated() const { return _airGripCalculated; }
     // The push along the drone's down axis that lingers after a throttle cut (newtons).
     float AirflowOnPropsForce() const { return _finalAirflowOnPropsForce; }
-    const std::array<float, 4>& GroundEffectDistance() const { return _groundEffectDistance; }
+    const std::array<float, MOTOR_COUNT>& GroundEffectDistance() const { return _groundEffectDistance; }
 
 private:
     // Found once at start, so the step does not search the scenes for it.
@@ -118,21 +119,21 @@ private:
     MotorModule* _frontRightMotor = nullptr;
     MotorModule* _rearLeftMotor = nullptr;
     MotorModule* _frontLeftMotor = nullptr;
-    std::array<MotorModule*, 4> _motors{};
+    std::array<MotorModule*, MOTOR_COUNT> _motors{};
     // Motor mounts in the drone's own space, and in world space for the current step.
-    std::array<Vector3, 4> _motorLocalPosition{};
-    std::array<Vector3, 4> _motorLocalUp{};
-    std::array<Vector3, 4> _motorPosition{};
-    std::array<Vector3, 4> _motorUp{};
+    std::array<Vector3, MOTOR_COUNT> _motorLocalPosition{};
+    std::array<Vector3, MOTOR_COUNT> _motorLocalUp{};
+    std::array<Vector3, MOTOR_COUNT> _motorPosition{};
+    std::array<Vector3, MOTOR_COUNT> _motorUp{};
     FrameModule* _frame = nullptr;
     float _speed = 0;
-    std::array<float, 4> _groundEffectDistance{};
-    std::array<float, 4> _groundEffectDistanceNormalized{};
-    std::array<float, 4> _groundEffectDistanceFinalValue{};
-    std::array<float, 4> _groundEffectDotProduct{};
+    std::array<float, MOTOR_COUNT> _groundEffectDistance{};
+    std::array<float, MOTOR_COUNT> _groundEffectDistanceNormalized{};
+    std::array<float, MOTOR_COUNT> _groundEffectDistanceFinalValue{};
+    std::array<float, MOTOR_COUNT> _groundEffectDotProduct{};
     int _layerMaskGroundEffectIgnoreDroneBody = 0;
     int _layerMaskGroundEffectIgnore = 0;
-    std::array<RaycastHit, 4> _groundEffectData{};
+    std::array<RaycastHit, MOTOR_COUNT> _groundEffectData{};
     float _groundEffectFactor = 1;
     Rigidbody* rb = nullptr;
     Vector3 _currentFrame_position;

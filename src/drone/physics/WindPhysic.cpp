@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "drone/electronics/QuadMotors.h"
 #include "drone/physics/RealDronePhysic.h"
 #include "drone/profiles/DroneSettingsProfile.h"
 #include "engine/physics/BoxCollider.h"
@@ -86,7 +87,7 @@ void WindPhysic::Refresh(float velocity) {
 Vector3 WindPhysic::LiftEffect(Vector3 velocity, float rrRpm, float frRpm, float rlRpm, float flRpm) {
     const DroneSettingsProfile* profile = _drone ? _drone->PhysicsProfile() : nullptr;
     if (!profile) return Vector3::Zero();
-    propLiftEffect = (rrRpm + frRpm + rlRpm + flRpm) * 0.25f * profile->RpmLiftMultiplier + 1.0f;
+    propLiftEffect = (rrRpm + frRpm + rlRpm + flRpm) / MOTOR_COUNT * profile->RpmLiftMultiplier + 1.0f;
     const float v = velocity.Magnitude();
     const Vector3 windPosition = GetTransform()->Position();
     speedVectorPosition =

@@ -42,6 +42,7 @@ enum class RateCurveTypes { FLIGHT_ONE = 0, BETA_FLIGHT = 1, KISS = 2 };
 
 struct DroneSettingsProfileJSON {
     DroneFlightMode FlightMode = DroneFlightMode::ACRO;
+    // Degrees: the attitude a full roll or pitch stick asks for in Angle and Horizon.
     float AngleModeAngle = 45;
     nimbrel::FcRateNames FcRateNames;
     RateCurveTypes RateType = RateCurveTypes::FLIGHT_ONE;
@@ -54,28 +55,40 @@ struct DroneSettingsProfileJSON {
     float BeginAirDrag = 0;
     float EndAirDrag = 0;
     RaceFlightSetting RateAirDrag;
+    // Mixer floor on the 1000..2000 command scale; also the throttle prop wash needs to act.
     int MinimalFcSignal = 0;
+    // m/s², downwards (the flight model applies 1.4 times it).
     float Gravity = 0;
     bool AllowDamage = false;
+    // Lift per mean rpm.
     float RpmLiftMultiplier = 0;
     bool AutoRecharge = false;
     float AutoRechargePoint = 0;
+    // Prop-wash noise gain (0 or less: off); the noise is in deg/s per km/h of speed at full throttle.
     float PropWashStrength = 0;
+    // Degrees between the velocity and the drone's up axis beyond which prop wash acts.
     float PropWashTresholdDifference = 0;
+    // Metres of the ground-effect rays.
     float GroundEffectDistance = 0;
     float GroundEffectStrength = 0;
+    // km/h: below the first the drag curve is 0; above the second its keys are MaxReducer km/h apart.
     float ExtraDragMinSpeed = 0;
     float ExtraDragMaxSpeed = 0;
     float MaxReducer = 0;
+    // Drag coefficient (N per m/s) added to every key from ExtraDragMinSpeed on.
     float InitialDrag = 0;
+    // Extra thrust share when moving against the up axis: thrust x (1 + AirGrip x angle / 180).
     float AirGrip = 0;
     float LiftEffect = 0;
     // Grams; above 0 it replaces the summed part weights.
     float Weight = 0;
     AnimationCurve CurveAirFlowOnProps;
     float AirFlowOnPropsMultiplier = 0;
+    // Per second: the lingering airflow loses step x this of itself each step.
     float AirFlowOnPropsReduceTime = 0;
+    // Degrees the drone may turn from its attitude at the cut before the airflow stops pushing.
     float AirFlowAngleIgnore = 0;
+    // The drag coefficient at the drag curve's last key (before InitialDrag), and the km/h between keys.
     float MaxDragValue = 0;
     float MaxSpeedValue = 0;
 

@@ -29,8 +29,8 @@ TEST(GeneratedAssets, SoundsLoadAndLoopsJoinCleanly) {
         EXPECT_LE(clip->Length(), 1.0f + 1e-4f);
         EXPECT_GT(clip->Length(), 0.03f);
         const auto& s = clip->Samples();
-        bool loop =
-            entry.path().stem().string().rfind("motor_", 0) == 0 || entry.path().stem() == "angular_whine";
+        const std::string stem = entry.path().stem().string();
+        bool loop = stem.rfind("motor_", 0) == 0 || stem == "angular_whine" || stem == "manoeuvre_noise";
         if (loop) {
             // The step from the last sample back to the first is no bigger than steps inside the clip.
             int largest = 0;

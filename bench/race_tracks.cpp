@@ -1,0 +1,186 @@
+// The race tracks' costs: loading and building the largest authored track (the file read and parsed on the
+// worker, the gates and racing line built in one main-thread frame), and the frame cost of the timing-gate
+// test on a track of 30 gates beside the same flight without a track. Reports milliseconds, nanoseconds per
+// step and heap allocations per step.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <thread>
+
+#include "content/Content.h"
+#include "content/ContentNames.h"
+#include "content/RaceContent.h"
+#include "core/NimbrelPaths.h"
+#include "core/SceneLoadManager.h"
+#include "drone/RatesManager.h"
+#include "drone/SpawnDroneManager.h"
+#include "drone/physics/RealDronePhysic.h"
+#include "engine/core/Log.h"
+#include "engine/io/AppPaths.h"
+#include "engine/io/FileSystem.h"
+#include "engine/math/Mathf.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/GameObject.h"
+#include "race/RaceFiles.h"
+#include "race/TrackGeneratorController.h"
+#include "race/TrackLapController.h"
+#include "support/CountingAllocator.h"
+
+namespace {
+using namespace nimbrel;
+using Clock = std::chrono::steady_clock;
+
+constexpr float STEP = 0.02f;
+constexpr const char* LARGEST_TRACK = "Quarry Canyon";
+constexpr int GATE_COUNT = 30;
+constexpr float GATE_RING_RADIUS = 22.0f;  // clear of the pit's pillars, under the conveyor belt
+constexpr float PILOT_SPEED = 20.0f;
+
+double Milliseconds(Clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+}
+
+// A private copy of the data package, a map with its assembled drone, and the race controllers.
+class RaceWorld {
+public:
+    RaceWorld() {
+        Log::SetMinimumLevel(LogLevel::ERROR);
+        std::random_device rd;
+        _root = std::filesystem::temp_directory_path() / ("nimbrel-bench-" + std::to_string(rd()));
+        std::filesystem::create_directories(_root / "files");
+        std::filesystem::copy(std::filesystem::path(NIMBREL_SOURCE_DIR) / "data" / "SimData",
+                              _root / "SimData", std::filesystem::copy_options::recursive);
+        SetPersistentDataPathOverride((_root / "files").string());
+        _engine = std::make_unique<Engine>();
+        RegisterContent();
+        GameObject::Create("RatesManager")
+            ->AddComponent<RatesManager>()
+            ->GenerateGraphs(DroneRates(), DroneRates(), DroneRates(), DroneRates(1.0f, 0.4f, 0.0f));
+        Loader = GameObject::Create("SceneLoadManager")->AddComponent<SceneLoadManager>();
+        Loader->SetMaps(CreateMapCatalogue());
+        Spawner = GameObject::Create("SpawnDroneManager")->AddComponent<SpawnDroneManager>();
+        Race = RaceContent::CreateRaceControllers(GameObject::Create("TrackManager")->GetTransform());
+        Loader->LoadScene(SceneNames::QUARRY, LoadSceneMode::ADDITIVE);
+        for (int i = 0; i < 100 && !Assembled(); ++i) Step();
+    }
+    ~RaceWorld() {
+        _engine.reset();
+        SetPersistentDataPathOverride("");
+        std::error_code ignored;
+        std::filesystem::remove_all(_root, ignored);
+        Log::SetMinimumLevel(LogLevel::INFO);
+    }
+    bool Assembled() const {
+        GameObject* drone = Spawner->DroneInstance();
+        auto* physic = drone ? drone->GetComponent<RealDronePhysic>() : nullptr;
+        return physic && physic->Assembled;
+    }
+    void Step() { _engine->Step(STEP); }
+    // Builds the track; returns the duration of the frame that built it.
+    Clock::duration Generate(const std::string& track) {
+        bool done = false;
+        Race.Generator->GenerateTrack(SceneNames::QUARRY, track, [&] { done = true; });
+        Clock::duration building{};
+        while (!done) {
+            const auto start = Clock::now();
+            Step();
+            building = Clock::now() - start;
+            if (!done) std::this_thread::sleep_for(std::chrono::microseconds(50));
+        }
+        return building;
+    }
+
+    SceneLoadManager* Loader = nullptr;
+    SpawnDroneManager* Spawner = nullptr;
+    RaceControllers Race;
+
+private:
+    std::filesystem::path _root;
+    std::unique_ptr<Engine> _engine;
+};
+
+void BM_LoadLargestTrack(benchmark::State& state) {
+    RaceWorld world;
+    const std::string path = RaceFiles::TrackFilePath(SceneNames::QUARRY, LARGEST_TRACK);
+    double total = 0, worker = 0, main = 0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        main += Milliseconds(world.Generate(LARGEST_TRACK));
+        total += Milliseconds(Clock::now() - start);
+        state.PauseTiming();
+        // What the worker does, measured on its own.
+        TrackData track;
+        const auto read = Clock::now();
+        RaceFiles::ReadTrack(path, track);
+        worker += Milliseconds(Clock::now() - read);
+        world.Race.Generator->DestroyTrack(false);
+        world.Step();
+        state.ResumeTiming();
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["total_ms"] = total / n;
+    state.counters["worker_read_parse_ms"] = worker / n;
+    state.counters["main_build_frame_ms"] = main / n;
+}
+BENCHMARK(BM_LoadLargestTrack)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// 30 timing gates on a ring; a kinematic drone flies the ring through them, so the active gate keeps moving
+// round, or (with `track` false) flies the same ring over an empty map.
+void StepWithGates(benchmark::State& state, bool track) {
+    RaceWorld world;
+    if (track) {
+        TrackData data;
+        data.TrackType = TrackType::RACE;
+        data.EntranceSameAsExit = true;
+        data.LapCount = 1000;
+        for (int i = 0; i < GATE_COUNT; ++i) {
+            const float a = 2.0f * Mathf::PI * static_cast<float>(i) / GATE_COUNT;
+            GateData gate;
+            gate.LocalPosition = CustomSerializable::Vector3(GATE_RING_RADIUS * std::sin(a), 6,
+                                                             -GATE_RING_RADIUS * std::cos(a));
+            gate.LocalScale = CustomSerializable::Vector3(4, 4, 1);
+            gate.LocalRotation =
+                CustomSerializable::Quaternion(Quaternion::Euler(0, 90.0f - a * Mathf::RAD2DEG, 0));
+            data.TimerGateData.push_back(gate);
+        }
+        FileSystem::WriteAllText(NimbrelPaths::GetTrackDataPerMapAndTrack(SceneNames::QUARRY, "Ring"),
+                                 ToJson(data));
+        world.Generate("Ring");
+        for (int i = 0; i < 30 && world.Spawner->IsRepositioning(); ++i) world.Step();
+    }
+    auto* body = world.Spawner->DroneInstance()->GetComponent<Rigidbody>();
+    body->SetIsKinematic(true);
+    double angle = -0.1;
+    auto fly = [&] {
+        angle += PILOT_SPEED * STEP / GATE_RING_RADIUS;
+        const float a = static_cast<float>(angle);
+        body->SetPosition({GATE_RING_RADIUS * std::sin(a), 6, -GATE_RING_RADIUS * std::cos(a)});
+        body->SetRotation(Quaternion::Euler(0, 90.0f - a * Mathf::RAD2DEG, 0));
+        world.Step();
+    };
+    for (int i = 0; i < 200; ++i) fly();
+    int passes = 0;
+    TrackLapController::OnGateActivated.Add(&passes, [&](DetectionGate*, DetectionGate*) { ++passes; });
+    const long long allocationsBefore = bench::AllocationCount();
+    for (auto _ : state) fly();
+    state.counters["allocations_per_step"] =
+        benchmark::Counter(static_cast<double>(bench::AllocationCount() - allocationsBefore),
+                           benchmark::Counter::kAvgIterations);
+    TrackLapController::OnGateActivated.Remove(&passes);
+    state.counters["gates_passed"] = passes;
+}
+
+void BM_StepWithThirtyGates(benchmark::State& state) {
+    StepWithGates(state, true);
+}
+void BM_StepWithoutTrack(benchmark::State& state) {
+    StepWithGates(state, false);
+}
+BENCHMARK(BM_StepWithThirtyGates)->Unit(benchmark::kNanosecond)->MinTime(1.0);
+BENCHMARK(BM_StepWithoutTrack)->Unit(benchmark::kNanosecond)->MinTime(1.0);
+
+}  // namespace

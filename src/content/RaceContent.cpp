@@ -1,0 +1,108 @@
+#include "content/RaceContent.h"
+
+#include "content/GateTemplates.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Shader.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Transform.h"
+#include "race/GhostTrailColourSetter.h"
+#include "race/TrackGeneratorController.h"
+#include "race/TrackGhostController.h"
+#include "race/TrackHighscoreController.h"
+#include "race/TrackLapController.h"
+#include "race/TrackManager.h"
+
+namespace nimbrel {
+
+RaceControllers RaceContent::CreateRaceControllers(Transform* parent) {
+    RaceControllers controllers;
+    GameObject* generatorObject = GameObject::Create("TrackGeneratorController", parent);
+    GameObject* spawn = GameObject::Create("Drone Spawn Point", generatorObject->GetTransform());
+    GameObject* visual = GameObject::Create("Visual Gates", generatorObject->GetTransform());
+    GameObject* detectors = GameObject::Create("Detection Gates", generatorObject->GetTransform());
+    GameObject* lineObject = GameObject::Create("Racing Line", generatorObject->GetTransform());
+    auto* line = lineObject->AddComponent<LineRenderer>();
+    line->SetUseWorldSpace(true);
+    line->SetWidth(LINE_WIDTH, LINE_WIDTH);
+    auto lineMaterial = Material::Create(Shader::LINE);
+    lineMaterial->SetColor({0.2f, 0.95f, 1.0f, 0.8f});
+    line->SetSharedMaterial(lineMaterial);
+    line->SetEnabled(false);
+
+    auto* generator = generatorObject->AddComponent<TrackGeneratorController>();
+    generator->SetParents(spawn->GetTransform(), visual->GetTransform(), detectors->GetTransform());
+    generator->SetLineRenderer(line);
+    generator->SetPrefabDetectionGate(GateTemplates::DETECTION_GATE);
+    generator->SetPrefabsVisualGates({GateTemplates::SQUARE, GateTemplates::ARCH, GateTemplates::FLAGS});
+    controllers.Generator = generator;
+
+    auto* lap = GameObject::Create("TrackLapController", parent)->AddComponent<TrackLapController>();
+    lap->SetTrackGeneratorController(generator);
+    controllers.Lap = lap;
+
+    // Wired before they are enabled, so their first subscriptions find the lap controller.
+    GameObject* highscoreObject = GameObject::Create("TrackHighscoreController", parent);
+    highscoreObject->SetActive(false);
+    auto* highscore = highscoreObject->AddComponent<TrackHighscoreController>();
+    highscore->SetControllers(generator, lap);
+    highscoreObject->SetActive(true);
+    controllers.Highscore = highscore;
+
+    GameObject* ghostObject = GameObject::Create("TrackGhostController", parent);
+    ghostObject->SetActive(false);
+    auto* ghost = ghostObject->AddComponent<TrackGhostController>();
+    ghost->SetControllers(generator, lap);
+    ghost->SetTemplates(EMPTY_POOL_OBJECT, GHOST_DRONE);
+    ghostObject->SetActive(true);
+    controllers.Ghost = ghost;
+    return controllers;
+}
+
+TrackManager* RaceContent::CreateTrackManager() {
+    GameObject* root = GameObject::Create("TrackManager");
+    auto* manager = root->AddComponent<TrackManager>();
+    RaceControllers controllers = CreateRaceControllers(root->GetTransform());
+    manager->SetControllers(controllers.Generator, controllers.Lap, controllers.Highscore);
+    return manager;
+}
+
+void RaceContent::RegisterTemplates() {
+    Templates::Register(EMPTY_POOL_OBJECT, [](GameObject&) {});
+    Templates::Register(GHOST_DRONE, [](GameObject& root) {
+        // A see-through drone: body, arms and four motors, no colliders and no body of its own.
+        auto shell = Material::Create(Shader::UNLIT_TRANSPARENT);
+        shell->SetColor({0.75f, 0.9f, 1.0f, 0.45f});
+        auto part = [&](const char* name, std::shared_ptr<Mesh> mesh, Vector3 at, Quaternion rotation) {
+            GameObject* go = CreateMeshObject(name, std::move(mesh), shell, root.GetTransform());
+            go->GetTransform()->SetLocalPosition(at);
+            go->GetTransform()->SetLocalRotation(rotation);
+            go->GetComponent<MeshRenderer>()->SetCastShadows(ShadowCastingMode::OFF);
+        };
+        part("Body", Mesh::CreateBox({0.09f, 0.04f, 0.13f}), {}, Quaternion::Identity());
+        for (float yaw : {45.0f, -45.0f})
+            part("Arm", Mesh::CreateBox({0.03f, 0.006f, 0.25f}), {}, Quaternion::Euler(0, yaw, 0));
+        for (float x : {-0.088f, 0.088f})
+            for (float z : {-0.088f, 0.088f})
+                part("Motor", Mesh::CreateCylinder(0.05f, 0.01f, 16), {x, 0.015f, z}, Quaternion::Identity());
+        TrailRenderer* trails[2] = {};
+        for (int i = 0; i < 2; ++i) {
+            GameObject* trail =
+                GameObject::Create(i == 0 ? "Trail Left" : "Trail Right", root.GetTransform());
+            trail->GetTransform()->SetLocalPosition({i == 0 ? -0.1f : 0.1f, 0.0f, -0.06f});
+            auto* renderer = trail->AddComponent<TrailRenderer>();
+            auto material = Material::Create(Shader::UNLIT_TRANSPARENT);
+            material->SetColor({1, 1, 1, 0.6f});
+            renderer->SetSharedMaterial(material);
+            renderer->SetLifetime(0.8f);
+            renderer->SetWidth(0.06f, 0.0f);
+            trails[i] = renderer;
+        }
+        root.AddComponent<GhostTrailColourSetter>()->SetTrails(trails[0], trails[1]);
+    });
+}
+
+}  // namespace nimbrel

@@ -1,0 +1,202 @@
+#include "race/TrackGeneratorController.h"
+
+#include <cmath>
+
+#include "core/SettingsManager.h"
+#include "drone/SpawnDroneManager.h"
+#include "engine/core/Log.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Transform.h"
+#include "race/DetectionGate.h"
+
+namespace nimbrel {
+
+void TrackGeneratorController::SetParents(Transform* spawnPoint, Transform* visualParent,
+                                          Transform* detectorParent) {
+    _transformDroneSpawnPoint = spawnPoint;
+    _transformVisualParent = visualParent;
+    _transformDetectorParent = detectorParent;
+}
+
+void TrackGeneratorController::SetLineRenderer(LineRenderer* lineRenderer) {
+    _lineRenderer = lineRenderer;
+}
+
+LineRenderer* TrackGeneratorController::GetLineRenderer() const {
+    return static_cast<LineRenderer*>(_lineRenderer.Get());
+}
+
+void TrackGeneratorController::GenerateTrack(const std::string& sceneName, const std::string& trackName,
+                                             std::function<void()> callback, std::function<void()> onFailed) {
+    if (_trackData) {
+        Log::Error(
+            "TrackGeneratorController :: DestroyTrack :: Can't generate new track, because one is already "
+            "loaded!");
+        return;
+    }
+    if (IsLoading()) {
+        Log::Error("TrackGeneratorController :: LoadTrackData :: Already loading something.");
+        return;
+    }
+    _callback = std::move(callback);
+    _onFailed = std::move(onFailed);
+    auto job = std::make_shared<LoadJob>();
+    job->Path = RaceFiles::TrackFilePath(sceneName, trackName);
+    // A finished earlier load still holds its thread until joined.
+    _threadLoadTrackData.Join();
+    _loadJob = job;
+    const bool started = _threadLoadTrackData.Start([job] {
+        // Whatever happens in here, the handle is cleared at the end, so the wait for it always ends.
+        struct ClearHandle {
+            LoadJob& Job;
+            ~ClearHandle() { Job.Running.store(false, std::memory_order_release); }
+        } clear{*job};
+        job->Result = RaceFiles::ReadTrack(job->Path, job->Track);
+        if (job->Result == RaceFiles::ReadResult::MISSING)
+            Log::Error(Str("TrackGeneratorController :: LoadTrackData :: Track with name of '", job->Path,
+                           "' does not exist."));
+    });
+    if (!started) {
+        job->Result = RaceFiles::ReadResult::UNREADABLE;
+        job->Running = false;
+    }
+    _loadRoutine = StartRoutine(WaitForThread(job, _loadGeneration));
+}
+
+Routine TrackGeneratorController::WaitForThread(std::shared_ptr<LoadJob> job, unsigned generation) {
+    // Always a frame first: the drone that the track puts at its start is made after the call returns.
+    do {
+        co_await NextFrame();
+    } while (job->Running.load(std::memory_order_acquire));
+    _threadLoadTrackData.Join();
+    _loadRoutine.Reset();
+    if (generation != _loadGeneration) co_return;
+    if (job->Result == RaceFiles::ReadResult::LOADED) {
+        _trackData = std::move(job->Track);
+        InstantiateTrackObjects();
+        co_return;
+    }
+    _callback = {};
+    std::function<void()> onFailed = std::move(_onFailed);
+    _onFailed = {};
+    OnTrackLoadFailed.Invoke(job->Path);
+    if (onFailed) onFailed();
+}
+
+void TrackGeneratorController::InstantiateTrackObjects() {
+    ResetDronePosition();
+    const nimbrel::TrackData& track = *_trackData;
+    Transform* visualParent = _transformVisualParent.Get();
+    for (const GateData& gate : track.VisualGateData) {
+        for (const std::string& prefab : _prefabsVisualGates) {
+            if (prefab.empty()) {
+                Log::Error(
+                    "TrackGeneratorController :: InstantiateTrackObjects :: Missing gate visual prefab.");
+                continue;
+            }
+            if (prefab != gate.PrefabName) continue;
+            GameObject* copy = Instantiate(prefab, visualParent);
+            if (!copy) continue;
+            Transform* t = copy->GetTransform();
+            t->SetLocalPosition(gate.LocalPosition.ToVector3());
+            t->SetLocalRotation(gate.LocalRotation.ToQuaternion());
+            t->SetLocalScale(gate.LocalScale.ToVector3());
+        }
+    }
+    Transform* detectorParent = _transformDetectorParent.Get();
+    for (const GateData& gate : track.TimerGateData) {
+        GameObject* copy = Instantiate(_prefabDetectionGate, detectorParent);
+        if (!copy) continue;
+        copy->GetTransform()->SetLocalPosition(gate.LocalPosition.ToVector3());
+        copy->GetTransform()->SetLocalRotation(gate.LocalRotation.ToQuaternion());
+        if (auto* detection = copy->GetComponent<DetectionGate>())
+            detection->SetBoxColliderSize(gate.LocalScale.ToVector3());
+    }
+
+    std::vector<Vector3> anchors;
+    anchors.reserve(track.BezierLapPoints.size());
+    for (const auto& point : track.BezierLapPoints) anchors.push_back(point.ToVector3());
+    auto path = std::make_shared<const BezierPath>(anchors);
+    if (path->IsEmpty()) {
+        if (!anchors.empty())
+            Log::Warning(
+                "TrackGeneratorController :: InstantiateTrackObjects :: the racing line's points make no "
+                "line");
+        _racingLinePath.reset();
+        SetLineRendererVisiblity(false);
+    } else {
+        _racingLinePath = std::move(path);
+        SetLineRendererVisiblity(true);
+        SyncLineRendererWithBezierPath();
+    }
+
+    OnTrackGenerated.Invoke();
+    std::function<void()> callback = std::move(_callback);
+    _callback = {};
+    _onFailed = {};
+    if (callback) callback();
+}
+
+void TrackGeneratorController::SyncLineRendererWithBezierPath() {
+    LineRenderer* line = GetLineRenderer();
+    if (!line || !_racingLinePath) return;
+    const double points = std::floor(static_cast<double>(_racingLinePath->Length()) / LINE_POINT_SPACING);
+    int count = static_cast<int>(std::min(points, static_cast<double>(MAX_LINE_POSITIONS - 1)));
+    if (points > MAX_LINE_POSITIONS - 1)
+        Log::Warning(
+            "TrackGeneratorController :: SyncLineRendererWithBezierPath :: the racing line is cut short");
+    _linePositions.resize(static_cast<size_t>(count) + 1);
+    for (int i = 0; i < count; ++i)
+        _linePositions[static_cast<size_t>(i)] =
+            _racingLinePath->GetPointAtDistance(static_cast<float>(i) * LINE_POINT_SPACING);
+    _linePositions.back() = _linePositions.front();
+    line->SetPositionCount(count + 1);
+    line->SetPositions(_linePositions);
+}
+
+void TrackGeneratorController::SetLineRendererVisiblity(bool visible) {
+    LineRenderer* line = GetLineRenderer();
+    if (!line) return;
+    SettingsManager* settings = SettingsManager::Instance();
+    const int assistance = settings ? settings->GeneralSettings().LineAssistance : 1;
+    line->SetEnabled(visible && assistance != 0);
+}
+
+void TrackGeneratorController::DestroyTrack(bool) {
+    if (!_trackData) {
+        Log::Error(
+            "TrackGeneratorController :: DestroyTrack :: Can't destroy track, because it hasn't been loaded "
+            "yet!");
+        // A track still loading would otherwise stand up afterwards, with its map gone.
+        if (IsLoading()) {
+            ++_loadGeneration;
+            _callback = {};
+            _onFailed = {};
+        }
+        return;
+    }
+    OnTrackPreDestroyed.Invoke();
+    for (Transform* parent : {_transformVisualParent.Get(), _transformDetectorParent.Get()}) {
+        if (!parent) continue;
+        for (int i = parent->ChildCount() - 1; i >= 0; --i) Destroy(parent->GetChild(i)->GetGameObject());
+    }
+    _trackData.reset();
+    _racingLinePath.reset();
+    SetLineRendererVisiblity(false);
+    OnTrackDestroyed.Invoke();
+}
+
+void TrackGeneratorController::ResetDronePosition() {
+    if (!_trackData) {
+        Log::Warning("TrackGeneratorController :: ResetDronePosition :: no track is loaded");
+        return;
+    }
+    SpawnDroneManager* spawner = SpawnDroneManager::Instance();
+    if (!spawner) return;
+    spawner->SetDronePosition(_trackData->DronePosition.ToVector3(),
+                              _trackData->DroneRotation.ToQuaternion());
+}
+
+}  // namespace nimbrel

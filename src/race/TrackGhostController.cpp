@@ -1,0 +1,248 @@
+#include "race/TrackGhostController.h"
+
+#include "core/ApplicationManager.h"
+#include "core/NimbrelPaths.h"
+#include "drone/SpawnDroneManager.h"
+#include "engine/core/Log.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/scene/GameObject.h"
+#include "race/GhostClock.h"
+#include "race/GhostPlaybackController.h"
+#include "race/GhostShared.h"
+#include "race/RaceFiles.h"
+#include "race/TrackGeneratorController.h"
+#include "race/TrackLapController.h"
+#include "race/TrackManager.h"
+
+namespace nimbrel {
+
+GhostData TrackGhostController::WithNewLap(const GhostData& stored, GhostDataPerLap lap) {
+    GhostData result;
+    result.Data.reserve(AMOUNT_OF_PARALEL_GHOST_PLAYING);
+    result.Data.push_back(std::move(lap));
+    for (const GhostDataPerLap& old : stored.Data) {
+        if (result.Data.size() >= static_cast<size_t>(AMOUNT_OF_PARALEL_GHOST_PLAYING)) break;
+        result.Data.push_back(old);
+    }
+    return result;
+}
+
+void TrackGhostController::SetControllers(TrackGeneratorController* generator, TrackLapController* lap) {
+    _trackGeneratorController = generator;
+    _trackLapController = lap;
+}
+
+void TrackGhostController::SetTemplates(std::string emptyPoolObject, std::string ghostDrone) {
+    _prefabEmptyPoolObject = std::move(emptyPoolObject);
+    _prefabGhostDrone = std::move(ghostDrone);
+    InitializePool();
+}
+
+void TrackGhostController::SetClock(std::shared_ptr<const GhostClock> clock) {
+    _clock = std::make_shared<PausableGhostClock>(std::move(clock));
+}
+
+void TrackGhostController::Awake() {
+    _currentPlaybacking.clear();
+    _pose = std::make_shared<GhostPoseSnapshot>();
+    if (!_clock) SetClock(GhostClock::Steady());
+    InitializePool();
+}
+
+void TrackGhostController::InitializePool() {
+    if (_prefabEmptyPoolObject.empty() || _poolOfRecorders.IsInitialized()) return;
+    _poolOfRecorders.Init(_prefabEmptyPoolObject, GetTransform(), POOL_COUNT_OF_RECORDERS);
+    _poolOfPlaybacks.Init(_prefabEmptyPoolObject, GetTransform(), POOL_COUNT_OF_PLAYBACKS);
+}
+
+std::shared_ptr<const GhostData> TrackGhostController::StoredLaps() const {
+    std::lock_guard lock(_store->Lock);
+    return _store->Laps;
+}
+
+void TrackGhostController::Subscribe(bool subscribe) {
+    auto toggle = [subscribe](auto& event, auto* target, auto method) {
+        if (subscribe)
+            event.Add(target, method);
+        else
+            event.Remove(target, method);
+    };
+    toggle(SpawnDroneManager::OnDroneCreated, this, &TrackGhostController::OnDroneCreatedCallback);
+    toggle(SpawnDroneManager::OnDroneDestroyed, this, &TrackGhostController::OnDroneDestroyedCallback);
+    toggle(TrackGeneratorController::OnTrackGenerated, this, &TrackGhostController::OnTrackGeneratedCallback);
+    toggle(TrackGeneratorController::OnTrackDestroyed, this, &TrackGhostController::OnTrackDestroyedCallback);
+    toggle(ApplicationManager::OnGamePaused, this, &TrackGhostController::OnGamePaused);
+    toggle(ApplicationManager::OnGameUnaused, this, &TrackGhostController::OnGameUnpaused);
+    if (subscribe) _subscribedLap = static_cast<TrackLapController*>(_trackLapController.Get());
+    if (TrackLapController* lap = _subscribedLap) {
+        toggle(lap->OnLapStarted, this, &TrackGhostController::OnLapStartedCallback);
+        toggle(lap->OnLapFinished, this, &TrackGhostController::OnLapFinishedCallback);
+        toggle(lap->OnRaceRestarted, this, &TrackGhostController::OnRaceRestartedCallback);
+    }
+    if (!subscribe) _subscribedLap = nullptr;
+}
+
+void TrackGhostController::OnEnable() {
+    Subscribe(true);
+    OnDroneCreatedCallback();
+}
+
+void TrackGhostController::OnDisable() {
+    if (_subscribedLap && !_trackLapController.Get()) _subscribedLap = nullptr;
+    Subscribe(false);
+    InterruptCurrentRecordingObject();
+    StopCurrentPlaybackObject();
+}
+
+void TrackGhostController::OnDroneCreatedCallback() {
+    SpawnDroneManager* spawner = SpawnDroneManager::Instance();
+    GameObject* drone = spawner ? spawner->DroneInstance() : nullptr;
+    _rigidbodyDrone = drone ? drone->GetComponent<Rigidbody>() : nullptr;
+}
+
+void TrackGhostController::OnDroneDestroyedCallback() {
+    _rigidbodyDrone = nullptr;
+}
+
+void TrackGhostController::FixedUpdate() {
+    auto* body = static_cast<Rigidbody*>(_rigidbodyDrone.Get());
+    if (!body) return;
+    const Vector3 position = body->Position();
+    const Quaternion rotation = body->Rotation();
+    std::lock_guard lock(_pose->Lock);
+    _pose->Position = position;
+    _pose->Rotation = rotation;
+}
+
+void TrackGhostController::OnGamePaused() {
+    if (_clock) _clock->Pause();
+}
+
+void TrackGhostController::OnGameUnpaused() {
+    if (_clock) _clock->Resume();
+}
+
+void TrackGhostController::OnTrackGeneratedCallback() {
+    TrackManager* tracks = TrackManager::Instance();
+    if (!tracks) return;
+    const unsigned generation = ++_generation;
+    const std::string path =
+        NimbrelPaths::GetGhostFileForMapAndTrack(tracks->Map().BuildSceneName, tracks->TrackName());
+    std::shared_ptr<Store> store = _store;
+    _files.Enqueue([store, path, generation] {
+        auto laps = std::make_shared<const GhostData>(RaceFiles::ReadGhosts(path));
+        std::lock_guard lock(store->Lock);
+        // A track torn down (or replaced) meanwhile has no use for this list.
+        if (store->Generation != generation) return;
+        store->Laps = std::move(laps);
+    });
+    std::lock_guard lock(_store->Lock);
+    _store->Generation = generation;
+    _store->Laps.reset();
+}
+
+void TrackGhostController::OnTrackDestroyedCallback() {
+    InterruptCurrentRecordingObject();
+    StopCurrentPlaybackObject();
+    std::lock_guard lock(_store->Lock);
+    ++_store->Generation;
+    _store->Laps.reset();
+}
+
+void TrackGhostController::OnLapStartedCallback() {
+    TrackManager* tracks = TrackManager::Instance();
+    GameObject* recorderObject = _poolOfRecorders.GetObject();
+    if (recorderObject && tracks) {
+        auto* recorder = recorderObject->GetComponent<GhostRecorderController>();
+        if (!recorder) {
+            recorderObject->SetName(POOL_OBJECT_RECORDER_NAME);
+            recorder = recorderObject->AddComponent<GhostRecorderController>();
+        }
+        recorder->SetTrackGhostController(this);
+        _currentRecording = recorder;
+        const std::string& scene = tracks->Map().BuildSceneName;
+        recorder->StartRecording(
+            _pose, _clock,
+            {NimbrelPaths::GetGhostDirectoryForMap(scene),
+             NimbrelPaths::GetGhostFileForMapAndTrack(scene, tracks->TrackName()), _generation});
+    }
+    // The list as published right now; a lap saved later is replayed from the next lap start on.
+    std::shared_ptr<const GhostData> laps = StoredLaps();
+    if (!laps) return;
+    for (size_t i = 0; i < laps->Data.size(); ++i) {
+        GameObject* playbackObject = _poolOfPlaybacks.GetObject();
+        if (!playbackObject) break;
+        auto* playback = playbackObject->GetComponent<GhostPlaybackController>();
+        if (!playback) {
+            playbackObject->SetName(POOL_OBJECT_PLAYBACK_NAME);
+            playback = playbackObject->AddComponent<GhostPlaybackController>();
+        }
+        playback->SetTrackGhostController(this);
+        playback->SetClock(_clock);
+        playback->SetGhostTemplate(_prefabGhostDrone);
+        // Shares the published list rather than copying ten thousand samples on the frame loop.
+        playback->PlayPlayback(std::shared_ptr<const GhostDataPerLap>(laps, &laps->Data[i]),
+                               GetNextTrailColor());
+        _currentPlaybacking.push_back(playback);
+    }
+}
+
+void TrackGhostController::OnLapFinishedCallback(float) {
+    StopCurrentRecordingObject();
+    StopCurrentPlaybackObject();
+}
+
+void TrackGhostController::OnRaceRestartedCallback() {
+    InterruptCurrentRecordingObject();
+    StopCurrentPlaybackObject();
+}
+
+void TrackGhostController::SaveRecording(GhostRecorderController* recorder, GhostDataPerLap lap,
+                                         const GhostRecorderController::Destination& destination) {
+    std::shared_ptr<Store> store = _store;
+    // Queued behind any save still running: the two never interleave and neither lap is lost. The merge
+    // reads the file of the lap's own track, which every earlier save of it has already reached.
+    _files.Enqueue([store, destination, lap = std::move(lap)]() mutable {
+        GhostData saved = WithNewLap(RaceFiles::ReadGhosts(destination.Path), std::move(lap));
+        RaceFiles::WriteGhosts(destination.Directory, destination.Path, saved);
+        std::lock_guard lock(store->Lock);
+        if (store->Generation == destination.Generation)
+            store->Laps = std::make_shared<const GhostData>(std::move(saved));
+    });
+    if (recorder) ReleasePoolObject(recorder->GetGameObject());
+    if (recorder == _currentRecording) _currentRecording = nullptr;
+}
+
+void TrackGhostController::ReleasePoolObject(GameObject* poolObjectToRelease) {
+    _poolOfRecorders.ReleaseObject(poolObjectToRelease);
+    _poolOfPlaybacks.ReleaseObject(poolObjectToRelease);
+}
+
+void TrackGhostController::ReleasePlaybackObject(GameObject* playbackPoolObject) {
+    ReleasePoolObject(playbackPoolObject);
+}
+
+Color TrackGhostController::GetNextTrailColor() {
+    if (_trailColors.empty()) return Color::White();
+    ++_trailColourIterator;
+    if (_trailColourIterator >= static_cast<int>(_trailColors.size())) _trailColourIterator = 0;
+    return _trailColors[static_cast<size_t>(_trailColourIterator)];
+}
+
+void TrackGhostController::InterruptCurrentRecordingObject() {
+    if (!_currentRecording) return;
+    _currentRecording->InterruptRecording();
+    ReleasePoolObject(_currentRecording->GetGameObject());
+    _currentRecording = nullptr;
+}
+
+void TrackGhostController::StopCurrentRecordingObject() {
+    if (_currentRecording) _currentRecording->StopRecording();
+}
+
+void TrackGhostController::StopCurrentPlaybackObject() {
+    for (GhostPlaybackController* playback : _currentPlaybacking) playback->StopPlayback();
+    _currentPlaybacking.clear();
+}
+
+}  // namespace nimbrel

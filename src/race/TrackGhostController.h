@@ -1,0 +1,112 @@
+#pragma once
+// Ghost laps of the loaded race track: every lap flown is recorded and saved at the front of the track's
+// ghost file, which keeps the five newest; at each lap start every stored lap is replayed as a coloured
+// ghost drone. The file is read and written on one worker, one job after another, so a load never reads a
+// half-written file and two saves never interleave; a lap is saved to the track it was flown on, whatever
+// track is loaded by the time its save runs.
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "core/ObjectPool.h"
+#include "engine/render/Color.h"
+#include "engine/scene/Component.h"
+#include "race/GhostData.h"
+#include "race/GhostRecorderController.h"
+#include "race/SerialWorker.h"
+
+namespace nimbrel {
+
+class GhostClock;
+class GhostPlaybackController;
+class PausableGhostClock;
+class Rigidbody;
+class TrackGeneratorController;
+class TrackLapController;
+struct GhostPoseSnapshot;
+
+class TrackGhostController : public Component {
+public:
+    static constexpr int AMOUNT_OF_PARALEL_GHOST_PLAYING = 5;
+    static constexpr int POOL_COUNT_OF_RECORDERS = 3;
+    static constexpr int POOL_COUNT_OF_PLAYBACKS = 10;
+    static constexpr const char* POOL_OBJECT_RECORDER_NAME = "Ghost Recorder Controller";
+    static constexpr const char* POOL_OBJECT_PLAYBACK_NAME = "Ghost Playback Controller";
+
+    // Builds a ghost file's new list: the new lap first, then the stored laps, five at most.
+    static GhostData WithNewLap(const GhostData& stored, GhostDataPerLap lap);
+
+    void SaveRecording(GhostRecorderController* recorder, GhostDataPerLap lap,
+                       const GhostRecorderController::Destination& destination);
+    void ReleasePoolObject(GameObject* poolObjectToRelease);
+    void ReleasePlaybackObject(GameObject* playbackPoolObject);
+    Color GetNextTrailColor();
+    void InterruptCurrentRecordingObject();
+    void StopCurrentRecordingObject();
+    void StopCurrentPlaybackObject();
+
+    // The stored laps of the loaded track, or none before they are loaded and after the track is gone.
+    std::shared_ptr<const GhostData> StoredLaps() const;
+    const std::vector<GhostPlaybackController*>& CurrentPlaybacks() const { return _currentPlaybacking; }
+    GhostRecorderController* CurrentRecording() const { return _currentRecording; }
+    // True while a load or save of a ghost file is queued or running.
+    bool IsBusyWithFiles() const { return _files.IsBusy(); }
+    void WaitForFiles() { _files.Wait(); }
+
+    // Scene configuration.
+    void SetControllers(TrackGeneratorController* generator, TrackLapController* lap);
+    void SetTemplates(std::string emptyPoolObject, std::string ghostDrone);
+    void SetTrailColors(std::vector<Color> colours) { _trailColors = std::move(colours); }
+    // The clock recordings and replays run on (the machine's by default); pauses are taken out of it.
+    void SetClock(std::shared_ptr<const GhostClock> clock);
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void FixedUpdate() override;
+
+private:
+    struct Store {
+        std::mutex Lock;
+        std::shared_ptr<const GhostData> Laps;
+        // Which track generation the published laps belong to.
+        unsigned Generation = 0;
+    };
+
+    void InitializePool();
+    void OnDroneCreatedCallback();
+    void OnDroneDestroyedCallback();
+    void OnLapStartedCallback();
+    void OnLapFinishedCallback(float lapTime);
+    void OnRaceRestartedCallback();
+    void OnTrackGeneratedCallback();
+    void OnTrackDestroyedCallback();
+    void OnGamePaused();
+    void OnGameUnpaused();
+    void Subscribe(bool subscribe);
+
+    std::vector<Color> _trailColors{{0.2f, 0.9f, 1.0f, 0.6f},
+                                    {1.0f, 0.3f, 0.9f, 0.6f},
+                                    {1.0f, 0.9f, 0.2f, 0.6f},
+                                    {1.0f, 0.55f, 0.1f, 0.6f},
+                                    {1.0f, 1.0f, 1.0f, 0.6f}};
+    std::string _prefabEmptyPoolObject;
+    std::string _prefabGhostDrone;
+    Ref<Component> _trackGeneratorController;
+    Ref<Component> _trackLapController;
+    TrackLapController* _subscribedLap = nullptr;
+    GhostRecorderController* _currentRecording = nullptr;
+    std::vector<GhostPlaybackController*> _currentPlaybacking;
+    std::shared_ptr<Store> _store = std::make_shared<Store>();
+    std::shared_ptr<GhostPoseSnapshot> _pose;
+    ObjectPool _poolOfRecorders;
+    ObjectPool _poolOfPlaybacks;
+    Ref<Component> _rigidbodyDrone;
+    std::shared_ptr<PausableGhostClock> _clock;
+    SerialWorker _files;
+    int _trailColourIterator = -1;
+    unsigned _generation = 0;
+};
+
+}  // namespace nimbrel

@@ -1,0 +1,120 @@
+#include "race/TrackHighscoreController.h"
+
+#include <algorithm>
+
+#include "core/NimbrelPaths.h"
+#include "engine/core/Log.h"
+#include "race/RaceFiles.h"
+#include "race/TrackGeneratorController.h"
+#include "race/TrackLapController.h"
+#include "race/TrackManager.h"
+
+namespace nimbrel {
+
+TrackHighscoreController::Placing TrackHighscoreController::Classify(const std::vector<float>& times,
+                                                                     float time) {
+    if (times.empty()) return Placing::NEW_BEST_TIME;
+    for (size_t i = 0; i < times.size(); ++i)
+        if (time < times[i]) return i == 0 ? Placing::NEW_BEST_TIME : Placing::TOP_PICK_TIME;
+    return times.size() < static_cast<size_t>(KEEP_RECORD_COUNT) ? Placing::TOP_PICK_TIME
+                                                                 : Placing::NO_HIGHSCORE;
+}
+
+void TrackHighscoreController::Insert(std::vector<float>& times, float time) {
+    times.push_back(time);
+    std::sort(times.begin(), times.end());
+    if (times.size() > static_cast<size_t>(KEEP_RECORD_COUNT)) times.resize(KEEP_RECORD_COUNT);
+}
+
+void TrackHighscoreController::SetControllers(TrackGeneratorController* generator, TrackLapController* lap) {
+    _trackGeneratorController = generator;
+    _trackLapController = lap;
+}
+
+void TrackHighscoreController::OnEnable() {
+    TrackGeneratorController::OnTrackGenerated.Add(this, &TrackHighscoreController::OnTrackGeneratedCallback);
+    TrackGeneratorController::OnTrackDestroyed.Add(this, &TrackHighscoreController::OnTrackDestroyedCallback);
+    _subscribedLap = static_cast<TrackLapController*>(_trackLapController.Get());
+    if (_subscribedLap)
+        _subscribedLap->OnRaceFinished.Add(this, &TrackHighscoreController::OnRaceFinishedCallback);
+}
+
+void TrackHighscoreController::OnDisable() {
+    TrackGeneratorController::OnTrackGenerated.Remove(this,
+                                                      &TrackHighscoreController::OnTrackGeneratedCallback);
+    TrackGeneratorController::OnTrackDestroyed.Remove(this,
+                                                      &TrackHighscoreController::OnTrackDestroyedCallback);
+    if (_subscribedLap && _trackLapController.Get())
+        _subscribedLap->OnRaceFinished.Remove(this, &TrackHighscoreController::OnRaceFinishedCallback);
+    _subscribedLap = nullptr;
+}
+
+void TrackHighscoreController::OnTrackGeneratedCallback() {
+    TrackManager* tracks = TrackManager::Instance();
+    if (!tracks) return;
+    const std::string path =
+        NimbrelPaths::GetHighscoreFileForMapAndTrack(tracks->Map().BuildSceneName, tracks->TrackName());
+    if (_loadRoutine.IsRunning() || _threadLoadTrackHighscore.IsRunning()) {
+        Log::Error("This should not have happened...repot to dev team!");
+        return;
+    }
+    auto job = std::make_shared<LoadJob>();
+    job->Path = path;
+    _threadLoadTrackHighscore.Join();
+    const bool started = _threadLoadTrackHighscore.Start([job] {
+        struct ClearHandle {
+            LoadJob& Job;
+            ~ClearHandle() { Job.Running.store(false, std::memory_order_release); }
+        } clear{*job};
+        job->Data = RaceFiles::ReadHighscores(job->Path);
+    });
+    if (!started) job->Running = false;
+    _loadRoutine = StartRoutine(WaitForLoadThreadCoroutine(job));
+}
+
+Routine TrackHighscoreController::WaitForLoadThreadCoroutine(std::shared_ptr<LoadJob> job) {
+    // Never in the frame of OnTrackGenerated itself, and one frame after the worker is seen done.
+    do {
+        co_await NextFrame();
+    } while (job->Running.load(std::memory_order_acquire));
+    _threadLoadTrackHighscore.Join();
+    co_await NextFrame();
+    _highscoreData = std::move(job->Data);
+    _loadRoutine.Reset();
+    OnHighscoreDataLoaded.Invoke(_highscoreData);
+}
+
+void TrackHighscoreController::OnRaceFinishedCallback() {
+    auto* lap = static_cast<TrackLapController*>(_trackLapController.Get());
+    const float t = lap ? lap->CurrentStopwatchTime() : 0.0f;
+    switch (Classify(_highscoreData.TrackTimes, t)) {
+        case Placing::NEW_BEST_TIME:
+            OnNewBestTime.Invoke(t);
+            UpdateHighscoreDataObject(t);
+            break;
+        case Placing::TOP_PICK_TIME:
+            OnTopPickTime.Invoke(t);
+            UpdateHighscoreDataObject(t);
+            break;
+        case Placing::NO_HIGHSCORE:
+            OnNoHighscore.Invoke(t);
+            break;
+    }
+}
+
+void TrackHighscoreController::UpdateHighscoreDataObject(float trackTime) {
+    Insert(_highscoreData.TrackTimes, trackTime);
+    TrackManager* tracks = TrackManager::Instance();
+    if (!tracks) return;
+    // The paths and the list are fixed now: a save still running when the pilot changes track writes the
+    // track the race was flown on.
+    const std::string& scene = tracks->Map().BuildSceneName;
+    std::string directory = NimbrelPaths::GetHighscoreDirectoryForMap(scene);
+    std::string path = NimbrelPaths::GetHighscoreFileForMapAndTrack(scene, tracks->TrackName());
+    // A save asked for while one runs waits for it on the same worker, so the file ends with this list.
+    _saver.Enqueue([directory = std::move(directory), path = std::move(path), data = _highscoreData] {
+        RaceFiles::WriteHighscores(directory, path, data);
+    });
+}
+
+}  // namespace nimbrel

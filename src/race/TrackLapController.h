@@ -1,0 +1,68 @@
+#pragma once
+// Lap timing on race tracks: keeps the track's timing gates in flying order with exactly one active, turns
+// their passes into race start, lap, finish and restart events, and times the race and the current lap on
+// two stopwatches that stop while the game is paused. Free-flight and training tracks have no lap logic.
+#include <vector>
+
+#include "engine/core/Event.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Object.h"
+#include "race/RaceStopwatch.h"
+
+namespace nimbrel {
+
+class DetectionGate;
+class TrackGeneratorController;
+
+class TrackLapController : public Component {
+public:
+    Event<> OnRaceStarted;
+    Event<> OnLapStarted;
+    Event<float> OnLapFinished;
+    // Raised while the race stopwatch still holds the final time.
+    Event<> OnRaceFinished;
+    Event<> OnRaceRestarted;
+    // (previous gate, new active gate)
+    static inline Event<DetectionGate*, DetectionGate*> OnGateActivated;
+
+    // Puts the race back to its start: no race, the first gate active.
+    void ResetLapCounter();
+    int LapIterator() const { return _lapIterator; }
+    // The running race's time in seconds, 0 when no race runs.
+    float CurrentStopwatchTime() const { return _raceRunning ? _stopwatchRace.ElapsedSeconds() : 0.0f; }
+    bool IsRaceRunning() const { return _raceRunning; }
+    DetectionGate* CurrentlyActive() const { return _currentlyActive; }
+    const std::vector<DetectionGate*>& DetectionGates() const { return _detectionGates; }
+
+    void SetTrackGeneratorController(TrackGeneratorController* generator);
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    bool IsRaceTrack() const;
+    void OnTrackGeneratedCallback();
+    void OnTrackPreDestroyedCallback();
+    void OnGamePaused();
+    void OnGameUnpaused();
+    void OnGatePassedCallback(DetectionGate* detectionGate);
+    void ActivateNextGateDetector();
+    void StartRaceTimer();
+    void StartLapTimer();
+    void LapFinished();
+    void StopRaceTimer(bool raiseEvent);
+    void ForgetGates();
+
+    Ref<TrackGeneratorController> _trackGeneratorController;
+    DetectionGate* _firstDetectionGate = nullptr;
+    DetectionGate* _lastDetectionGate = nullptr;
+    DetectionGate* _currentlyActive = nullptr;
+    int _gateIterator = -1;
+    int _lapIterator = 0;
+    std::vector<DetectionGate*> _detectionGates;
+    RaceStopwatch _stopwatchRace;
+    bool _raceRunning = false;
+    RaceStopwatch _stopwatchLap;
+};
+
+}  // namespace nimbrel

@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <random>
+
+#include "content/Content.h"
+#include "content/ContentNames.h"
+#include "core/MenuUIManager.h"
+#include "core/SimDataDownloader.h"
+#include "datapack/DataPacker.h"
+#include "engine/core/Threads.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputSystem.h"
+#include "engine/io/AppPaths.h"
+#include "engine/localization/TableLocalization.h"
+#include "engine/render/RenderFixture.h"
+#include "engine/video/VideoPlayer.h"
+#include "screens/SplashScreenController.h"
+#include "support/TestDataServer.h"
+
+namespace nimbrel::testing {
+namespace {
+
+// What the player sees from a fresh start: the splash with its video and blinking label once the data is in,
+// then the main menu it leads to.
+TEST(StartUpRender, TheSplashAndTheMainMenuItLeadsTo) {
+    std::random_device rd;
+    const std::filesystem::path home =
+        std::filesystem::temp_directory_path() / ("nimbrel-start-" + std::to_string(rd()));
+    std::filesystem::create_directories(home / "files");
+    SetPersistentDataPathOverride((home / "files").string());
+    TestDataServer server;
+    ASSERT_TRUE(server.Started);
+    std::string error;
+    ASSERT_TRUE(tools::DataPacker::Pack(std::string(NIMBREL_SOURCE_DIR) + "/data/SimData",
+                                        server.Path("Nimbrel/Mobile/SimData.zip"), error));
+    server.Put("Nimbrel/Mobile/SimDataVersion.txt", "1");
+    SimDataDownloader::SetServerOverride(server.Url("Nimbrel/Mobile/SimDataVersion.txt"),
+                                         server.Url("Nimbrel/Mobile/SimData.zip"), TestDataServer::Options());
+    {
+        auto engine = std::make_unique<Engine>();
+        std::unique_ptr<Window> window = OpenTestWindow(1200, 540);
+        ASSERT_NE(window, nullptr);
+        InstallLocalizationTables();
+        Input::SetPhysicalControllersIgnored(true);
+        RegisterContent();
+        SceneManager::LoadSceneAsync(SceneNames::SPLASH);
+        auto run = [&](const std::function<bool()>& done, int limit) {
+            for (int i = 0; i < limit && !done(); ++i) {
+                engine->Step(1.0f / 60.0f);
+                SleepMilliseconds(1);
+            }
+            return done();
+        };
+        SplashScreenController* controller = nullptr;
+        ASSERT_TRUE(
+            run([&] { return (controller = FindObjectOfType<SplashScreenController>()) != nullptr; }, 5));
+        ASSERT_TRUE(run([&] { return controller->IsFilesVerified(); }, 3000));
+        MenuUIManager* menu = MenuUIManager::Instance();
+        VideoPlayer* video = FindObjectOfType<VideoPlayer>();
+        ASSERT_TRUE(video->IsPlaying()) << "the splash is still showing its video";
+        // Into the blink, still before the clip's end.
+        run([&] { return video->PlaybackTime() > 2.5; }, 400);
+        EXPECT_EQ(menu->CurrentMenuUIState(), MenuUIState::START_SPLASH_SCREEN);
+        RenderSystem& renderer = engine->GetSystem<RenderSystem>();
+        // The screen buffer follows the applied video settings from the next frame on.
+        engine->Step(1.0f / 60.0f);
+        auto splash = renderer.Capture();
+        splash->WritePng(std::string(NIMBREL_TEST_ARTIFACTS) + "/render/StartUp.Splash.png");
+
+        Input::System().SimulateKey(KeyCode::SPACE, true);
+        engine->Step(1.0f / 60.0f);
+        Input::System().SimulateKey(KeyCode::SPACE, false);
+        EXPECT_EQ(menu->CurrentMenuUIState(), MenuUIState::MAIN_MENU_SCREEN);
+        ASSERT_TRUE(run([&] { return !SceneManager::GetSceneByName(SceneNames::SPLASH); }, 300));
+        engine->Step(1.0f / 60.0f);
+        auto mainMenu = renderer.Capture();
+        mainMenu->WritePng(std::string(NIMBREL_TEST_ARTIFACTS) + "/render/StartUp.MainMenu.png");
+
+        // The two pictures differ: the splash has gone.
+        int differing = 0;
+        for (int y = 0; y < splash->Height(); y += 8)
+            for (int x = 0; x < splash->Width(); x += 8) {
+                Color32 a = splash->GetPixel32(x, y), b = mainMenu->GetPixel32(x, y);
+                differing += a.r != b.r || a.g != b.g || a.b != b.b;
+            }
+        EXPECT_GT(differing, splash->Width() * splash->Height() / 64 / 2);
+        engine.reset();
+        window.reset();
+    }
+    SimDataDownloader::ClearServerOverride();
+    SetPersistentDataPathOverride("");
+    std::error_code ignored;
+    std::filesystem::remove_all(home, ignored);
+}
+
+}  // namespace
+}  // namespace nimbrel::testing

@@ -1,0 +1,216 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+
+#include "content/Content.h"
+#include "content/ContentNames.h"
+#include "core/DataRootFixture.h"
+#include "core/MenuUIManager.h"
+#include "core/SimDataDownloader.h"
+#include "datapack/DataPacker.h"
+#include "engine/core/Threads.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputSystem.h"
+#include "engine/localization/LocalizationManager.h"
+#include "engine/localization/TableLocalization.h"
+#include "engine/render/RenderFixture.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UISystem.h"
+#include "engine/video/VideoPlayer.h"
+#include "screens/SplashScreenController.h"
+#include "support/TestDataServer.h"
+#include "support/ZipWriter.h"
+#include "widgets/MessageWindow.h"
+#include "widgets/MessageWindowManager.h"
+
+using namespace nimbrel;
+using namespace nimbrel::testing;
+namespace fs = std::filesystem;
+using S = MenuUIState;
+
+namespace {
+
+constexpr const char* VERSION_PATH = "Nimbrel/Mobile/SimDataVersion.txt";
+constexpr const char* PACKAGE_PATH = "Nimbrel/Mobile/SimData.zip";
+
+std::string English(const char* term) {
+    return LocalizationManager::Translate(term);
+}
+
+// The application's own start: the splash scene against a data server of the test's own, serving the data
+// package the build publishes.
+class StartUpTest : public DataRootTest {
+protected:
+    void SetUp() override {
+        DataRootTest::SetUp();
+        InstallLocalizationTables();
+        Input::SetPhysicalControllersIgnored(true);
+        UISystem::Get().SetScreenSize({2400, 1080});
+        ASSERT_TRUE(Server.Started);
+        std::string error;
+        ASSERT_TRUE(tools::DataPacker::Pack(std::string(NIMBREL_SOURCE_DIR) + "/data/SimData",
+                                            Server.Path(PACKAGE_PATH), error))
+            << error;
+        Server.Put(VERSION_PATH, "5");
+        UseServer(Server.Url(VERSION_PATH), Server.Url(PACKAGE_PATH));
+        RegisterContent();
+    }
+    void TearDown() override {
+        SimDataDownloader::ClearServerOverride();
+        DataRootTest::TearDown();
+    }
+    static void UseServer(const std::string& versionUrl, const std::string& packageUrl) {
+        SimDataDownloader::SetServerOverride(versionUrl, packageUrl, TestDataServer::Options());
+    }
+
+    // Loads the splash scene; the video is held so that only the test decides when it ends.
+    void Launch() {
+        SceneManager::LoadSceneAsync(SceneNames::SPLASH);
+        Frames(2);
+        Menu = MenuUIManager::Instance();
+        Controller = FindObjectOfType<SplashScreenController>();
+        Video = FindObjectOfType<VideoPlayer>();
+        ASSERT_NE(Menu, nullptr);
+        ASSERT_NE(Controller, nullptr);
+        ASSERT_NE(Video, nullptr);
+        Video->Stop();
+        Progress = FindText("Loading Progress");
+        AnyKey = FindText("Any Key");
+        ASSERT_NE(Progress, nullptr);
+        ASSERT_NE(AnyKey, nullptr);
+    }
+    static Text* FindText(const char* name) {
+        for (Text* text : FindObjectsOfType<Text>(true))
+            if (text->GetGameObject()->Name() == name) return text;
+        return nullptr;
+    }
+    // Frames until the condition holds; the pauses let the download and unpack workers get on.
+    void RunUntil(const std::function<bool()>& done, int limit = 3000) {
+        for (int i = 0; i < limit && !done(); ++i) {
+            Frames(1);
+            SleepMilliseconds(1);
+        }
+        ASSERT_TRUE(done());
+    }
+    void PressKey(KeyCode key) {
+        Input::System().SimulateKey(key, true);
+        Frames(1);
+        Input::System().SimulateKey(key, false);
+    }
+    bool SplashLoaded() const { return SceneManager::GetSceneByName(SceneNames::SPLASH) != nullptr; }
+
+    TestDataServer Server;
+    MenuUIManager* Menu = nullptr;
+    SplashScreenController* Controller = nullptr;
+    VideoPlayer* Video = nullptr;
+    Text* Progress = nullptr;
+    Text* AnyKey = nullptr;
+};
+
+TEST_F(StartUpTest, AFreshDataFolderIsDownloadedVerifiedAndLeftForTheMainMenuOnAKey) {
+    Launch();
+    std::vector<std::string> steps;
+    RunUntil([&] {
+        if (Progress->GetGameObject()->ActiveSelf() && (steps.empty() || steps.back() != Progress->GetText()))
+            steps.push_back(Progress->GetText());
+        return Controller->IsFilesVerified();
+    });
+    EXPECT_EQ(steps, (std::vector<std::string>{English("Splash Screen/Downloading Sim Data"),
+                                               English("Splash Screen/Initializing Background"),
+                                               English("Splash Screen/Initializing Menu"),
+                                               English("Splash Screen/Generating Buttons"),
+                                               English("Splash Screen/Verifying Data")}));
+    // The package is installed and the store wrote the user's files into it.
+    EXPECT_TRUE(DataExists("QuadAssembler.txt"));
+    EXPECT_TRUE(DataExists("Settings/GeneralSettings.json"));
+    EXPECT_EQ(ReadBytes(Folder() + "/SimDataVersion.txt"), "5");
+    EXPECT_TRUE(SceneManager::GetSceneByName(SceneNames::BACKGROUND));
+    EXPECT_TRUE(SceneManager::GetSceneByName(SceneNames::MENU));
+
+    // Verified, the video still running, nobody pressing: the splash waits with its blinking label.
+    EXPECT_FALSE(Progress->GetGameObject()->ActiveSelf());
+    EXPECT_EQ(GameObject::Find("Loading Animation"), nullptr) << "hidden";
+    ASSERT_TRUE(AnyKey->GetGameObject()->ActiveSelf());
+    EXPECT_EQ(AnyKey->GetText(), English("Splash Screen/Touch The Screen"));
+    float lowest = 1, highest = 0;
+    for (int i = 0; i < 120; ++i) {
+        Frames(1);
+        lowest = std::min(lowest, AnyKey->GetColor().a);
+        highest = std::max(highest, AnyKey->GetColor().a);
+    }
+    EXPECT_GT(highest - lowest, 0.3f) << "the label blinks";
+    EXPECT_EQ(Menu->CurrentMenuUIState(), S::START_SPLASH_SCREEN);
+
+    PressKey(KeyCode::SPACE);
+    EXPECT_EQ(Menu->CurrentMenuUIState(), S::MAIN_MENU_SCREEN);
+    // The splash scene goes once its screen has faded out, and the managers it brought stay.
+    EXPECT_TRUE(SplashLoaded());
+    RunUntil([&] { return !SplashLoaded(); }, 300);
+    EXPECT_FALSE(Menu->IsTransitionInProgress());
+    EXPECT_EQ(MenuUIManager::Instance(), Menu);
+    EXPECT_EQ(SimDataDownloader::Instance(), nullptr);
+}
+
+// The main menu is requested the moment the last of its conditions arrives: verification, and either the
+// video's end or a key.
+TEST_F(StartUpTest, TheMainMenuFollowsVerificationAndTheVideosEndOrAKey) {
+    struct Case {
+        const char* name;
+        bool keyWhileVerifying;
+        bool videoEndsWhileVerifying;
+        bool videoEndsAfterwards;
+    };
+    const Case cases[] = {
+        {"key while verifying", true, false, false},
+        {"video ends while verifying", false, true, false},
+        {"video ends after verification", false, false, true},
+    };
+    // The installed data is enough; the server is out of reach.
+    UseServer("https://127.0.0.1:1/v", "https://127.0.0.1:1/p");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        UseServer("https://127.0.0.1:1/v", "https://127.0.0.1:1/p");
+        WriteData("QuadAssembler.txt", "installed");
+        Launch();
+        RunUntil([&] { return Progress->GetText() == English("Splash Screen/Verifying Data"); });
+        ASSERT_FALSE(Controller->IsFilesVerified());
+        if (c.keyWhileVerifying) PressKey(KeyCode::SPACE);
+        if (c.videoEndsWhileVerifying) Controller->LoopPointReached(Video);
+        EXPECT_EQ(Menu->CurrentMenuUIState(), S::START_SPLASH_SCREEN);
+        RunUntil([&] { return Controller->IsFilesVerified(); });
+        if (c.videoEndsAfterwards) {
+            Frames(20);
+            EXPECT_EQ(Menu->CurrentMenuUIState(), S::START_SPLASH_SCREEN);
+            // The real clip this time, played to its end.
+            Video->Play();
+            RunUntil([&] { return !Video->IsPlaying(); }, 1000);
+        }
+        EXPECT_EQ(Menu->CurrentMenuUIState(), S::MAIN_MENU_SCREEN);
+    }
+}
+
+// No server and no data: the warning opens over the splash and start-up goes no further.
+TEST_F(StartUpTest, WithoutServerOrDataTheWarningOpensOverTheSplash) {
+    UseServer("https://127.0.0.1:1/v", "https://127.0.0.1:1/p");
+    Launch();
+    MessageWindowManager* windows = MessageWindowManager::Instance();
+    ASSERT_NE(windows, nullptr);
+    RunUntil([&] { return windows->IsMessageWindowOpened(); }, 600);
+    std::vector<std::string> texts;
+    for (Text* text : windows->DefaultMessageWindow()->GetGameObject()->GetComponentsInChildren<Text>())
+        texts.push_back(text->GetText());
+    EXPECT_NE(std::find(texts.begin(), texts.end(), English("User Display Notification/Warning")),
+              texts.end());
+    EXPECT_NE(std::find(texts.begin(), texts.end(), English("User Display Notification/Failed To Download")),
+              texts.end());
+    Frames(60);
+    EXPECT_EQ(Menu->CurrentMenuUIState(), S::START_SPLASH_SCREEN);
+    EXPECT_EQ(Progress->GetText(), English("Splash Screen/Downloading Sim Data"));
+    EXPECT_FALSE(SceneManager::GetSceneByName(SceneNames::BACKGROUND));
+    EXPECT_FALSE(DataExists(""));
+}
+
+}  // namespace

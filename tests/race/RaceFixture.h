@@ -1,0 +1,180 @@
+#pragma once
+// A real map with the drone on it, the race controllers beside it, and a scripted pilot that carries the
+// drone's body along a path at a set speed (or lets the flight model fly it from sticks).
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "content/RaceContent.h"
+#include "drone/SpawnDroneManager.h"
+#include "drone/physics/RealDronePhysic.h"
+#include "engine/io/FileSystem.h"
+#include "engine/math/BezierPath.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+#include "race/DetectionGate.h"
+#include "race/TrackGeneratorController.h"
+#include "race/TrackLapController.h"
+#include "support/DataPackageCopy.h"
+#include "support/EngineFixture.h"
+#include "support/FlightManagers.h"
+
+namespace nimbrel::testing {
+
+inline constexpr float STEP = 0.02f;
+
+// Carries a kinematic body along a path, `Speed` metres per second (negative flies it backwards).
+class PathPilot : public Component {
+public:
+    std::vector<Vector3> Points;  // an open polyline, or a loop's path when `Loop` is set
+    std::shared_ptr<const BezierPath> Loop;
+    Rigidbody* Body = nullptr;
+    float Speed = 0;
+    double Distance = 0;
+
+    Vector3 At(double distance) const {
+        if (Loop) return Loop->GetPointAtDistance(static_cast<float>(distance));
+        double left = distance;
+        for (size_t i = 0; i + 1 < Points.size(); ++i) {
+            const float length = Vector3::Distance(Points[i], Points[i + 1]);
+            if (left <= length || i + 2 == Points.size())
+                return Vector3::LerpUnclamped(Points[i], Points[i + 1], static_cast<float>(left / length));
+            left -= length;
+        }
+        return Points.empty() ? Vector3::Zero() : Points[0];
+    }
+    void FixedUpdate() override {
+        if (!Body || Speed == 0) return;
+        Distance += static_cast<double>(Speed) * Time::FixedDeltaTime();
+        const Vector3 ahead = At(Distance + 0.5) - At(Distance - 0.5);
+        Body->SetPosition(At(Distance));
+        if (ahead.SqrMagnitude() > 1e-6f)
+            Body->SetRotation(Quaternion::LookRotation(Speed > 0 ? ahead : -ahead));
+    }
+};
+
+// Every lap-controller event, in order, with its time.
+struct LapRecorder {
+    explicit LapRecorder(TrackLapController* lap) : Lap(lap) {
+        lap->OnRaceStarted.Add(this, [this] { Events.push_back("RaceStarted"); });
+        lap->OnLapStarted.Add(this, [this] { Events.push_back("LapStarted"); });
+        lap->OnLapFinished.Add(this, [this](float t) {
+            Events.push_back("LapFinished");
+            Laps.push_back(t);
+        });
+        lap->OnRaceFinished.Add(this, [this] {
+            Events.push_back("RaceFinished");
+            Races.push_back(Lap->CurrentStopwatchTime());
+        });
+        lap->OnRaceRestarted.Add(this, [this] { Events.push_back("RaceRestarted"); });
+    }
+    ~LapRecorder() {
+        Lap->OnRaceStarted.Remove(this);
+        Lap->OnLapStarted.Remove(this);
+        Lap->OnLapFinished.Remove(this);
+        Lap->OnRaceFinished.Remove(this);
+        Lap->OnRaceRestarted.Remove(this);
+    }
+    LapRecorder(const LapRecorder&) = delete;
+    LapRecorder& operator=(const LapRecorder&) = delete;
+
+    int Count(const std::string& name) const {
+        int n = 0;
+        for (const auto& e : Events) n += e == name;
+        return n;
+    }
+
+    TrackLapController* Lap;
+    std::vector<std::string> Events;
+    std::vector<float> Laps;
+    std::vector<float> Races;
+};
+
+class RaceTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        FlightManagers managers = FlightManagers::Create();
+        Loader = managers.Loader;
+        Spawner = managers.Spawner;
+        GameObject* rig = GameObject::Create("TrackManager");
+        _rig = rig->GetTransform();
+        Race = RaceContent::CreateRaceControllers(rig->GetTransform());
+        Generator = Race.Generator;
+        Lap = Race.Lap;
+    }
+    void Steps(int n) { Frames(n, STEP); }
+    // Steps until `done` holds. Worker threads run on the machine's own time, so the wait is bounded by the
+    // clock on the wall (generously) rather than by a number of frames.
+    bool StepUntil(const std::function<bool()>& done, double wallSeconds = 60.0) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(wallSeconds);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > until) return false;
+            Steps(1);
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        return true;
+    }
+    void Seconds(float s) { Steps(static_cast<int>(s / STEP + 0.5f)); }
+
+    // Loads the map and waits for its drone to be assembled.
+    void LoadMap(const std::string& map) {
+        Loader->LoadScene(map, LoadSceneMode::ADDITIVE);
+        for (int i = 0; i < 50 && !Assembled(); ++i) Steps(1);
+        ASSERT_TRUE(Assembled()) << map;
+    }
+    bool Assembled() const {
+        GameObject* drone = Spawner->DroneInstance();
+        auto* physic = drone ? drone->GetComponent<RealDronePhysic>() : nullptr;
+        return physic && physic->Assembled;
+    }
+    // Builds the track and waits until it stands and the drone rests at its start.
+    bool Generate(const std::string& map, const std::string& track) {
+        bool done = false, failed = false;
+        Generator->GenerateTrack(
+            map, track, [&] { done = true; }, [&] { failed = true; });
+        StepUntil([&] { return done || failed; });
+        StepUntil([&] { return !Spawner->IsRepositioning(); });
+        return done;
+    }
+    Rigidbody* DroneBody() const { return Spawner->DroneInstance()->GetComponent<Rigidbody>(); }
+    Vector3 DronePosition() const { return Spawner->DroneInstance()->GetTransform()->Position(); }
+
+    // A pilot holding the drone's body; the body turns kinematic for as long as it flies.
+    PathPilot* Pilot() {
+        if (!_pilot) {
+            // Beside the race controllers, so a map's unload does not take it along.
+            _pilot = GameObject::Create("Pilot", _rig)->AddComponent<PathPilot>();
+        }
+        // A map loaded since brings a drone of its own.
+        _pilot->Body = DroneBody();
+        // Every placement at a track's start lets the body go again when it is done.
+        _pilot->Body->SetIsKinematic(true);
+        return _pilot;
+    }
+    std::vector<Vector3> TimingGatePositions() const {
+        std::vector<Vector3> points;
+        for (const GateData& gate : Generator->TrackData()->TimerGateData)
+            points.push_back(gate.LocalPosition.ToVector3());
+        return points;
+    }
+
+    DataPackageCopy Data;
+    SceneLoadManager* Loader = nullptr;
+    SpawnDroneManager* Spawner = nullptr;
+    RaceControllers Race;
+    TrackGeneratorController* Generator = nullptr;
+    TrackLapController* Lap = nullptr;
+
+private:
+    Transform* _rig = nullptr;
+    PathPilot* _pilot = nullptr;
+};
+
+}  // namespace nimbrel::testing
