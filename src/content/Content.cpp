@@ -6,6 +6,7 @@
 #include "content/MapScenes.h"
 #include "content/MenuScenes.h"
 #include "content/RaceContent.h"
+#include "content/TrainingContent.h"
 #include "engine/scene/Scene.h"
 
 namespace nimbrel {
@@ -21,6 +22,7 @@ void RegisterContent() {
     DroneTemplates::Register();
     GateTemplates::Register();
     RaceContent::RegisterTemplates();
+    TrainingContent::RegisterTemplates();
 }
 
 }  // namespace nimbrel

@@ -4,9 +4,12 @@
 
 #include "content/Content.h"
 #include "content/ContentNames.h"
+#include "controls/JoystickCalibrationView.h"
+#include "controls/JoystickManager.h"
 #include "core/MenuUIManager.h"
 #include "core/NimbrelPaths.h"
 #include "core/SceneLoadManager.h"
+#include "engine/input/Input.h"
 #include "engine/io/FileSystem.h"
 #include "engine/localization/TableLocalization.h"
 #include "engine/platform/Localization.h"
@@ -36,6 +39,7 @@ protected:
     void SetUp() override {
         RenderQuality::Reset();
         RenderSettings::Reset();
+        Input::SetPhysicalControllersIgnored(true);
         engine = std::make_unique<Engine>();
         window = OpenTestWindow(WIDTH, HEIGHT);
         ASSERT_NE(window, nullptr) << "no GL ES 3 context: SDL_VIDEODRIVER=offscreen needs Mesa's EGL";
@@ -149,6 +153,27 @@ TEST_F(MenuScreensRender, LongTrackListStaysInsideItsViewport) {
     menu->ChangeMenuUIState(S::CHOOSE_TRACK_SCREEN);
     Settle();
     Keep("CHOOSE_TRACK_SCREEN_twenty");
+}
+
+// The calibration screen's input view, the type choice and two phases as the procedure's events set them up
+// (the bars at the moment they are full).
+TEST_F(MenuScreensRender, CalibrationScreen) {
+    ASSERT_TRUE(Localization::SetLanguageFromTerm("English"));
+    menu->ChangeMenuUIState(S::MAIN_MENU_SCREEN);
+    Settle();
+    Show(S::JOYSTICK_CALIBRATION_SCREEN, "English");
+    auto* view = FindObjectOfType<JoystickCalibrationView>();
+    ASSERT_NE(view, nullptr);
+    view->OnBeginCalibrationCallback(nullptr);
+    Settle();
+    Keep("JOYSTICK_CALIBRATION_SCREEN_type");
+    view->FpvRadioTransmitterClickedCallback(nullptr);
+    JoystickManager::OnJoystickCalibratioThrottleBegun.Invoke();
+    Keep("JOYSTICK_CALIBRATION_SCREEN_throttle");
+    JoystickManager::OnJoystickCalibratioThrottleDone.Invoke();
+    Settle();
+    JoystickManager::OnJoystickCalibrationArmBegun.Invoke();
+    Keep("JOYSTICK_CALIBRATION_SCREEN_arm");
 }
 
 }  // namespace

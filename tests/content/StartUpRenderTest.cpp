@@ -14,10 +14,12 @@
 #include "engine/input/InputSystem.h"
 #include "engine/io/AppPaths.h"
 #include "engine/localization/TableLocalization.h"
+#include "engine/platform/Host.h"
 #include "engine/render/RenderFixture.h"
 #include "engine/video/VideoPlayer.h"
 #include "screens/SplashScreenController.h"
 #include "support/TestDataServer.h"
+#include "widgets/MessageWindowManager.h"
 
 namespace nimbrel::testing {
 namespace {
@@ -86,6 +88,38 @@ TEST(StartUpRender, TheSplashAndTheMainMenuItLeadsTo) {
                 differing += a.r != b.r || a.g != b.g || a.b != b.b;
             }
         EXPECT_GT(differing, splash->Width() * splash->Height() / 64 / 2);
+        engine.reset();
+        window.reset();
+    }
+    SimDataDownloader::ClearServerOverride();
+    SetPersistentDataPathOverride("");
+    std::error_code ignored;
+    std::filesystem::remove_all(home, ignored);
+}
+
+// No server and no data: the warning over the splash, as the player meets it.
+TEST(StartUpRender, TheWarningOverTheSplash) {
+    std::random_device rd;
+    const std::filesystem::path home =
+        std::filesystem::temp_directory_path() / ("nimbrel-start-" + std::to_string(rd()));
+    std::filesystem::create_directories(home / "files");
+    SetPersistentDataPathOverride((home / "files").string());
+    SimDataDownloader::SetServerOverride("https://127.0.0.1:1/v", "https://127.0.0.1:1/p",
+                                         TestDataServer::Options());
+    {
+        auto engine = std::make_unique<Engine>();
+        // The application's own window, as `make run` opens it.
+        std::unique_ptr<Window> window = Window::Open();
+        ASSERT_NE(window, nullptr);
+        InstallLocalizationTables();
+        RegisterContent();
+        SceneManager::LoadSceneAsync(SceneNames::SPLASH);
+        // The host's own loop, which draws the interface also while no scene has a camera.
+        Host::Run(*engine, *window, 90);
+        MessageWindowManager* windows = MessageWindowManager::Instance();
+        ASSERT_TRUE(windows && windows->IsMessageWindowOpened());
+        engine->GetSystem<RenderSystem>().Capture()->WritePng(std::string(NIMBREL_TEST_ARTIFACTS) +
+                                                              "/render/StartUp.FailureWarning.png");
         engine.reset();
         window.reset();
     }
