@@ -5,6 +5,7 @@
 #include "content/ContentNames.h"
 #include "content/MenuScreens.h"
 #include "content/RaceContent.h"
+#include "content/SettingsScreen.h"
 #include "content/SplashScreen.h"
 #include "content/TouchControlsContent.h"
 #include "content/TrainingContent.h"
@@ -87,6 +88,9 @@ void BuildScreenContent(MenuUIState state, RectTransform* screen) {
         case MenuUIState::CHOOSE_TRACK_SCREEN:
             MenuScreens::BuildTrackScreen(screen);
             break;
+        case MenuUIState::SETTING_MENU_SCREEN:
+            BuildSettingsScreen(screen);
+            break;
         case MenuUIState::JOYSTICK_CALIBRATION_SCREEN:
             MenuScreens::BuildCalibrationScreen(screen);
             break;
@@ -138,10 +142,10 @@ void BuildBackgroundScene(Scene&) {
     AddPanel(backdrop, {0.08f, 0.11f, 0.17f, 1.0f});
     GameObject* elements = CreateStretched("Elements", backdrop->GetTransform());
     auto* elementsGroup = elements->AddComponent<CanvasGroup>();
-    // A band across the lower third, the usual place of the menu's decoration.
+    // A thin strip along the bottom edge: lower up it would run through the screens' buttons and panels.
     GameObject* band = GameObject::CreateWith<RectTransform>("Band", elements->GetTransform());
     auto* bandRect = band->GetTransformAs<RectTransform>();
-    bandRect->SetAnchors({0.0f, 0.12f}, {1.0f, 0.30f});
+    bandRect->SetAnchors({0.0f, 0.0f}, {1.0f, 0.035f});
     bandRect->SetSizeDelta({0, 0});
     AddPanel(band, {0.14f, 0.22f, 0.34f, 1.0f});
     backdrop->AddComponent<CanvasBackground>()->SetCanvasGroupElements(elementsGroup);
@@ -164,6 +168,7 @@ void BuildMenuScene(Scene&) {
     auto* joystick = GameObject::Create("JoystickManager")->AddComponent<JoystickManager>();
     joystick->SetTermPrecalibrated("User Display Notification/Precalibrated");
     GameObject::Create("RatesManager")->AddComponent<RatesManager>();
+    BuildRateGraphRig();
     TrainingContent::AddTrainingManager();
 
     GameObject* canvas = CreateCanvas("Screens", SCREENS_SORT_ORDER);
