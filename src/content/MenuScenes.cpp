@@ -3,12 +3,14 @@
 #include "content/AudioAssets.h"
 #include "content/Content.h"
 #include "content/ContentNames.h"
+#include "content/IngameScreenContent.h"
 #include "content/MenuScreens.h"
 #include "content/RaceContent.h"
 #include "content/SettingsScreen.h"
 #include "content/SplashScreen.h"
 #include "content/TouchControlsContent.h"
 #include "content/TrainingContent.h"
+#include "content/TrainingPanelContent.h"
 #include "content/WidgetContent.h"
 #include "controls/InputManager.h"
 #include "controls/JoystickManager.h"
@@ -87,6 +89,9 @@ void BuildScreenContent(MenuUIState state, RectTransform* screen) {
             break;
         case MenuUIState::CHOOSE_TRACK_SCREEN:
             MenuScreens::BuildTrackScreen(screen);
+            break;
+        case MenuUIState::TRAINING_IN_GAME_MENU_SCREEN:
+            TrainingPanelContent::Build(screen);
             break;
         case MenuUIState::SETTING_MENU_SCREEN:
             BuildSettingsScreen(screen);
@@ -195,6 +200,7 @@ void BuildMenuScene(Scene&) {
             AddPanel(entry.RectTransform->GetGameObject(), {0, 0, 0, 0.35f});
         BuildScreenContent(state, entry.RectTransform.Get());
         if (state == MenuUIState::IN_GAME_SCREEN) {
+            IngameScreenContent::Build(entry.RectTransform.Get());
             TouchControlsContent::FlightControls touch =
                 TouchControlsContent::BuildFlightControls(entry.RectTransform.Get());
             joystick->SetOnScreenSticks(touch.Holder, touch.Left, touch.Right);
