@@ -5,6 +5,7 @@
 #include "content/GateTemplates.h"
 #include "content/MapScenes.h"
 #include "content/MenuScenes.h"
+#include "content/OverlayContent.h"
 #include "content/RaceContent.h"
 #include "engine/scene/Scene.h"
 
@@ -21,6 +22,7 @@ void RegisterContent() {
     DroneTemplates::Register();
     GateTemplates::Register();
     RaceContent::RegisterTemplates();
+    OverlayContent::RegisterTemplates();
 }
 
 }  // namespace nimbrel

@@ -4,6 +4,7 @@
 #include "content/Content.h"
 #include "content/ContentNames.h"
 #include "content/MenuScreens.h"
+#include "content/OverlayContent.h"
 #include "content/RaceContent.h"
 #include "content/SplashScreen.h"
 #include "content/TouchControlsContent.h"
@@ -28,6 +29,7 @@
 #include "screens/CanvasBackground.h"
 #include "screens/CanvasChangeListener.h"
 #include "screens/CanvasPlatformSwitcher.h"
+#include "screens/TooltipManager.h"
 
 namespace nimbrel {
 namespace {
@@ -160,6 +162,7 @@ void BuildMenuScene(Scene&) {
     auto* joystick = GameObject::Create("JoystickManager")->AddComponent<JoystickManager>();
     joystick->SetTermPrecalibrated("User Display Notification/Precalibrated");
     GameObject::Create("RatesManager")->AddComponent<RatesManager>();
+    GameObject::Create("TooltipManager")->AddComponent<TooltipManager>();
 
     GameObject* canvas = CreateCanvas("Screens", SCREENS_SORT_ORDER);
     GameObject* pc = CreateStretched("Canvas PC", canvas->GetTransform());
@@ -188,6 +191,8 @@ void BuildMenuScene(Scene&) {
             TouchControlsContent::FlightControls touch =
                 TouchControlsContent::BuildFlightControls(entry.RectTransform.Get());
             joystick->SetOnScreenSticks(touch.Holder, touch.Left, touch.Right);
+            OverlayContent::BuildFlightOverlay(entry.RectTransform.Get());
+            OverlayContent::BuildLapTimerOverlay(entry.RectTransform.Get());
         }
         entries.push_back(entry);
     }

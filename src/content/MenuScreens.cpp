@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "content/Content.h"
+#include "content/OverlayContent.h"
 #include "content/WidgetContent.h"
 #include "core/Maps.h"
 #include "engine/core/AssetPath.h"
@@ -139,6 +140,8 @@ void MenuScreens::BuildMainMenu(RectTransform* screen) {
     listener->SetTerms("User Display Notification/Joystick Not Calibrated",
                        "User Display Notification/Calibration Disabled",
                        "User Display Notification/No Controller");
+    OverlayContent::BuildBanner(screen);
+    OverlayContent::BuildVersionLabel(screen);
 }
 
 void MenuScreens::BuildPauseMenu(RectTransform* screen) {
