@@ -7,6 +7,7 @@
 #include "content/MenuScenes.h"
 #include "content/OverlayContent.h"
 #include "content/RaceContent.h"
+#include "content/TrainingContent.h"
 #include "engine/scene/Scene.h"
 
 namespace nimbrel {
@@ -22,6 +23,7 @@ void RegisterContent() {
     DroneTemplates::Register();
     GateTemplates::Register();
     RaceContent::RegisterTemplates();
+    TrainingContent::RegisterTemplates();
     OverlayContent::RegisterTemplates();
 }
 

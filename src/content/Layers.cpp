@@ -8,6 +8,7 @@ void Layers::Register() {
     LayerMask::SetLayerName(DRONE_BODY, "DroneBody");
     LayerMask::SetLayerName(DRONE_LIFT_OBJECT, "DroneLiftObject");
     LayerMask::SetLayerName(RACE_GATES, "RaceGates");
+    LayerMask::SetLayerName(RATE_GRAPHS, "RateGraphs");
 }
 
 }  // namespace nimbrel

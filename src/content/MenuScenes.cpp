@@ -6,8 +6,10 @@
 #include "content/MenuScreens.h"
 #include "content/OverlayContent.h"
 #include "content/RaceContent.h"
+#include "content/SettingsScreen.h"
 #include "content/SplashScreen.h"
 #include "content/TouchControlsContent.h"
+#include "content/TrainingContent.h"
 #include "content/WidgetContent.h"
 #include "controls/InputManager.h"
 #include "controls/JoystickManager.h"
@@ -88,6 +90,12 @@ void BuildScreenContent(MenuUIState state, RectTransform* screen) {
         case MenuUIState::CHOOSE_TRACK_SCREEN:
             MenuScreens::BuildTrackScreen(screen);
             break;
+        case MenuUIState::SETTING_MENU_SCREEN:
+            BuildSettingsScreen(screen);
+            break;
+        case MenuUIState::JOYSTICK_CALIBRATION_SCREEN:
+            MenuScreens::BuildCalibrationScreen(screen);
+            break;
         default:
             break;
     }
@@ -163,6 +171,8 @@ void BuildMenuScene(Scene&) {
     joystick->SetTermPrecalibrated("User Display Notification/Precalibrated");
     GameObject::Create("RatesManager")->AddComponent<RatesManager>();
     GameObject::Create("TooltipManager")->AddComponent<TooltipManager>();
+    BuildRateGraphRig();
+    TrainingContent::AddTrainingManager();
 
     GameObject* canvas = CreateCanvas("Screens", SCREENS_SORT_ORDER);
     GameObject* pc = CreateStretched("Canvas PC", canvas->GetTransform());

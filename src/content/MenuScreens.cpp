@@ -1,15 +1,19 @@
 #include "content/MenuScreens.h"
 
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "content/Content.h"
 #include "content/OverlayContent.h"
 #include "content/WidgetContent.h"
+#include "controls/JoystickCalibrationView.h"
 #include "core/Maps.h"
 #include "engine/core/AssetPath.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/Localize.h"
@@ -40,6 +44,11 @@ constexpr Color TITLE_COLOR{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr Color INFO_COLOR{0.80f, 0.86f, 0.93f, 1.0f};
 constexpr Color FRAME_COLOR{0.20f, 0.62f, 0.95f, 1.0f};
 constexpr Vector4 PANEL_BORDER{16, 16, 16, 16};
+constexpr float CHANNEL_ROW_STEP = 80;
+constexpr Color BAR_TRACK_COLOR{1.0f, 1.0f, 1.0f, 0.18f};
+constexpr Color GOOD_CALIBRATION_COLOR{0.35f, 0.85f, 0.45f, 1.0f};
+constexpr Color BAD_CALIBRATION_COLOR{0.95f, 0.35f, 0.30f, 1.0f};
+constexpr Color ILLUSTRATION_COLOR{0.85f, 0.92f, 1.0f, 1.0f};
 
 RectTransform* CreateRect(const std::string& name, Transform* parent, Vector2 size, Vector2 position = {}) {
     GameObject* go = GameObject::CreateWith<RectTransform>(name, parent);
@@ -237,6 +246,144 @@ void MenuScreens::BuildTrackScreen(RectTransform* screen) {
     listener->SetTransformButtonsParent(content);
     listener->SetMapParts(picture, mapTitle);
     listener->SetTrackInfoTexts(bestTime, length);
+}
+
+void MenuScreens::BuildCalibrationScreen(RectTransform* screen) {
+    using View = JoystickCalibrationView;
+    ConstructionScope scope;
+    AddTitle(screen, "Joystick Calibration/Title", 440);
+    auto* view = screen->GetGameObject()->AddComponent<JoystickCalibrationView>();
+    auto layer = [&](const std::string& name, float alpha) {
+        RectTransform* rect = CreateRect(name, screen, {0, 0});
+        rect->StretchToParent();
+        auto* group = rect->GetGameObject()->AddComponent<CanvasGroup>();
+        group->SetAlpha(alpha);
+        group->SetInteractable(alpha > 0);
+        group->SetBlocksRaycasts(alpha > 0);
+        return std::pair{rect, group};
+    };
+    const std::shared_ptr<Sprite> barSprite = Sprite::LoadPng(AssetPath("sprites/bar.png"), {4, 4, 4, 4});
+    // A bar: a dim track with the filled part over it.
+    auto bar = [&](const std::string& name, RectTransform* parent, Vector2 size, Vector2 position,
+                   Color color) {
+        RectTransform* track = CreateRect(name, parent, size, position);
+        Image* back = track->GetGameObject()->AddComponent<Image>();
+        back->SetSprite(barSprite);
+        back->SetType(Image::Type::SLICED);
+        back->SetColor(BAR_TRACK_COLOR);
+        back->SetRaycastTarget(false);
+        RectTransform* fillRect = CreateRect("Fill", track, {0, 0});
+        fillRect->StretchToParent();
+        Image* fill = fillRect->GetGameObject()->AddComponent<Image>();
+        fill->SetSprite(barSprite);
+        fill->SetType(Image::Type::FILLED);
+        fill->SetFillMethod(Image::FillMethod::HORIZONTAL);
+        fill->SetFillAmount(0.5f);
+        fill->SetColor(color);
+        fill->SetRaycastTarget(false);
+        return fill;
+    };
+
+    // The input view: one row per channel.
+    auto [inputRect, inputGroup] = layer("Input View", 1);
+    AddTermText(CreateRect("Channel Heading", inputRect, {500, 60}, {-760, 320}),
+                "Joystick Calibration/Channel", INFO_FONT_SIZE, TextAnchor::MIDDLE_LEFT, INFO_COLOR);
+    const std::pair<View::Channel, const char*> channels[] = {
+        {View::THROTTLE, "Joystick Calibration/Throttle"},
+        {View::YAW, "Joystick Calibration/Yaw"},
+        {View::PITCH, "Joystick Calibration/Pitch"},
+        {View::ROLL, "Joystick Calibration/Roll"},
+        {View::RESET, "Joystick Calibration/Reset"},
+        {View::ARM, "Joystick Calibration/Arm"},
+        {View::FLIGHT_MODE, "Joystick Calibration/Flight Mode"}};
+    float y = 240;
+    for (const auto& [channel, term] : channels) {
+        RectTransform* row = CreateRect(std::string(term).substr(21), inputRect, {2000, 70}, {0, y});
+        AddTermText(CreateRect("Label", row, {420, 70}, {-760, 0}), term, INFO_FONT_SIZE,
+                    TextAnchor::MIDDLE_LEFT, TITLE_COLOR);
+        Image* value = bar("Value", row, {820, 26}, {-70, 0}, FRAME_COLOR);
+        RectTransform* iconRect = CreateRect("Status", row, {56, 56}, {420, 0});
+        Image* icon = iconRect->GetGameObject()->AddComponent<Image>();
+        icon->SetPreserveAspect(true);
+        icon->SetRaycastTarget(false);
+        view->SetChannelImages(channel, value, icon);
+        y -= CHANNEL_ROW_STEP;
+    }
+    NimbrelButton* start =
+        TermButton("Start Calibration Button", inputRect, {0, -420}, "Joystick Calibration/Start");
+    view->SetStatusLook(Sprite::LoadPng(AssetPath("sprites/calibration_correct.png")),
+                        Sprite::LoadPng(AssetPath("sprites/calibration_incorrect.png")),
+                        GOOD_CALIBRATION_COLOR, BAD_CALIBRATION_COLOR);
+
+    // The process view: the type choice, then the stick and the switch phases.
+    auto [processRect, processGroup] = layer("Calibration Process", 0);
+    view->SetLayers(inputGroup, processGroup);
+    RectTransform* typePick = CreateRect("Type Pick", processRect, {0, 0});
+    typePick->StretchToParent();
+    AddTermText(CreateRect("Question", typePick, {2000, 90}, {0, 160}), "Joystick Calibration/Choose Type",
+                HEADING_FONT_SIZE, TextAnchor::MIDDLE_CENTER, TITLE_COLOR);
+    NimbrelButton* radio = TermButton("FPV Radio Transmitter Button", typePick, {-370, -20},
+                                      "Joystick Calibration/FPV Radio Transmitter");
+    NimbrelButton* gamepad =
+        TermButton("Regular Joystick Button", typePick, {370, -20}, "Joystick Calibration/Regular Joystick");
+    auto node = [](NimbrelButton* b) { return b->GetComponent<NimbrelNavigationElement>(); };
+    node(radio)->Right = node(gamepad);
+    node(gamepad)->Left = node(radio);
+    view->SetButtons(start, radio, gamepad);
+
+    auto phaseView = [&](const std::string& name) {
+        RectTransform* rect = CreateRect(name, processRect, {0, 0});
+        rect->StretchToParent();
+        rect->GetGameObject()->SetActive(false);
+        return rect;
+    };
+    RectTransform* analog = phaseView("Analog View");
+    Text* hint = AddText(CreateRect("Hint", analog, {2000, 60}, {0, 320}), INFO_FONT_SIZE,
+                         TextAnchor::MIDDLE_CENTER, INFO_COLOR);
+    Text* analogText = AddText(CreateRect("Instruction", analog, {2100, 90}, {0, 230}), HEADING_FONT_SIZE,
+                               TextAnchor::MIDDLE_CENTER, TITLE_COLOR);
+    Image* analogBar = bar("Progress", analog, {1100, 30}, {0, -330}, FRAME_COLOR);
+    analogBar->SetFillAmount(0);
+    RectTransform* switches = phaseView("Switch View");
+    Text* switchText = AddText(CreateRect("Instruction", switches, {2100, 90}, {0, 230}), HEADING_FONT_SIZE,
+                               TextAnchor::MIDDLE_CENTER, TITLE_COLOR);
+    Image* switchBar = bar("Progress", switches, {1100, 30}, {0, -330}, FRAME_COLOR);
+    switchBar->SetFillAmount(0);
+    view->SetProcessViews(typePick->GetGameObject(), analog->GetGameObject(), switches->GetGameObject());
+    view->SetProgressBars(analogBar, switchBar);
+    view->SetTexts(hint, analogText, switchText);
+
+    const std::pair<View::Illustration, const char*> illustrations[] = {
+        {View::PITCH_GRAPHICS, "calibration_pitch"},
+        {View::ROLL_GRAPHICS, "calibration_roll"},
+        {View::THROTTLE_GRAPHICS, "calibration_throttle"},
+        {View::YAW_GRAPHICS, "calibration_yaw"},
+        {View::RADIO_SWITCHES_GRAPHICS, "calibration_switches"},
+        {View::SWEEP_GRAPHICS, "calibration_sweep"},
+        {View::CENTER_GRAPHICS, "calibration_center"}};
+    for (const auto& [which, sprite] : illustrations) {
+        RectTransform* rect = CreateRect(sprite, processRect, {560, 280}, {0, -30});
+        Image* picture = rect->GetGameObject()->AddComponent<Image>();
+        picture->SetSprite(Sprite::LoadPng(AssetPath(std::string("sprites/") + sprite + ".png")));
+        picture->SetPreserveAspect(true);
+        picture->SetColor(ILLUSTRATION_COLOR);
+        picture->SetRaycastTarget(false);
+        rect->GetGameObject()->SetActive(false);
+        view->SetIllustration(which, rect->GetGameObject());
+    }
+
+    view->SetTerms({.KeepMovingTheStick = "Joystick Calibration/Keep Moving",
+                    .MovePitch = "Joystick Calibration/Move Pitch",
+                    .MoveRoll = "Joystick Calibration/Move Roll",
+                    .MoveThrottle = "Joystick Calibration/Move Throttle",
+                    .MoveYaw = "Joystick Calibration/Move Yaw",
+                    .MoveReset = "Joystick Calibration/Move Reset",
+                    .MoveArm = "Joystick Calibration/Move Arm",
+                    .MoveFlightMode = "Joystick Calibration/Move Flight Mode",
+                    .Move360 = "Joystick Calibration/Move 360",
+                    .MoveCenter = "Joystick Calibration/Move Center",
+                    .Done = "Joystick Calibration/Done",
+                    .SupportedButNotPreferred = "Joystick Calibration/Supported But Not Preferred"});
 }
 
 }  // namespace nimbrel

@@ -17,6 +17,7 @@ struct MenuScreens {
     static void BuildLoadingScreen(RectTransform* screen);
     static void BuildMapScreen(RectTransform* screen);
     static void BuildTrackScreen(RectTransform* screen);
+    static void BuildCalibrationScreen(RectTransform* screen);
 };
 
 }  // namespace nimbrel

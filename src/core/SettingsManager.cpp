@@ -286,6 +286,12 @@ void SettingsManager::RevertSettings() {
     OnSettingsReverted.Invoke();
 }
 
+void SettingsManager::RevertRateSettings() {
+    _unapliedRateSettings = _rateSettings;
+    _lastRateProfile = _rateSettings.RateProfile;
+    CheckForChanges();
+}
+
 void SettingsManager::ResetToFactory() {
     _unapliedGeneralSettings = Factory<nimbrel::GeneralSettings>();
     _unapliedDroneSettings = Factory<nimbrel::DroneSettings>();

@@ -80,6 +80,8 @@ public:
 
     void ApplySettings();
     void RevertSettings();
+    // Drops the rate edits alone: the rate edit copy and the remembered profile become the applied ones.
+    void RevertRateSettings();
     void ResetToFactory();
     bool IsFactoryResetPossible() const;
     void CheckForChanges();

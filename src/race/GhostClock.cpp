@@ -28,9 +28,62 @@ std::shared_ptr<const GhostClock> GhostClock::Steady() {
     return clock;
 }
 
+namespace {
+// Whether this worker thread is between a wake-up and its next wait.
+thread_local bool t_stepping = false;
+// Whether this worker thread has been counted in since it started.
+thread_local bool t_started = false;
+}  // namespace
+
+void ManualGhostClock::FinishStep() const {
+    if (!t_started) {
+        t_started = true;
+        --_starting;
+        _changed.notify_all();
+    }
+    if (!t_stepping) return;
+    t_stepping = false;
+    --_busy;
+    _changed.notify_all();
+}
+
 void ManualGhostClock::SleepUntil(double time, const std::atomic<bool>& run) const {
+    std::unique_lock lock(_mutex);
+    FinishStep();
+    auto waiting = _waiting.insert(time);
+    _changed.notify_all();
     while (run.load(std::memory_order_acquire) && Now() < time)
-        std::this_thread::sleep_for(std::chrono::microseconds(100));
+        _changed.wait_for(lock, std::chrono::milliseconds(1));
+    _waiting.erase(waiting);
+    if (run.load(std::memory_order_acquire)) {
+        t_stepping = true;
+        ++_busy;
+    }
+    _changed.notify_all();
+}
+
+void ManualGhostClock::WorkerStarting() const {
+    std::lock_guard lock(_mutex);
+    ++_starting;
+}
+
+void ManualGhostClock::WorkerDone() const {
+    std::lock_guard lock(_mutex);
+    FinishStep();
+}
+
+void ManualGhostClock::Set(double seconds) {
+    std::lock_guard lock(_mutex);
+    _now.store(seconds, std::memory_order_release);
+    _changed.notify_all();
+}
+
+void ManualGhostClock::WaitForDue(double wallSeconds) const {
+    std::unique_lock lock(_mutex);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(wallSeconds);
+    while (_busy > 0 || _starting > 0 || (!_waiting.empty() && *_waiting.begin() <= Now())) {
+        if (_changed.wait_until(lock, until) == std::cv_status::timeout) return;
+    }
 }
 
 double PausableGhostClock::Now() const {
@@ -41,8 +94,12 @@ double PausableGhostClock::Now() const {
 
 void PausableGhostClock::SleepUntil(double time, const std::atomic<bool>& run) const {
     while (run.load(std::memory_order_acquire) && Now() < time) {
-        const double left = time - Now();
-        std::this_thread::sleep_for(std::chrono::duration<double>(left > 0 && left < 0.005 ? left : 0.005));
+        if (_pausedAt.load(std::memory_order_acquire) >= 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            continue;
+        }
+        // The same moment on the base clock, pauses so far added back.
+        _base->SleepUntil(time + _pausedTotal.load(std::memory_order_acquire), run);
     }
 }
 

@@ -2,7 +2,10 @@
 // The clock ghost recording and playback run on: the machine's monotonic clock in the game, a clock a test
 // moves itself in tests (so recordings follow the simulated flight however fast the frames run).
 #include <atomic>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
+#include <set>
 
 namespace nimbrel {
 
@@ -13,20 +16,36 @@ public:
     virtual double Now() const = 0;
     // Returns once Now() has reached `time`, or as soon as `run` reads false.
     virtual void SleepUntil(double time, const std::atomic<bool>& run) const = 0;
+    // The frame loop calls this just before it starts a worker on this clock; the worker calls WorkerDone as
+    // it ends.
+    virtual void WorkerStarting() const {}
+    virtual void WorkerDone() const {}
 
     // The machine's monotonic clock.
     static std::shared_ptr<const GhostClock> Steady();
 };
 
-// A clock that moves only when told to.
+// A clock that moves only when told to, in lock step with the workers that wait on it: after Set, WaitForDue
+// returns once every worker whose time had come has done its step and waits again (or has ended).
 class ManualGhostClock : public GhostClock {
 public:
     double Now() const override { return _now.load(std::memory_order_acquire); }
     void SleepUntil(double time, const std::atomic<bool>& run) const override;
-    void Set(double seconds) { _now.store(seconds, std::memory_order_release); }
+    void WorkerStarting() const override;
+    void WorkerDone() const override;
+    void Set(double seconds);
+    // Bounded by `wallSeconds` on the machine's clock, in case a worker never comes back.
+    void WaitForDue(double wallSeconds = 10.0) const;
 
 private:
+    void FinishStep() const;
+
     std::atomic<double> _now{0.0};
+    mutable std::mutex _mutex;
+    mutable std::condition_variable _changed;
+    mutable std::multiset<double> _waiting;
+    mutable int _busy = 0;
+    mutable int _starting = 0;
 };
 
 // Another clock with the game's pauses taken out: it stands still while paused, so ghosts stop with the
@@ -36,6 +55,8 @@ public:
     explicit PausableGhostClock(std::shared_ptr<const GhostClock> base) : _base(std::move(base)) {}
     double Now() const override;
     void SleepUntil(double time, const std::atomic<bool>& run) const override;
+    void WorkerStarting() const override { _base->WorkerStarting(); }
+    void WorkerDone() const override { _base->WorkerDone(); }
     void Pause();
     void Resume();
 

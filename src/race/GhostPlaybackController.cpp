@@ -37,6 +37,12 @@ GameObject* GhostPlaybackController::GhostDrone() const {
     return _dronePlaybackObject.Get();
 }
 
+Vector3 GhostPlaybackController::PublishedPosition() const {
+    if (!_job) return Vector3::Zero();
+    std::lock_guard lock(_job->Pose->Lock);
+    return _job->Pose->Position;
+}
+
 void GhostPlaybackController::PlayPlayback(std::shared_ptr<const GhostDataPerLap> lap, Color trailColour) {
     if (_job && _job->Running.load()) {
         Log::Error("Can't playback ghost, something went wrong, report this!");
@@ -64,17 +70,26 @@ void GhostPlaybackController::PlayPlayback(std::shared_ptr<const GhostDataPerLap
     auto thread = std::make_shared<WorkerThread>();
     PendingWorkers::Track(thread);
     std::shared_ptr<const GhostClock> clock = _clock ? _clock : GhostClock::Steady();
-    if (!thread->Start([job, lap, clock] { PlaybackLoop(*job, *lap, *clock); })) job->Running = false;
+    const double start = clock->Now();
+    clock->WorkerStarting();
+    if (!thread->Start([job, lap, clock, start] { PlaybackLoop(*job, *lap, *clock, start); })) {
+        job->Running = false;
+        clock->WorkerDone();
+    }
     if (_waitRoutine.IsRunning()) StopRoutine(_waitRoutine);
     _waitRoutine = StartRoutine(WaitForThreadFinishCoroutine(job));
 }
 
-void GhostPlaybackController::PlaybackLoop(Job& job, const GhostDataPerLap& lap, const GhostClock& clock) {
+void GhostPlaybackController::PlaybackLoop(Job& job, const GhostDataPerLap& lap, const GhostClock& clock,
+                                           double start) {
     struct ClearHandle {
         Job& Owner;
-        ~ClearHandle() { Owner.Running.store(false, std::memory_order_release); }
-    } clear{job};
-    const double start = clock.Now();
+        const GhostClock& Clock;
+        ~ClearHandle() {
+            Owner.Running.store(false, std::memory_order_release);
+            Clock.WorkerDone();
+        }
+    } clear{job, clock};
     size_t i = FIRST_PLAYED_SAMPLE;
     while (job.Run.load(std::memory_order_acquire)) {
         if (i >= lap.Data.size()) {

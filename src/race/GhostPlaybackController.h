@@ -28,6 +28,8 @@ public:
     void StopPlayback();
     bool IsPlaying() const { return _job && _job->Running.load(); }
     GameObject* GhostDrone() const;
+    // The pose the worker last handed over (what the ghost glides towards).
+    Vector3 PublishedPosition() const;
 
     void SetTrackGhostController(TrackGhostController* owner) { _trackGhostController = owner; }
     void SetClock(std::shared_ptr<const GhostClock> clock) { _clock = std::move(clock); }
@@ -41,7 +43,7 @@ private:
         std::atomic<bool> Running{true};
         std::shared_ptr<GhostPublishedPose> Pose;
     };
-    static void PlaybackLoop(Job& job, const GhostDataPerLap& lap, const GhostClock& clock);
+    static void PlaybackLoop(Job& job, const GhostDataPerLap& lap, const GhostClock& clock, double start);
     Routine WaitForThreadFinishCoroutine(std::shared_ptr<Job> job);
 
     float _lerpPosition = 5.0f;

@@ -18,17 +18,27 @@ void GhostRecorderController::StartRecording(std::shared_ptr<GhostPoseSnapshot> 
     _job = job;
     auto thread = std::make_shared<WorkerThread>();
     PendingWorkers::Track(thread);
-    if (!thread->Start([job, pose, clock] { RecordLapFlight(*job, *pose, *clock); })) job->Running = false;
+    // The lap's clock starts now, on the frame loop, however late the worker gets going.
+    const double start = clock->Now();
+    clock->WorkerStarting();
+    if (!thread->Start([job, pose, clock, start] { RecordLapFlight(*job, *pose, *clock, start); })) {
+        job->Running = false;
+        clock->WorkerDone();
+    }
     StopWaitForThreadCoroutine();
     _waitRoutine = StartRoutine(WaitForThreadDone(job, std::move(destination)));
 }
 
-void GhostRecorderController::RecordLapFlight(Job& job, GhostPoseSnapshot& pose, const GhostClock& clock) {
+void GhostRecorderController::RecordLapFlight(Job& job, GhostPoseSnapshot& pose, const GhostClock& clock,
+                                              double start) {
     struct ClearHandle {
         Job& Owner;
-        ~ClearHandle() { Owner.Running.store(false, std::memory_order_release); }
-    } clear{job};
-    const double start = clock.Now();
+        const GhostClock& Clock;
+        ~ClearHandle() {
+            Owner.Running.store(false, std::memory_order_release);
+            Clock.WorkerDone();
+        }
+    } clear{job, clock};
     std::vector<GhostDataPerFrame> samples;
     // Room for a whole 500 s lap, so the list never copies itself while it grows.
     samples.reserve(static_cast<size_t>(MAX_TIME_TO_RECORD * 1000.0f / RECORD_TIME_RATE) + 2);

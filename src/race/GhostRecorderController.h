@@ -47,7 +47,7 @@ private:
         std::atomic<bool> Running{true};
         GhostDataPerLap Lap;
     };
-    static void RecordLapFlight(Job& job, GhostPoseSnapshot& pose, const GhostClock& clock);
+    static void RecordLapFlight(Job& job, GhostPoseSnapshot& pose, const GhostClock& clock, double start);
     Routine WaitForThreadDone(std::shared_ptr<Job> job, Destination destination);
 
     bool _interrupted = false;

@@ -97,7 +97,11 @@ void TrackGhostController::OnDisable() {
 void TrackGhostController::OnDroneCreatedCallback() {
     SpawnDroneManager* spawner = SpawnDroneManager::Instance();
     GameObject* drone = spawner ? spawner->DroneInstance() : nullptr;
-    _rigidbodyDrone = drone ? drone->GetComponent<Rigidbody>() : nullptr;
+    SetDroneBody(drone ? drone->GetComponent<Rigidbody>() : nullptr);
+}
+
+void TrackGhostController::SetDroneBody(Rigidbody* body) {
+    _rigidbodyDrone = body;
 }
 
 void TrackGhostController::OnDroneDestroyedCallback() {

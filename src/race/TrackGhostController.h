@@ -58,6 +58,8 @@ public:
     void SetControllers(TrackGeneratorController* generator, TrackLapController* lap);
     void SetTemplates(std::string emptyPoolObject, std::string ghostDrone);
     void SetTrailColors(std::vector<Color> colours) { _trailColors = std::move(colours); }
+    // The body whose pose is recorded (the spawned drone's, set when it is created).
+    void SetDroneBody(Rigidbody* body);
     // The clock recordings and replays run on (the machine's by default); pauses are taken out of it.
     void SetClock(std::shared_ptr<const GhostClock> clock);
 

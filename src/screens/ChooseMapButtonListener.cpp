@@ -3,6 +3,7 @@
 #include "core/MenuUIManager.h"
 #include "core/SceneLoadManager.h"
 #include "engine/core/Log.h"
+#include "race/TrackManager.h"
 #include "screens/ChooseMapButtonController.h"
 #include "screens/MainMenuButtonListener.h"
 #include "widgets/NimbrelMapRectangle.h"
@@ -63,7 +64,7 @@ void ChooseMapButtonListener::OnMapClicked(NimbrelUIBase* widget) {
     }
     // A copy: a listener may rebuild what the entry lives in.
     const Map chosen = *map;
-    OnMapChosen.Invoke(chosen);
+    AnnounceMap(chosen);
     if (MenuUIManager* menu = MenuUIManager::Instance())
         menu->ChangeMenuUIState(MenuUIState::CHOOSE_TRACK_SCREEN);
 }
@@ -73,8 +74,15 @@ void ChooseMapButtonListener::OnTrainingClicked() {
     const Map* map = loader ? loader->Maps().Find(TRAINING_MAP_NAME) : nullptr;
     if (!map) return;
     const Map chosen = *map;
-    OnMapChosen.Invoke(chosen);
+    AnnounceMap(chosen);
     OnTrainingMapChosen.Invoke();
+    if (TrackManager* tracks = TrackManager::Instance()) tracks->OnTrainingTrackSelectedCallback();
+}
+
+void ChooseMapButtonListener::AnnounceMap(const Map& map) {
+    OnMapChosen.Invoke(map);
+    // The track manager sits below the screens, so it is handed the choice rather than hearing the event.
+    if (TrackManager* tracks = TrackManager::Instance()) tracks->OnMapChosenCallback(map);
 }
 
 }  // namespace nimbrel

@@ -31,6 +31,7 @@ public:
 
 private:
     void SubscribeOnMapRectangles();
+    void AnnounceMap(const Map& map);
 
     Ref<ChooseMapButtonController> _mapButtonController;
 };

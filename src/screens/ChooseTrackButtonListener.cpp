@@ -14,6 +14,7 @@
 #include "engine/ui/Text.h"
 #include "race/HighscoreData.h"
 #include "race/TrackData.h"
+#include "race/TrackManager.h"
 #include "screens/ChooseMapButtonController.h"
 #include "screens/ChooseMapButtonListener.h"
 #include "screens/TrackButton.h"
@@ -139,6 +140,8 @@ int ChooseTrackButtonListener::ShownCount() const {
 
 void ChooseTrackButtonListener::OnTrackButtonClicked(const std::string& trackFilePath) {
     OnTrackSelected.Invoke(trackFilePath);
+    // The track manager sits below the screens, so it is handed the choice rather than hearing the event.
+    if (TrackManager* tracks = TrackManager::Instance()) tracks->OnTrackSelectedCallback(trackFilePath);
 }
 
 void ChooseTrackButtonListener::OnTrackButtonHoverBegin(const TrackData* trackData,

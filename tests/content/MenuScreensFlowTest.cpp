@@ -22,6 +22,8 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UISystem.h"
 #include "race/RaceFiles.h"
+#include "race/TrackGeneratorController.h"
+#include "race/TrackManager.h"
 #include "screens/ChooseMapButtonController.h"
 #include "screens/ChooseMapButtonListener.h"
 #include "screens/ChooseTrackButtonListener.h"
@@ -29,7 +31,6 @@
 #include "screens/MainMenuButtonListener.h"
 #include "support/DataPackageCopy.h"
 #include "support/EngineFixture.h"
-#include "support/FakeTrackManager.h"
 #include "support/StartUpHold.h"
 #include "widgets/MessageWindow.h"
 #include "widgets/MessageWindowManager.h"
@@ -108,33 +109,22 @@ protected:
         Transform* message = windows->DefaultMessageWindow()->GetTransform()->Find("Panel/Message");
         return message ? message->GetComponent<Text>()->GetText() : "?";
     }
+    void CloseWindowIfOpen() {
+        if (!OpenWindowMessage().empty()) CloseWindow();
+    }
     void CloseWindow() {
         windows->DefaultMessageWindow()->FirstNButton()->Click();
         RunWhile([&] { return windows->IsMessageWindowOpened(); }, 60);
     }
-    // What the track manager does with a choice: keep the map and track, then ask for the loading screen.
-    void StandInForTheTrackManager() {
-        ChooseMapButtonListener::OnMapChosen.Add(
-            this, [this](const Map& map) { tracks.Chosen = map; }, 1);
-        ChooseMapButtonListener::OnTrainingMapChosen.Add(
-            this,
-            [this] {
-                chosenTrack = "Training";
-                menu->ChangeMenuUIState(S::LOADING_SCENE_SCREEN);
-            },
-            1);
-        ChooseTrackButtonListener::OnTrackSelected.Add(this, [this](const std::string& path) {
-            std::string scene;
-            NimbrelPaths::GetSceneAndTrackFromFilePath(path, scene, chosenTrack);
-            menu->ChangeMenuUIState(S::LOADING_SCENE_SCREEN);
-        });
-    }
     static Text* InfoValue(const char* row) {
         return GameObject::Find(row)->GetTransform()->Find("Value")->GetComponent<Text>();
     }
+    // In flight, or (for a training) on the lesson panel over the flight.
     void RunUntilFlying() {
         RunWhile([&] {
-            return menu->CurrentMenuUIState() != S::IN_GAME_SCREEN || menu->IsTransitionInProgress();
+            const S state = menu->CurrentMenuUIState();
+            return (state != S::IN_GAME_SCREEN && state != S::TRAINING_IN_GAME_MENU_SCREEN) ||
+                   menu->IsTransitionInProgress();
         });
     }
     void PressEscape() {
@@ -155,10 +145,8 @@ protected:
     SceneLoadManager* loader = nullptr;
     MessageWindowManager* windows = nullptr;
     SettingsManager* settings = nullptr;
-    FakeTrackManager tracks;
     std::unique_ptr<VirtualController> controller;
     std::vector<std::string> chosen;
-    std::string chosenTrack;
     long long tilesAnnouncedAt = -1;
 };
 
@@ -176,7 +164,7 @@ TEST_F(MenuScreensFlowTest, ControllerCheckDecidesWhatTheMainMenuButtonsDo) {
     const char* notCalibrated = "User Display Notification/Joystick Not Calibrated";
     const Case cases[] = {
         {"none, fly", false, false, "Fly Button", S::CHOOSE_SCENE_SCREEN, noController, false},
-        {"none, training", false, false, "Training Button", S::MAIN_MENU_SCREEN, noController, true},
+        {"none, training", false, false, "Training Button", S::LOADING_SCENE_SCREEN, noController, true},
         {"none, calibration", false, false, "Joystick Calibration Button", S::MAIN_MENU_SCREEN,
          "User Display Notification/Calibration Disabled", false},
         {"none, quick fly", false, false, "Quick Fly Button", S::MAIN_MENU_SCREEN, noController, false},
@@ -187,7 +175,7 @@ TEST_F(MenuScreensFlowTest, ControllerCheckDecidesWhatTheMainMenuButtonsDo) {
         {"uncalibrated, quick fly", true, false, "Quick Fly Button", S::MAIN_MENU_SCREEN, notCalibrated,
          false},
         {"calibrated, fly", true, true, "Fly Button", S::CHOOSE_SCENE_SCREEN, "", false},
-        {"calibrated, training", true, true, "Training Button", S::MAIN_MENU_SCREEN, "", true},
+        {"calibrated, training", true, true, "Training Button", S::LOADING_SCENE_SCREEN, "", true},
     };
     int quickFlights = 0;
     MainMenuButtonListener::OnQuickFlyClicked.Add(this, [&] { ++quickFlights; });
@@ -206,12 +194,20 @@ TEST_F(MenuScreensFlowTest, ControllerCheckDecidesWhatTheMainMenuButtonsDo) {
 
         Press(Button(c.button));
         EXPECT_EQ(menu->CurrentMenuUIState(), c.expectedState);
+        // Windows wait while the loading screen shows.
+        if (c.trainingStarts) RunUntilFlying();
         EXPECT_EQ(OpenWindowMessage(), c.expectedWindow);
         if (windows->IsMessageWindowOpened()) CloseWindow();
         EXPECT_EQ(chosen, c.trainingStarts
                               ? (std::vector<std::string>{"Stadium@MAIN_MENU_SCREEN", "training"})
                               : std::vector<std::string>{});
         EXPECT_EQ(quickFlights - quickBefore, std::string(c.button) == "Quick Fly Button" ? 1 : 0);
+        if (c.trainingStarts) {
+            GoTo(S::UNLOADING_SCENE_SCREEN);
+            RunWhile([&] {
+                return menu->CurrentMenuUIState() != S::MAIN_MENU_SCREEN || menu->IsTransitionInProgress();
+            });
+        }
     }
     MainMenuButtonListener::OnQuickFlyClicked.Remove(this);
 }
@@ -255,7 +251,6 @@ TEST_F(MenuScreensFlowTest, FromTheMainMenuThroughMapAndTrackToAFlightAndBack) {
     ASSERT_TRUE(FileSystem::WriteAllText(
         NimbrelPaths::GetHighscoreFileForMapAndTrack(SceneNames::STADIUM, "Stadium Loop"),
         R"({"TrackTimes": [41.5, 45.25]})"));
-    StandInForTheTrackManager();
     GoTo(S::MAIN_MENU_SCREEN);
     Press(Button("Fly Button"));
     EXPECT_EQ(OpenWindowMessage(), "User Display Notification/No Controller");
@@ -286,13 +281,14 @@ TEST_F(MenuScreensFlowTest, FromTheMainMenuThroughMapAndTrackToAFlightAndBack) {
     EXPECT_FALSE(trackList->TrackButtons()[authored.size()]->GetGameObject()->ActiveSelf());
     ASSERT_NE(loopButton, nullptr);
 
-    tracks.GenerateAtOnce = true;
     Press(loopButton);
-    EXPECT_EQ(chosenTrack, "Stadium Loop");
-    EXPECT_EQ(tracks.Chosen.BuildSceneName, SceneNames::STADIUM);
+    EXPECT_EQ(TrackManager::Instance()->TrackName(), "Stadium Loop");
+    EXPECT_EQ(TrackManager::Instance()->Map().BuildSceneName, SceneNames::STADIUM);
     EXPECT_FALSE(loopButton->GetGameObject()->ActiveSelf()) << "hidden once the track screen is left";
     RunUntilFlying();
     EXPECT_EQ(loader->GetActiveSceneName(), SceneNames::STADIUM);
+    ASSERT_NE(TrackManager::Instance()->TrackGeneratorController()->TrackData(), nullptr)
+        << "the track stands";
 
     PressEscape();
     ASSERT_EQ(menu->CurrentMenuUIState(), S::IN_GAME_MENU_SCREEN);
@@ -306,17 +302,37 @@ TEST_F(MenuScreensFlowTest, FromTheMainMenuThroughMapAndTrackToAFlightAndBack) {
     EXPECT_FALSE(SceneManager::GetSceneByName(SceneNames::STADIUM));
 }
 
-TEST_F(MenuScreensFlowTest, TrainingButtonStartsTheTrainingTrackOnTheStadium) {
-    StandInForTheTrackManager();
+// A file in a map's track folder that is no track: listed, chosen, and the loading screen gives way with a
+// warning instead of waiting for a track that never stands.
+TEST_F(MenuScreensFlowTest, AListedTrackThatCannotLoadReturnsToTheMenuWithAWarning) {
+    ASSERT_TRUE(FileSystem::WriteAllText(
+        NimbrelPaths::GetRaceGatesFolderForMap(SceneNames::QUARRY) + "Broken Track.json", "no track"));
     GoTo(S::MAIN_MENU_SCREEN);
-    tracks.GenerateAtOnce = true;
+    Press(Button("Fly Button"));
+    CloseWindowIfOpen();
+    Press(Tiles()[1]);
+    auto* trackList = FindObjectOfType<ChooseTrackButtonListener>();
+    NimbrelButton* broken = nullptr;
+    for (const Ref<NimbrelButton>& button : trackList->TrackButtons())
+        if (button && button->GetGameObject()->ActiveSelf() && button->Text()->GetText() == "Broken Track")
+            broken = button.Get();
+    ASSERT_NE(broken, nullptr) << "listed like any other file";
+    Press(broken);
+    RunWhile(
+        [&] { return menu->CurrentMenuUIState() != S::MAIN_MENU_SCREEN || menu->IsTransitionInProgress(); });
+    EXPECT_EQ(OpenWindowMessage(), "User Display Notification/Track Missing");
+}
+
+TEST_F(MenuScreensFlowTest, TrainingButtonStartsTheTrainingTrackOnTheStadium) {
+    GoTo(S::MAIN_MENU_SCREEN);
     Press(Button("Training Button"));
     EXPECT_EQ(chosen, (std::vector<std::string>{"Stadium@MAIN_MENU_SCREEN", "training"}));
-    EXPECT_EQ(chosenTrack, "Training");
+    EXPECT_EQ(TrackManager::Instance()->TrackName(), "Training");
     Image* loadingPicture = GameObject::Find("Map Picture")->GetComponent<Image>();
     EXPECT_EQ(loadingPicture->GetSprite(), loader->Maps().Find(SceneNames::STADIUM)->MapSprite);
     RunUntilFlying();
     EXPECT_EQ(loader->GetActiveSceneName(), SceneNames::STADIUM);
+    EXPECT_TRUE(TrackManager::Instance()->TrackGeneratorController()->IsTraining());
 }
 
 TEST_F(MenuScreensFlowTest, ExitQuitsOnlyOnceTheUserFileWritesHaveFinished) {
@@ -344,9 +360,9 @@ TEST_F(MenuScreensFlowTest, ExitQuitsOnlyOnceTheUserFileWritesHaveFinished) {
 
 TEST_F(MenuScreensFlowTest, PauseMenuResumesAndGoesBackToTheMainMenu) {
     GoTo(S::MAIN_MENU_SCREEN);
-    tracks.Chosen = *loader->Maps().Find(SceneNames::STADIUM);
-    tracks.GenerateAtOnce = true;
-    GoTo(S::LOADING_SCENE_SCREEN);
+    TrackManager::Instance()->OnMapChosenCallback(*loader->Maps().Find(SceneNames::STADIUM));
+    TrackManager::Instance()->OnTrackSelectedCallback(
+        NimbrelPaths::GetTrackDataPerMapAndTrack(SceneNames::STADIUM, "Stadium Sprint"));
     RunWhile(
         [&] { return menu->CurrentMenuUIState() != S::IN_GAME_SCREEN || menu->IsTransitionInProgress(); });
     ApplicationManager* application = ApplicationManager::Instance();

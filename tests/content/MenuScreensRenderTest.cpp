@@ -4,9 +4,13 @@
 
 #include "content/Content.h"
 #include "content/ContentNames.h"
+#include "controls/JoystickCalibrationView.h"
+#include "controls/JoystickManager.h"
 #include "core/MenuUIManager.h"
 #include "core/NimbrelPaths.h"
 #include "core/SceneLoadManager.h"
+#include "core/SettingsManager.h"
+#include "engine/input/Input.h"
 #include "engine/io/FileSystem.h"
 #include "engine/localization/TableLocalization.h"
 #include "engine/platform/Localization.h"
@@ -22,6 +26,10 @@
 #include "widgets/MessageWindowManager.h"
 #include "widgets/NimbrelButton.h"
 #include "widgets/NimbrelMapRectangle.h"
+#include "widgets/NimbrelOptionElement.h"
+#include "widgets/NimbrelSliderElement.h"
+#include "widgets/NimbrelToggleButton.h"
+#include "widgets/NimbrelToggleLayoutGroup.h"
 
 namespace nimbrel::testing {
 namespace {
@@ -36,6 +44,7 @@ protected:
     void SetUp() override {
         RenderQuality::Reset();
         RenderSettings::Reset();
+        Input::SetPhysicalControllersIgnored(true);
         engine = std::make_unique<Engine>();
         window = OpenTestWindow(WIDTH, HEIGHT);
         ASSERT_NE(window, nullptr) << "no GL ES 3 context: SDL_VIDEODRIVER=offscreen needs Mesa's EGL";
@@ -149,6 +158,59 @@ TEST_F(MenuScreensRender, LongTrackListStaysInsideItsViewport) {
     menu->ChangeMenuUIState(S::CHOOSE_TRACK_SCREEN);
     Settle();
     Keep("CHOOSE_TRACK_SCREEN_twenty");
+}
+
+// Every page of the settings screen, with a row hovered and an edit pending so the highlight, the marker
+// and the command buttons show too.
+TEST_F(MenuScreensRender, SettingsScreenEveryTabInTwoLanguages) {
+    SettingsManager* settings = SettingsManager::Instance();
+    settings->VerifyFiles();
+    for (int i = 0; i < 30 && !settings->IsVerified(); ++i) engine->Step(FRAME);
+    ASSERT_TRUE(settings->IsVerified());
+    const char* tabs[] = {"General", "Drone", "Video", "Rates"};
+    const char* hovered[] = {"Drone Motors", "Camera Angle", "Shadow Quality", "Roll Super Rate"};
+    for (const char* language : {"English", "German"}) {
+        SCOPED_TRACE(language);
+        ASSERT_TRUE(Localization::SetLanguageFromTerm(language));
+        menu->ChangeMenuUIState(S::MAIN_MENU_SCREEN);
+        Settle();
+        menu->ChangeMenuUIState(S::SETTING_MENU_SCREEN);
+        Settle();
+        auto* strip = FindObjectOfType<NimbrelToggleLayoutGroup>();
+        for (int t = 0; t < 4; ++t) {
+            strip->ToggleButtons()[static_cast<size_t>(t)]->Click();
+            Settle();
+            GameObject* row = GameObject::Find(hovered[t]);
+            ASSERT_NE(row, nullptr) << hovered[t];
+            row->GetComponent<NimbrelOptionElement>()->HoverBegin();
+            if (t == 3) row->GetComponent<NimbrelSliderElement>()->SimulateRightClick();
+            Settle();
+            Keep(std::string("SETTING_MENU_SCREEN_") + tabs[t] + "_" + language);
+            row->GetComponent<NimbrelOptionElement>()->HoverEnd();
+        }
+        strip->ToggleButtons()[0]->Click();
+    }
+}
+
+// The calibration screen's input view, the type choice and two phases as the procedure's events set them up
+// (the bars at the moment they are full).
+TEST_F(MenuScreensRender, CalibrationScreen) {
+    ASSERT_TRUE(Localization::SetLanguageFromTerm("English"));
+    menu->ChangeMenuUIState(S::MAIN_MENU_SCREEN);
+    Settle();
+    Show(S::JOYSTICK_CALIBRATION_SCREEN, "English");
+    auto* view = FindObjectOfType<JoystickCalibrationView>();
+    ASSERT_NE(view, nullptr);
+    view->OnBeginCalibrationCallback(nullptr);
+    Settle();
+    Keep("JOYSTICK_CALIBRATION_SCREEN_type");
+    view->FpvRadioTransmitterClickedCallback(nullptr);
+    JoystickManager::OnJoystickCalibratioThrottleBegun.Invoke();
+    Keep("JOYSTICK_CALIBRATION_SCREEN_throttle");
+    JoystickManager::OnJoystickCalibratioThrottleDone.Invoke();
+    Settle();
+    JoystickManager::OnJoystickCalibrationArmBegun.Invoke();
+    Keep("JOYSTICK_CALIBRATION_SCREEN_arm");
 }
 
 }  // namespace

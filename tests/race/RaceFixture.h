@@ -20,7 +20,10 @@
 #include "engine/scene/Transform.h"
 #include "race/DetectionGate.h"
 #include "race/TrackGeneratorController.h"
+#include "race/TrackGhostController.h"
+#include "race/TrackHighscoreController.h"
 #include "race/TrackLapController.h"
+#include "race/TrackManager.h"
 #include "support/DataPackageCopy.h"
 #include "support/EngineFixture.h"
 #include "support/FlightManagers.h"
@@ -103,11 +106,12 @@ protected:
         FlightManagers managers = FlightManagers::Create();
         Loader = managers.Loader;
         Spawner = managers.Spawner;
-        GameObject* rig = GameObject::Create("TrackManager");
-        _rig = rig->GetTransform();
-        Race = RaceContent::CreateRaceControllers(rig->GetTransform());
-        Generator = Race.Generator;
-        Lap = Race.Lap;
+        Manager = RaceContent::CreateTrackManager();
+        _rig = Manager->GetTransform();
+        Generator = Manager->TrackGeneratorController();
+        Lap = Manager->TrackLapController();
+        Highscore = Manager->TrackHighscoreController();
+        Ghost = Manager->GetGameObject()->GetComponentInChildren<TrackGhostController>();
     }
     void Steps(int n) { Frames(n, STEP); }
     // Steps until `done` holds. Worker threads run on the machine's own time, so the wait is bounded by the
@@ -137,9 +141,12 @@ protected:
     // Builds the track and waits until it stands and the drone rests at its start.
     bool Generate(const std::string& map, const std::string& track) {
         bool done = false, failed = false;
-        Generator->GenerateTrack(
-            map, track, [&] { done = true; }, [&] { failed = true; });
+        // Through the manager, so the highscore and ghost files are the chosen track's.
+        TrackGeneratorController::OnTrackLoadFailed.Add(&failed, [&](const std::string&) { failed = true; });
+        const nimbrel::Map* entry = Loader->Maps().Find(map);
+        Manager->GenerateTrack(entry ? *entry : nimbrel::Map{map}, track, [&] { done = true; });
         StepUntil([&] { return done || failed; });
+        TrackGeneratorController::OnTrackLoadFailed.Remove(&failed);
         StepUntil([&] { return !Spawner->IsRepositioning(); });
         return done;
     }
@@ -168,9 +175,11 @@ protected:
     DataPackageCopy Data;
     SceneLoadManager* Loader = nullptr;
     SpawnDroneManager* Spawner = nullptr;
-    RaceControllers Race;
+    TrackManager* Manager = nullptr;
     TrackGeneratorController* Generator = nullptr;
     TrackLapController* Lap = nullptr;
+    TrackHighscoreController* Highscore = nullptr;
+    TrackGhostController* Ghost = nullptr;
 
 private:
     Transform* _rig = nullptr;

@@ -37,6 +37,9 @@ const std::vector<AllowedEdge> ALLOWED_UPWARD = {
     {"controls/JoystickManager.cpp", "drone/SpawnDroneManager.h",
      "every new drone gets its arm state from the arm switch: the stick pipeline hears "
      "SpawnDroneManager::OnDroneCreated"},
+    {"training/TrainingBase.cpp", "screens/TrainingMenuView.h",
+     "a lesson leaves its intro when the lesson panel's Proceed is pressed: it hears "
+     "TrainingMenuView::OnProceedClicked"},
 };
 
 // Platform libraries are the engine's business; the system reaches them only through src/engine.

@@ -229,6 +229,8 @@ double Triangle(double x, double y, double ax, double ay, double bx, double by, 
     return std::max({e0, e1, e2});
 }
 
+constexpr double ILLUSTRATION_SCALE = 0.4;
+
 struct Sprite {
     const char* name;
     std::function<void(Canvas&)> draw;
@@ -412,6 +414,86 @@ std::vector<Sprite> Sprites() {
                        });
                    },
                    64, 48});
+    // The calibration screen's channel status: a tick for an assigned channel, a cross for one without.
+    out.push_back({"calibration_correct",
+                   [](C& c) {
+                       c.Paint([](double x, double y) {
+                           return Fill(std::min(Segment(x, y, 12, 34, 26, 48, 4.5),
+                                                Segment(x, y, 26, 48, 52, 16, 4.5)));
+                       });
+                   },
+                   64, 64});
+    out.push_back({"calibration_incorrect",
+                   [](C& c) {
+                       c.Paint([](double x, double y) {
+                           return Fill(std::min(Segment(x, y, 16, 16, 48, 48, 4.5),
+                                                Segment(x, y, 48, 16, 16, 48, 4.5)));
+                       });
+                   },
+                   64, 64});
+    // The phase illustrations: the transmitter's two gimbals seen from the front, the one to move drawn at
+    // full strength with arrows along its travel, the other faint.
+    enum class Motion { NONE, VERTICAL, HORIZONTAL, CIRCLE, CENTRE };
+    auto gimbals = [](Motion left, Motion right) {
+        return [left, right](C& c) {
+            const double centres[2] = {80, 240};
+            const Motion motions[2] = {left, right};
+            for (int side = 0; side < 2; ++side) {
+                const double cx = centres[side], cy = 80;
+                const Motion m = motions[side];
+                const double strength = m == Motion::NONE ? 0.3 : 1.0;
+                c.Paint([=](double px, double py) {
+                    const double x = px / ILLUSTRATION_SCALE, y = py / ILLUSTRATION_SCALE;
+                    double ring = std::fabs(CircleD(x, y, cx, cy, 62)) - 5;
+                    double d = ring;
+                    if (m == Motion::VERTICAL || m == Motion::HORIZONTAL) {
+                        const bool v = m == Motion::VERTICAL;
+                        const double ax = v ? 0 : 1, ay = v ? 1 : 0;
+                        d = std::min(
+                            d, Segment(x, y, cx - ax * 34, cy - ay * 34, cx + ax * 34, cy + ay * 34, 5));
+                        for (double sign : {-1.0, 1.0}) {
+                            const double tx = cx + sign * ax * 48, ty = cy + sign * ay * 48;
+                            const double bx = cx + sign * ax * 30, by = cy + sign * ay * 30;
+                            const double px = ay * 11, py = ax * 11;
+                            d = std::min({d, Triangle(x, y, tx, ty, bx + px, by + py, bx - px, by - py),
+                                          Triangle(x, y, tx, ty, bx - px, by - py, bx + px, by + py)});
+                        }
+                    } else if (m == Motion::CIRCLE) {
+                        const double angle = std::atan2(y - cy, x - cx);
+                        double arc = std::fabs(CircleD(x, y, cx, cy, 40)) - 5;
+                        if (angle > 2.4 && angle < 3.0) arc = 1e9;
+                        d = std::min(d, arc);
+                        d = std::min({d, Triangle(x, y, cx - 40, cy + 2, cx - 52, cy + 20, cx - 28, cy + 20),
+                                      Triangle(x, y, cx - 40, cy + 2, cx - 28, cy + 20, cx - 52, cy + 20)});
+                    }
+                    const double knob = CircleD(x, y, cx, cy, m == Motion::CENTRE ? 14 : 10);
+                    return strength * std::max(Fill(d * ILLUSTRATION_SCALE), Fill(knob * ILLUSTRATION_SCALE));
+                });
+            }
+        };
+    };
+    using M = Motion;
+    out.push_back({"calibration_throttle", gimbals(M::VERTICAL, M::NONE), 128, 64});
+    out.push_back({"calibration_yaw", gimbals(M::HORIZONTAL, M::NONE), 128, 64});
+    out.push_back({"calibration_pitch", gimbals(M::NONE, M::VERTICAL), 128, 64});
+    out.push_back({"calibration_roll", gimbals(M::NONE, M::HORIZONTAL), 128, 64});
+    out.push_back({"calibration_sweep", gimbals(M::CIRCLE, M::CIRCLE), 128, 64});
+    out.push_back({"calibration_center", gimbals(M::CENTRE, M::CENTRE), 128, 64});
+    // Three switches on the transmitter's shoulder, levers up.
+    out.push_back({"calibration_switches",
+                   [](C& c) {
+                       c.Paint([](double px, double py) {
+                           const double x = px / ILLUSTRATION_SCALE, y = py / ILLUSTRATION_SCALE;
+                           double d = 1e9;
+                           for (double cx : {80.0, 160.0, 240.0}) {
+                               d = std::min(d, std::fabs(RoundedBox(x, y, cx, 110, 26, 20, 8)) - 5);
+                               d = std::min(d, Segment(x, y, cx, 104, cx + 14, 36, 5));
+                               d = std::min(d, CircleD(x, y, cx + 14, 36, 9));
+                           }
+                           return Fill(d * ILLUSTRATION_SCALE);
+                       });
+                   },
+                   128, 64});
     for (int frame = 0; frame < 8; ++frame) {
         static std::string names[8];
         names[frame] = "loading_" + std::to_string(frame);

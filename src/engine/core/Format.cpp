@@ -282,4 +282,25 @@ bool TryParseInt(std::string_view text, int& out) {
     return true;
 }
 
+bool TryParseFloat(std::string_view text, float& out) {
+    while (!text.empty() && IsSpace(text.front())) text.remove_prefix(1);
+    while (!text.empty() && IsSpace(text.back())) text.remove_suffix(1);
+    if (!text.empty() && text[0] == '+') text.remove_prefix(1);
+    bool digits = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c >= '0' && c <= '9') {
+            digits = true;
+        } else if (!(c == '.' || (c == '-' && i == 0))) {
+            return false;
+        }
+    }
+    if (!digits) return false;
+    float value = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
+    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) return false;
+    out = value;
+    return true;
+}
+
 }  // namespace nimbrel

@@ -44,5 +44,9 @@ DateTime FromUnixSeconds(long long seconds);
 // Optional sign, surrounding white space allowed; anything else, or a value outside 32 bits, fails and
 // leaves `out` untouched.
 bool TryParseInt(std::string_view text, int& out);
+// A decimal number in the form FormatNumber writes ("1.92", "-0.5", ".5", "2."): optional sign and white
+// space around it, '.' as the decimal point, no grouping and no exponent. Anything else, or a value that is
+// not finite as a float, fails and leaves `out` untouched.
+bool TryParseFloat(std::string_view text, float& out);
 
 }  // namespace nimbrel

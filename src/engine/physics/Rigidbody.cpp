@@ -466,12 +466,18 @@ void Rigidbody::AddRelativeForce(Vector3 localForce, ForceMode mode) {
 void Rigidbody::AddForceAtPosition(Vector3 force, Vector3 worldPoint, ForceMode mode) {
     if (!AcceptsForce(force) || !Finite(worldPoint)) return;
     const Vector3 arm = worldPoint - WorldCenterOfMass();
+    // Bullet's applyForce scales the force by the position locks before taking its moment, so a body held
+    // in place would lose the torque of every off-centre force; position locks only hold the centre.
+    auto apply = [&](Vector3 f) {
+        _body->applyCentralForce(ToBullet(f));
+        _body->applyTorque(ToBullet(Vector3::Cross(arm, f)));
+    };
     switch (mode) {
         case ForceMode::FORCE:
-            _body->applyForce(ToBullet(force), ToBullet(arm));
+            apply(force);
             break;
         case ForceMode::ACCELERATION:
-            _body->applyForce(ToBullet(force * _mass), ToBullet(arm));
+            apply(force * _mass);
             break;
         case ForceMode::IMPULSE:
         case ForceMode::VELOCITY_CHANGE: {

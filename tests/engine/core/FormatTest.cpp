@@ -177,5 +177,33 @@ TEST(TryParseIntTest, AcceptsSignedWholeNumbersWithinThirtyTwoBits) {
     }
 }
 
+// What FormatNumber writes reads back; nothing a float cannot hold, and no other number form, gets through.
+TEST(TryParseFloatTest, ReadsTheFixedFormBackAndRejectsEverythingElse) {
+    struct Good {
+        const char* Text;
+        float Expected;
+    };
+    const Good good[] = {{"1.92", 1.92f}, {" -0.5 ", -0.5f}, {"+2", 2.0f},
+                         {".5", 0.5f},    {"2.", 2.0f},      {"0", 0.0f}};
+    for (const Good& g : good) {
+        float value = -99;
+        EXPECT_TRUE(TryParseFloat(g.Text, value)) << g.Text;
+        EXPECT_FLOAT_EQ(value, g.Expected) << g.Text;
+    }
+    for (float f : {1.2f, 0.75f, 3.0f}) {
+        float value = -99;
+        EXPECT_TRUE(TryParseFloat(FormatNumber(f, "F2"), value));
+        EXPECT_FLOAT_EQ(value, f);
+    }
+    const char* bad[] = {
+        "",    " ",     "-",   ".",   "nan", "inf", "-inf",  "1e3",
+        "1,5", "1.2.3", "0x1", "1 2", "--1", "1-",  "1e999", "9999999999999999999999999999999999999999.0"};
+    for (const char* text : bad) {
+        float value = -99;
+        EXPECT_FALSE(TryParseFloat(text, value)) << "'" << text << "'";
+        EXPECT_EQ(value, -99) << text;
+    }
+}
+
 }  // namespace
 }  // namespace nimbrel

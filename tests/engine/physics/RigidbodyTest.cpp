@@ -107,6 +107,22 @@ TEST_F(RigidbodyTest, RotationLocksActAboutTheBodysAxesAndPositionLocksAlongTheW
     Steps(1);
     EXPECT_NEAR(body->AngularVelocity().x, 0, 1e-6f);
 
+    // The motors push off the centre: a body held at every position still turns under them, about its free
+    // axis only, and its centre stays put.
+    Rigidbody* held = BoxBody("Held", {20, 0, 0});
+    held->GetTransform()->SetEulerAngles({0, 90, 0});
+    held->SetConstraints(110);
+    held->SetAngularDrag(0);
+    held->SetUseGravity(false);
+    for (int i = 0; i < 3; ++i) {
+        held->AddForceAtPosition({0, 10, 0}, {21, 0, 0});
+        held->AddForceAtPosition({0, 0, 10}, {21, 0, 0});
+        Steps(1);
+    }
+    EXPECT_GT(held->AngularVelocity().z, 0.1f) << "thrust on the nose pitches it up";
+    EXPECT_NEAR(held->AngularVelocity().y, 0, 1e-6f);
+    ExpectNear(held->GetTransform()->Position(), {20, 0, 0}, 1e-6f);
+
     // Turned 45 degrees with position X locked: a push along the body's right moves it along world Z only.
     Rigidbody* slider = BoxBody("Slider", {10, 0, 0});
     slider->GetTransform()->SetEulerAngles({0, 45, 0});

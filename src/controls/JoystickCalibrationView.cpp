@@ -1,0 +1,474 @@
+#include "controls/JoystickCalibrationView.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "controls/InputManager.h"
+#include "controls/JoystickManager.h"
+#include "core/MenuUIManager.h"
+#include "core/SettingsManager.h"
+#include "engine/core/Log.h"
+#include "engine/localization/LocalizationManager.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "widgets/MessageWindowManager.h"
+#include "widgets/MessageWindowParams.h"
+#include "widgets/NimbrelButton.h"
+
+namespace nimbrel {
+namespace {
+
+using View = JoystickCalibrationView;
+
+int* InvertOf(JoystickSettings& s, View::Channel channel) {
+    switch (channel) {
+        case View::PITCH:
+            return &s.InvertPitch;
+        case View::ROLL:
+            return &s.InvertRoll;
+        case View::THROTTLE:
+            return &s.InvertThrottle;
+        case View::YAW:
+            return &s.InvertYaw;
+        case View::RESET:
+            return &s.InvertReset;
+        case View::ARM:
+            return &s.InvertArm;
+        case View::FLIGHT_MODE:
+            return &s.InvertFlightMode;
+        default:
+            return nullptr;
+    }
+}
+
+int IndexOf(const JoystickSettings& s, View::Channel channel) {
+    const int indices[View::CHANNEL_COUNT] = {s.IndexPitch, s.IndexRoll, s.IndexThrottle,  s.IndexYaw,
+                                              s.IndexReset, s.IndexArm,  s.IndexFlightMode};
+    return indices[channel];
+}
+
+void SetText(const Ref<Text>& text, const std::string& term) {
+    if (Text* t = text.Get()) t->SetText(term.empty() ? std::string() : LocalizationManager::Translate(term));
+}
+
+void SetActive(const Ref<GameObject>& go, bool active) {
+    if (GameObject* g = go.Get()) g->SetActive(active);
+}
+
+void SetLayer(const Ref<CanvasGroup>& group, float alpha, bool blocks, bool interactable) {
+    if (CanvasGroup* g = group.Get()) {
+        g->SetAlpha(alpha);
+        g->SetBlocksRaycasts(blocks);
+        g->SetInteractable(interactable);
+    }
+}
+
+}  // namespace
+
+void JoystickCalibrationView::SetChannelImages(Channel channel, Image* value, Image* status) {
+    _imageValue[channel] = value;
+    _imageStatus[channel] = status;
+}
+
+void JoystickCalibrationView::SetStatusLook(std::shared_ptr<Sprite> correct,
+                                            std::shared_ptr<Sprite> incorrect, Color good, Color bad) {
+    _spriteCalibrationCorrect = std::move(correct);
+    _spriteCalibrationIncorrect = std::move(incorrect);
+    _colorGoodCalibration = good;
+    _colorBadCalibration = bad;
+}
+
+void JoystickCalibrationView::SetLayers(CanvasGroup* inputView, CanvasGroup* process) {
+    _canvasGroupInputView = inputView;
+    _canvasGroupCalibrationProcess = process;
+}
+
+void JoystickCalibrationView::SetProcessViews(GameObject* typePick, GameObject* analogDefault,
+                                              GameObject* switchDefault) {
+    _gameObjectJoystickTypePickView = typePick;
+    _gameObjectAnalogDefaultView = analogDefault;
+    _gameObjectSwitchDefaultView = switchDefault;
+}
+
+void JoystickCalibrationView::SetButtons(NimbrelButton* start, NimbrelButton* fpvRadioTransmitter,
+                                         NimbrelButton* regularJoystick) {
+    _nimbrelButtonStartCalibration = start;
+    _nimbrelButtonFpvRadioTransmitter = fpvRadioTransmitter;
+    _nimbrelButtonRegularJoystick = regularJoystick;
+}
+
+void JoystickCalibrationView::SetProgressBars(Image* analog, Image* switches) {
+    _imageAnalogFillament = analog;
+    _imageSwitchFillament = switches;
+    if (analog) _progressRestingColor = analog->GetColor();
+}
+
+void JoystickCalibrationView::SetTexts(Text* keepMovingTheStick, Text* analogsAxisCalibration,
+                                       Text* switchesAxisCalibration) {
+    _textAnalogsKeepMovingTheStick = keepMovingTheStick;
+    _textAnalogsAxisCalibration = analogsAxisCalibration;
+    _textSwitchesAxisCalibration = switchesAxisCalibration;
+}
+
+void JoystickCalibrationView::SetIllustration(Illustration which, GameObject* graphics) {
+    _gameObjectGraphics[which] = graphics;
+}
+
+void JoystickCalibrationView::OnEnable() {
+    SettingsManager::OnFileVerificationCompleted.Add(this, &View::OnFileVerificationCompleted);
+    JoystickManager::OnJoystickCalibrationUpdated.Add(this, &View::OnJoystickCalibrationUpdated);
+    JoystickManager::OnJoystickCalibrationCompleted.Add(this, &View::OnJoystickCalibrationCompleted);
+    JoystickManager::OnJoystickCalibrationCanceled.Add(this, &View::OnJoystickCalibrationCanceled);
+    MenuUIManager::OnMenuUIStateChanged.Add(this, &View::OnMenuUIStateChanged);
+    if (NimbrelButton* start = _nimbrelButtonStartCalibration.Get())
+        start->OnClickAnimated.Add(this, &View::OnBeginCalibrationCallback);
+
+    using J = JoystickManager;
+    J::OnJoystickCalibratioThrottleBegun.Add(
+        this, [this] { AnalogPhaseBegun(_terms.MoveThrottle, THROTTLE_GRAPHICS); }, 1);
+    J::OnJoystickCalibratioYawBegun.Add(
+        this, [this] { AnalogPhaseBegun(_terms.MoveYaw, YAW_GRAPHICS); }, 2);
+    J::OnJoystickCalibratioPitchBegun.Add(
+        this, [this] { AnalogPhaseBegun(_terms.MovePitch, PITCH_GRAPHICS); }, 3);
+    J::OnJoystickCalibratioRollBegun.Add(
+        this, [this] { AnalogPhaseBegun(_terms.MoveRoll, ROLL_GRAPHICS); }, 4);
+    J::OnJoystickCalibratioThrottleDone.Add(
+        this, [this] { AnalogPhaseDone(THROTTLE_GRAPHICS); }, 5);
+    J::OnJoystickCalibratioYawDone.Add(
+        this, [this] { AnalogPhaseDone(YAW_GRAPHICS); }, 6);
+    J::OnJoystickCalibratioPitchDone.Add(
+        this, [this] { AnalogPhaseDone(PITCH_GRAPHICS); }, 7);
+    J::OnJoystickCalibratioRollDone.Add(
+        this,
+        [this] {
+            AnalogPhaseDone(ROLL_GRAPHICS);
+            SetText(_textAnalogsKeepMovingTheStick, {});
+        },
+        8);
+    J::OnJoystickCalibratio360Begun.Add(
+        this,
+        [this] {
+            SetActive(_gameObjectAnalogDefaultView, true);
+            SetActive(_gameObjectSwitchDefaultView, false);
+            AnalogPhaseBegun(_terms.Move360, SWEEP_GRAPHICS);
+        },
+        9);
+    J::OnJoystickCalibratio360Done.Add(
+        this, [this] { AnalogPhaseDone(SWEEP_GRAPHICS); }, 10);
+    J::OnJoystickCalibratioCenteringBegun.Add(
+        this, [this] { AnalogPhaseBegun(_terms.MoveCenter, CENTER_GRAPHICS); }, 11);
+    J::OnJoystickCalibratioCenteringDone.Add(
+        this, [this] { AnalogPhaseDone(CENTER_GRAPHICS); }, 12);
+    J::OnJoystickCalibrationResetBegun.Add(
+        this, [this] { SwitchPhaseBegun(_terms.MoveReset); }, 13);
+    J::OnJoystickCalibrationArmBegun.Add(
+        this, [this] { SwitchPhaseBegun(_terms.MoveArm); }, 14);
+    J::OnJoystickCalibrationFlightModeBegun.Add(
+        this, [this] { SwitchPhaseBegun(_terms.MoveFlightMode); }, 15);
+    J::OnJoystickCalibrationResetDone.Add(
+        this, [this] { SwitchPhaseDone(); }, 16);
+    J::OnJoystickCalibrationArmDone.Add(
+        this, [this] { SwitchPhaseDone(); }, 17);
+    J::OnJoystickCalibrationFlightModeDone.Add(
+        this, [this] { SwitchPhaseDone(); }, 18);
+
+    // A view enabled after the start-up check (a rebuilt menu scene) would otherwise never hear of it.
+    if (SettingsManager* settings = SettingsManager::Instance(); settings && settings->IsVerified())
+        OnFileVerificationCompleted();
+}
+
+void JoystickCalibrationView::OnDisable() {
+    SettingsManager::OnFileVerificationCompleted.RemoveAll(this);
+    JoystickManager::OnJoystickCalibrationUpdated.RemoveAll(this);
+    JoystickManager::OnJoystickCalibrationCompleted.RemoveAll(this);
+    JoystickManager::OnJoystickCalibrationCanceled.RemoveAll(this);
+    MenuUIManager::OnMenuUIStateChanged.RemoveAll(this);
+    if (NimbrelButton* start = _nimbrelButtonStartCalibration.Get()) start->OnClickAnimated.RemoveAll(this);
+    using J = JoystickManager;
+    for (Event<>* e : {&J::OnJoystickCalibratioThrottleBegun, &J::OnJoystickCalibratioYawBegun,
+                       &J::OnJoystickCalibratioPitchBegun, &J::OnJoystickCalibratioRollBegun,
+                       &J::OnJoystickCalibratioThrottleDone, &J::OnJoystickCalibratioYawDone,
+                       &J::OnJoystickCalibratioPitchDone, &J::OnJoystickCalibratioRollDone,
+                       &J::OnJoystickCalibratio360Begun, &J::OnJoystickCalibratio360Done,
+                       &J::OnJoystickCalibratioCenteringBegun, &J::OnJoystickCalibratioCenteringDone,
+                       &J::OnJoystickCalibrationResetBegun, &J::OnJoystickCalibrationArmBegun,
+                       &J::OnJoystickCalibrationFlightModeBegun, &J::OnJoystickCalibrationResetDone,
+                       &J::OnJoystickCalibrationArmDone, &J::OnJoystickCalibrationFlightModeDone})
+        e->RemoveAll(this);
+    UnsubscribeInvertChoices();
+    UnsubscribeRadioTypePick();
+    StopProgressVisual();
+}
+
+void JoystickCalibrationView::Update() {
+    JoystickManager* joystick = JoystickManager::Instance();
+    if (!joystick) return;
+    const float values[CHANNEL_COUNT] = {joystick->NormalizedPitch(),    joystick->NormalizedRoll(),
+                                         joystick->NormalizedThrottle(), joystick->NormalizedYaw(),
+                                         joystick->RawReset(),           joystick->RawArm(),
+                                         joystick->RawFlightMode()};
+    for (int c = 0; c < CHANNEL_COUNT; ++c)
+        if (Image* bar = _imageValue[c].Get()) bar->SetFillAmount((values[c] + 1) * 0.5f);
+}
+
+void JoystickCalibrationView::OnFileVerificationCompleted() {
+    UpdateCalibrationStatus();
+    SubscribeInvertChoices();
+}
+
+void JoystickCalibrationView::OnJoystickCalibrationUpdated() {
+    UpdateCalibrationStatus();
+}
+
+void JoystickCalibrationView::OnJoystickCalibrationCompleted() {
+    UpdateCalibrationStatus();
+    OnMenuUIStateChanged(MenuUIState::START_SPLASH_SCREEN, THIS_VIEW_STATE);
+    UnsubscribeRadioTypePick();
+}
+
+void JoystickCalibrationView::OnJoystickCalibrationCanceled() {
+    StopProgressVisual();
+    UnsubscribeRadioTypePick();
+    if (CanvasGroup* process = _canvasGroupCalibrationProcess.Get()) process->SetInteractable(false);
+}
+
+void JoystickCalibrationView::OnMenuUIStateChanged(MenuUIState, MenuUIState newState) {
+    if (newState != THIS_VIEW_STATE) return;
+    InputManager* input = InputManager::Instance();
+    if (input && input->IsAnyJoystickConnected() && !input->IsJoystickRadio()) {
+        if (MessageWindowManager* windows = MessageWindowManager::Instance())
+            windows->Show(MessageWindowParams::Warning(_terms.SupportedButNotPreferred).Build());
+    }
+    SetLayer(_canvasGroupInputView, 1, true, true);
+    if (CanvasGroup* process = _canvasGroupCalibrationProcess.Get()) process->SetAlpha(0);
+}
+
+void JoystickCalibrationView::OnBeginCalibrationCallback(NimbrelUIBase*) {
+    SetLayer(_canvasGroupInputView, 0, false, false);
+    SetLayer(_canvasGroupCalibrationProcess, 1, true, true);
+    SetActive(_gameObjectJoystickTypePickView, true);
+    SetActive(_gameObjectAnalogDefaultView, false);
+    SetActive(_gameObjectSwitchDefaultView, false);
+    for (int i = 0; i < ILLUSTRATION_COUNT; ++i) SetActive(_gameObjectGraphics[i], false);
+    for (Image* bar : {_imageAnalogFillament.Get(), _imageSwitchFillament.Get()})
+        if (bar) bar->SetFillAmount(0);
+    SetText(_textAnalogsKeepMovingTheStick, _terms.KeepMovingTheStick);
+    for (NimbrelButton* b : {_nimbrelButtonFpvRadioTransmitter.Get(), _nimbrelButtonRegularJoystick.Get()})
+        if (b) b->HoverEnd();
+    SubscribeRadioTypePick();
+    if (JoystickManager* joystick = JoystickManager::Instance()) joystick->StartJoystickCalibrationProcess();
+}
+
+void JoystickCalibrationView::FpvRadioTransmitterClickedCallback(NimbrelUIBase*) {
+    TypeChosen(JoystickManager::RADIO_TYPE_RADIO_TRANSMITTER);
+}
+
+void JoystickCalibrationView::RegularJoystickClickedCallback(NimbrelUIBase*) {
+    TypeChosen(JoystickManager::RADIO_TYPE_GAMEPAD);
+}
+
+void JoystickCalibrationView::TypeChosen(int radioType) {
+    SetActive(_gameObjectJoystickTypePickView, false);
+    SetActive(_gameObjectAnalogDefaultView, true);
+    if (CanvasGroup* process = _canvasGroupCalibrationProcess.Get()) {
+        process->SetInteractable(false);
+        process->SetBlocksRaycasts(false);
+    }
+    if (JoystickManager* joystick = JoystickManager::Instance()) joystick->SetRadioInputType(radioType);
+}
+
+void JoystickCalibrationView::UpdateCalibrationStatus() {
+    SettingsManager* settings = SettingsManager::Instance();
+    if (!settings) return;
+    JoystickSettings& stored = settings->JoystickSettings();
+    for (int c = 0; c < CHANNEL_COUNT; ++c) {
+        const auto channel = static_cast<Channel>(c);
+        if (Image* icon = _imageStatus[c].Get()) {
+            const bool assigned = IndexOf(stored, channel) != -1;
+            icon->SetColor(assigned ? _colorGoodCalibration : _colorBadCalibration);
+            icon->SetSprite(assigned ? _spriteCalibrationCorrect : _spriteCalibrationIncorrect);
+        }
+    }
+}
+
+void JoystickCalibrationView::InvertChanged(Channel channel, int index) {
+    SettingsManager* settings = SettingsManager::Instance();
+    if (!settings) return;
+    int* invert = InvertOf(settings->JoystickSettings(), channel);
+    if (!invert) return;
+    *invert = JoystickSettings::GetValueBasedOnIndex(index);
+    settings->UpdateJoystickSettingsJSONFile();
+    if (JoystickManager* joystick = JoystickManager::Instance()) joystick->CopyJoystickSettings();
+}
+
+void JoystickCalibrationView::SubscribeInvertChoices() {
+    if (_invertChoicesSubscribed) return;
+    _invertChoicesSubscribed = true;
+}
+
+void JoystickCalibrationView::UnsubscribeInvertChoices() {
+    if (!_invertChoicesSubscribed) return;
+    _invertChoicesSubscribed = false;
+}
+
+void JoystickCalibrationView::SubscribeRadioTypePick() {
+    if (_typePickSubscribed) return;
+    _typePickSubscribed = true;
+    if (NimbrelButton* b = _nimbrelButtonFpvRadioTransmitter.Get())
+        b->OnClickAnimated.Add(this, &View::FpvRadioTransmitterClickedCallback);
+    if (NimbrelButton* b = _nimbrelButtonRegularJoystick.Get())
+        b->OnClickAnimated.Add(this, &View::RegularJoystickClickedCallback);
+}
+
+void JoystickCalibrationView::UnsubscribeRadioTypePick() {
+    if (!_typePickSubscribed) return;
+    _typePickSubscribed = false;
+    if (NimbrelButton* b = _nimbrelButtonFpvRadioTransmitter.Get())
+        b->OnClickAnimated.Remove(this, &View::FpvRadioTransmitterClickedCallback);
+    if (NimbrelButton* b = _nimbrelButtonRegularJoystick.Get())
+        b->OnClickAnimated.Remove(this, &View::RegularJoystickClickedCallback);
+}
+
+void JoystickCalibrationView::AnalogPhaseBegun(const std::string& term, Illustration which) {
+    SetText(_textAnalogsAxisCalibration, term);
+    ShowIllustration(which, true);
+    StartProgressVisual();
+}
+
+void JoystickCalibrationView::AnalogPhaseDone(Illustration which) {
+    SetText(_textAnalogsAxisCalibration, _terms.Done);
+    ShowIllustration(which, false);
+}
+
+void JoystickCalibrationView::SwitchPhaseBegun(const std::string& term) {
+    SetActive(_gameObjectAnalogDefaultView, false);
+    SetActive(_gameObjectSwitchDefaultView, true);
+    SetText(_textSwitchesAxisCalibration, term);
+    ShowIllustration(RADIO_SWITCHES_GRAPHICS, true);
+    StartProgressVisual();
+}
+
+void JoystickCalibrationView::SwitchPhaseDone() {
+    SetText(_textSwitchesAxisCalibration, _terms.Done);
+    ShowIllustration(RADIO_SWITCHES_GRAPHICS, false);
+}
+
+void JoystickCalibrationView::ShowIllustration(Illustration which, bool shown) {
+    SetActive(_gameObjectGraphics[which], shown);
+}
+
+void JoystickCalibrationView::StartProgressVisual() {
+    _timeoutVisual = StartRoutine(JoystickTimeoutVisual(++_timeoutVisualRun));
+}
+
+void JoystickCalibrationView::StopProgressVisual() {
+    if (_timeoutVisual) StopRoutine(_timeoutVisual);
+    _timeoutVisual.Reset();
+    RestProgressBars();
+}
+
+void JoystickCalibrationView::RestProgressBars() {
+    for (Image* bar : {_imageAnalogFillament.Get(), _imageSwitchFillament.Get()}) {
+        if (!bar) continue;
+        bar->SetFillAmount(0);
+        bar->GetTransform()->SetLocalScale({1, 1, 1});
+        bar->SetColor(_progressRestingColor);
+    }
+}
+
+Routine JoystickCalibrationView::JoystickTimeoutVisual(int run) {
+    auto bars = [this] {
+        return std::array<Image*, 2>{_imageAnalogFillament.Get(), _imageSwitchFillament.Get()};
+    };
+    float t = 0;
+    for (Image* bar : bars())
+        if (bar) bar->SetFillAmount(t);
+    co_await NextFrame();
+    while (true) {
+        JoystickManager* joystick = JoystickManager::Instance();
+        const float duration = joystick ? joystick->CalibrationTimerStartValue() : 0;
+        // An untimed phase counts as elapsed at once: full bars, then the pop.
+        t = duration > 0 ? t + Time::DeltaTime() / duration : 1 + 1e-3f;
+        for (Image* bar : bars())
+            if (bar) bar->SetFillAmount(std::min(t, 1.0f));
+        if (t > 1) break;
+        co_await NextFrame();
+    }
+
+    const Vector3 startScale{1, 1, 1};
+    const Vector3 endScale{POP_SCALE, POP_SCALE, POP_SCALE};
+    const Color startColor = _progressRestingColor;
+    const Color endColor{startColor.r, startColor.g, startColor.b, 0};
+    t = 0;
+    while (t <= 1) {
+        co_await NextFrame();
+        t += Time::DeltaTime() / POP_DURATION;
+        const float grow = std::min(t * t, 1.0f);
+        const float fade = std::clamp(t, 0.0f, 1.0f);
+        for (Image* bar : bars()) {
+            if (!bar) continue;
+            bar->GetTransform()->SetLocalScale(startScale + (endScale - startScale) * grow);
+            bar->SetColor(Color{startColor.r + (endColor.r - startColor.r) * fade,
+                                startColor.g + (endColor.g - startColor.g) * fade,
+                                startColor.b + (endColor.b - startColor.b) * fade,
+                                startColor.a + (endColor.a - startColor.a) * fade});
+        }
+    }
+    RestProgressBars();
+    if (run == _timeoutVisualRun) _timeoutVisual.Reset();
+}
+
+// Read-outs.
+Image* JoystickCalibrationView::ValueBar(Channel channel) const {
+    return _imageValue[channel].Get();
+}
+Image* JoystickCalibrationView::StatusIcon(Channel channel) const {
+    return _imageStatus[channel].Get();
+}
+GameObject* JoystickCalibrationView::IllustrationObject(Illustration which) const {
+    return _gameObjectGraphics[which].Get();
+}
+Image* JoystickCalibrationView::AnalogProgressBar() const {
+    return _imageAnalogFillament.Get();
+}
+Image* JoystickCalibrationView::SwitchProgressBar() const {
+    return _imageSwitchFillament.Get();
+}
+CanvasGroup* JoystickCalibrationView::InputView() const {
+    return _canvasGroupInputView.Get();
+}
+CanvasGroup* JoystickCalibrationView::ProcessView() const {
+    return _canvasGroupCalibrationProcess.Get();
+}
+GameObject* JoystickCalibrationView::TypePickView() const {
+    return _gameObjectJoystickTypePickView.Get();
+}
+GameObject* JoystickCalibrationView::AnalogView() const {
+    return _gameObjectAnalogDefaultView.Get();
+}
+GameObject* JoystickCalibrationView::SwitchView() const {
+    return _gameObjectSwitchDefaultView.Get();
+}
+NimbrelButton* JoystickCalibrationView::StartButton() const {
+    return _nimbrelButtonStartCalibration.Get();
+}
+NimbrelButton* JoystickCalibrationView::FpvRadioTransmitterButton() const {
+    return _nimbrelButtonFpvRadioTransmitter.Get();
+}
+NimbrelButton* JoystickCalibrationView::RegularJoystickButton() const {
+    return _nimbrelButtonRegularJoystick.Get();
+}
+Text* JoystickCalibrationView::HintText() const {
+    return _textAnalogsKeepMovingTheStick.Get();
+}
+Text* JoystickCalibrationView::AnalogText() const {
+    return _textAnalogsAxisCalibration.Get();
+}
+Text* JoystickCalibrationView::SwitchText() const {
+    return _textSwitchesAxisCalibration.Get();
+}
+
+}  // namespace nimbrel

@@ -1,0 +1,692 @@
+#include "screens/SettingMenuView.h"
+
+#include "controls/JoystickManager.h"
+#include "core/MenuUIManager.h"
+#include "core/SettingsManager.h"
+#include "drone/RatesManager.h"
+#include "engine/core/Format.h"
+#include "engine/core/Log.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "training/TrainingManager.h"
+#include "widgets/NimbrelButton.h"
+#include "widgets/NimbrelOptionElement.h"
+#include "widgets/NimbrelSliderElement.h"
+#include "widgets/NimbrelToggleElement.h"
+
+namespace nimbrel {
+namespace {
+
+SettingsManager* Store() {
+    SettingsManager* store = SettingsManager::Instance();
+    if (!store) Log::Error("SettingMenuView :: no settings store; the edit is dropped");
+    return store;
+}
+
+void Fill(NimbrelToggleElement* row, int index, const OptionTable& options) {
+    if (row) row->FillWithData(index, options);
+}
+void Fill(NimbrelSliderElement* row, float left, float right, float current) {
+    if (row) row->FillWithData(left, right, current);
+}
+
+}  // namespace
+
+void SettingMenuView::SetWidgets(const Widgets& w) {
+    _nimbrelToggleElementCameraNoise = w.CameraNoise;
+    _nimbrelToggleElementLanguage = w.Language;
+    _nimbrelToggleElementJoystickHUD = w.JoystickHUD;
+    _nimbrelToggleElementPostProcessing = w.PostProcessing;
+    _nimbrelToggleElementLineAssitance = w.LineAssistance;
+    _nimbrelSliderElementDroneMotors = w.DroneMotors;
+    _nimbrelToggleElementFlightMode = w.FlightMode;
+    _nimbrelSliderElementCameraAngle = w.CameraAngle;
+    _nimbrelSliderElementFieldOfView = w.FieldOfView;
+    _nimbrelSliderElementCameraFiyheyeAmount = w.CameraFisheyeAmount;
+    _nimbrelSliderElementResolutionScaler = w.ResolutionScaler;
+    _nimbrelToggleElementTextureQuality = w.TextureQuality;
+    _nimbrelToggleElementAntiAliasing = w.AntiAliasing;
+    _nimbrelToggleElementAnisotropicFiltering = w.AnisotropicFiltering;
+    _nimbrelToggleElementVSync = w.VSync;
+    _nimbrelSliderElementFrameLimiter = w.FrameLimiter;
+    _nimbrelToggleElementShadows = w.Shadows;
+    _nimbrelToggleElementShadowsQuality = w.ShadowsQuality;
+    _nimbrelToggleElementMaxLODValue = w.MaxLODValue;
+    _nimbrelToggleElementMotionBlur = w.MotionBlur;
+    _nimbrelToggleElementRatesProfile = w.RatesProfile;
+    _nimbrelSliderElementPitchRcRate = w.PitchRcRate;
+    _nimbrelSliderElementPitchSuperRate = w.PitchSuperRate;
+    _nimbrelSliderElementPitchRcExpo = w.PitchRcExpo;
+    _nimbrelSliderElementRollRcRate = w.RollRcRate;
+    _nimbrelSliderElementRollSuperRate = w.RollSuperRate;
+    _nimbrelSliderElementRollRcExpo = w.RollRcExpo;
+    _nimbrelSliderElementYawRcRate = w.YawRcRate;
+    _nimbrelSliderElementYawSuperRate = w.YawSuperRate;
+    _nimbrelSliderElementYawRcExpo = w.YawRcExpo;
+    _nimbrelSliderElementThrottleSuperRate = w.ThrottleSuperRate;
+    _rawImagePitchGraph = w.PitchGraph;
+    _rawImageRollGraph = w.RollGraph;
+    _rawImageYawGraph = w.YawGraph;
+    _rawImageThrottleGraph = w.ThrottleGraph;
+    _textPitchRateMaxValue = w.PitchRateMaxValue;
+    _textRollRateMaxValue = w.RollRateMaxValue;
+    _textYawRateMaxValue = w.YawRateMaxValue;
+    _nimbrelButtonApplySettings = w.ApplySettings;
+    _nimbrelButtonRevertSettings = w.RevertSettings;
+    _nimbrelButtonRevertToFactory = w.RevertToFactory;
+}
+
+float SettingMenuView::DecibelsIntoPercentages(float decibels, bool droneMotors) {
+    const float min = droneMotors ? MIN_MOTORS_DECIBEL_VALUE : MIN_DECIBEL_VALUE;
+    return (decibels - min) / (MAX_DECIBEL_VALUE - min) * 100.0f;
+}
+
+float SettingMenuView::FisheyeIntoPercentages(float fisheyeAmount) {
+    return (fisheyeAmount - MIN_FISHEYE_VALUE) / (MAX_FISHEYE_VALUE - MIN_FISHEYE_VALUE) * 100.0f;
+}
+
+void SettingMenuView::OnEnable() {
+    SettingsManager::OnFileVerificationCompleted.Add(this, &SettingMenuView::OnFileVerificationCompleted);
+    SettingsManager::OnSettingsApplied.Add(this, &SettingMenuView::OnSettingsApplied);
+    SettingsManager::OnSettingsReverted.Add(this, &SettingMenuView::OnSettingsReverted);
+    SettingsManager::OnResetToFactory.Add(this, &SettingMenuView::OnResetToFactory);
+    SettingsManager::OnAnySettingsChanged.Add(this, &SettingMenuView::OnAnySettingsChanged);
+    SettingsManager::OnUnapliedRateSettingsChanged.Add(this, &SettingMenuView::OnUnapliedRateSettingsChanged);
+    JoystickManager::OnFlightModeChanged.Add(this, &SettingMenuView::UpdateUIWithCurrentFlightModeData);
+    RatesManager::OnGraphsGenerated.Add(this, &SettingMenuView::OnGraphsGenerated);
+    TrainingManager::OnRateSettingsChanged.Add(this, &SettingMenuView::UpdateUIWithCurrentRateSettingsData);
+    MenuUIManager::OnTransitionOutDone.Add(this, &SettingMenuView::OnTransitionOutDone);
+    // A screen enabled after the start-up verification (a rebuilt menu) shows and hooks at once.
+    if (!_rowsHooked)
+        if (SettingsManager* store = SettingsManager::Instance(); store && store->IsVerified())
+            OnFileVerificationCompleted();
+}
+
+void SettingMenuView::OnDisable() {
+    SettingsManager::OnFileVerificationCompleted.Remove(this, &SettingMenuView::OnFileVerificationCompleted);
+    SettingsManager::OnSettingsApplied.Remove(this, &SettingMenuView::OnSettingsApplied);
+    SettingsManager::OnSettingsReverted.Remove(this, &SettingMenuView::OnSettingsReverted);
+    SettingsManager::OnResetToFactory.Remove(this, &SettingMenuView::OnResetToFactory);
+    SettingsManager::OnAnySettingsChanged.Remove(this, &SettingMenuView::OnAnySettingsChanged);
+    SettingsManager::OnUnapliedRateSettingsChanged.Remove(this,
+                                                          &SettingMenuView::OnUnapliedRateSettingsChanged);
+    JoystickManager::OnFlightModeChanged.Remove(this, &SettingMenuView::UpdateUIWithCurrentFlightModeData);
+    RatesManager::OnGraphsGenerated.Remove(this, &SettingMenuView::OnGraphsGenerated);
+    TrainingManager::OnRateSettingsChanged.Remove(this,
+                                                  &SettingMenuView::UpdateUIWithCurrentRateSettingsData);
+    MenuUIManager::OnTransitionOutDone.Remove(this, &SettingMenuView::OnTransitionOutDone);
+    HookRows(false);
+}
+
+void SettingMenuView::HookRows(bool hook) {
+    if (hook == _rowsHooked) return;
+    _rowsHooked = hook;
+    if (NimbrelToggleElement* row = _nimbrelToggleElementCameraNoise.Get()) {
+        if (hook)
+            row->OnValueChanged.Add(this, &SettingMenuView::CameraNoiseValueChangedCallback);
+        else
+            row->OnValueChanged.Remove(this, &SettingMenuView::CameraNoiseValueChangedCallback);
+    }
+    if (NimbrelToggleElement* row = _nimbrelToggleElementLanguage.Get()) {
+        if (hook)
+            row->OnValueChanged.Add(this, &SettingMenuView::LanguageValueChangedCallback);
+        else
+            row->OnValueChanged.Remove(this, &SettingMenuView::LanguageValueChangedCallback);
+    }
+    if (NimbrelToggleElement* row = _nimbrelToggleElementJoystickHUD.Get()) {
+        if (hook)
+            row->OnValueChanged.Add(this, &SettingMenuView::JoystickHUDValueChangedCallback);
+        else
+            row->OnValueChanged.Remove(this, &SettingMenuView::JoystickHUDValueChangedCallback);
+    }
+    if (NimbrelToggleElement* row = _nimbrelToggleElementPostProcessing.Get()) {
+        if (hook)
+            row->OnValueChanged.Add(this, &SettingMenuView::PostProcessingChangedCallback);
+        else
+            row->OnValueChanged.Remove(this, &SettingMenuView::PostProcessingChangedCallback);
+    }
+    if (NimbrelToggleElement* row = _nimbrelToggleElementLineAssitance.Get()) {
+        if (hook)
+            row->OnValueChanged.Add(this, &SettingMenuView::LineAssistanceValueChangedCallback);
+        else
+            row->OnValueChanged.Remove(this, &SettingMenuView::LineAssistanceValueChangedCallback);
+    }
+    if (NimbrelToggleElement* row = _nimbrelToggleElementFlightMode.Get()) {
+        if (hook)
+            row->OnValueChanged.Add(this, &SettingMenuView::FlightModeChangedCallback);
+        else
+            row->OnValueChanged.Remove(this, &SettingMenuView::FlightModeChangedCallback);
+    }
+    if (NimbrelToggleElement* row = _nimbrelToggleElementTextureQuality.Get()) {
+        if (hook)
+            row->OnValueChanged.Add(this, &SettingMenuView::TextureQualityChangedCallback);
+        else
+            row->OnValueChanged.Remove(this, &SettingMenuView::TextureQualityChangedCallback);
+    }
+    if (NimbrelToggleElement* row = _nimbrelToggleElementAntiAliasing.Get()) {
+        if (hook)
+            row->OnValueChanged.Add(this, &SettingMenuView::AntiAliasingChangedCallback);
+        else
+            row->OnValueChanged.Remove(this, &SettingMenuView::AntiAliasingChangedCallback);
+    }
+    if (NimbrelToggleElement* row = _nimbrelToggleElementAnisotropicFiltering.Get()) {
+        if (hook)
+            row->OnValueChanged.Add(this, &SettingMenuView::AnisotropicFilteringChangedCallback);
+        else
+            row->OnValueChanged.Remove(this, &SettingMenuView::AnisotropicFilteringChangedCallback);
+    }
+    if (NimbrelToggleElement* row = _nimbrelToggleElementVSync.Get()) {
+        if (hook)
+            row->OnValueChanged.Add(this, &SettingMenuView::VSyncChangedCallback);
+        else
+            row->OnValueChanged.Remove(this, &SettingMenuView::VSyncChangedCallback);
+    }
+    if (NimbrelToggleElement* row = _nimbrelToggleElementShadows.Get()) {
+        if (hook)
+            row->OnValueChanged.Add(this, &SettingMenuView::ShadowsChangedCallback);
+        else
+            row->OnValueChanged.Remove(this, &SettingMenuView::ShadowsChangedCallback);
+    }
+    if (NimbrelToggleElement* row = _nimbrelToggleElementShadowsQuality.Get()) {
+        if (hook)
+            row->OnValueChanged.Add(this, &SettingMenuView::ShadowsQualityChangedCallback);
+        else
+            row->OnValueChanged.Remove(this, &SettingMenuView::ShadowsQualityChangedCallback);
+    }
+    if (NimbrelToggleElement* row = _nimbrelToggleElementMaxLODValue.Get()) {
+        if (hook)
+            row->OnValueChanged.Add(this, &SettingMenuView::MaxLODValueChangedCallback);
+        else
+            row->OnValueChanged.Remove(this, &SettingMenuView::MaxLODValueChangedCallback);
+    }
+    if (NimbrelToggleElement* row = _nimbrelToggleElementMotionBlur.Get()) {
+        if (hook)
+            row->OnValueChanged.Add(this, &SettingMenuView::MotionBlurChangedCallback);
+        else
+            row->OnValueChanged.Remove(this, &SettingMenuView::MotionBlurChangedCallback);
+    }
+    if (NimbrelToggleElement* row = _nimbrelToggleElementRatesProfile.Get()) {
+        if (hook)
+            row->OnValueChanged.Add(this, &SettingMenuView::RatesProfileChangedCallback);
+        else
+            row->OnValueChanged.Remove(this, &SettingMenuView::RatesProfileChangedCallback);
+    }
+    if (NimbrelSliderElement* row = _nimbrelSliderElementDroneMotors.Get()) {
+        if (hook)
+            row->OnSliderValueChanged.Add(this, &SettingMenuView::DroneMotorsChangedCallback);
+        else
+            row->OnSliderValueChanged.Remove(this, &SettingMenuView::DroneMotorsChangedCallback);
+    }
+    if (NimbrelSliderElement* row = _nimbrelSliderElementCameraAngle.Get()) {
+        if (hook)
+            row->OnSliderValueChanged.Add(this, &SettingMenuView::CameraAngleChangedCallback);
+        else
+            row->OnSliderValueChanged.Remove(this, &SettingMenuView::CameraAngleChangedCallback);
+    }
+    if (NimbrelSliderElement* row = _nimbrelSliderElementFieldOfView.Get()) {
+        if (hook)
+            row->OnSliderValueChanged.Add(this, &SettingMenuView::FieldOfViewChangedCallback);
+        else
+            row->OnSliderValueChanged.Remove(this, &SettingMenuView::FieldOfViewChangedCallback);
+    }
+    if (NimbrelSliderElement* row = _nimbrelSliderElementCameraFiyheyeAmount.Get()) {
+        if (hook)
+            row->OnSliderValueChanged.Add(this, &SettingMenuView::CameraFisheyeAmountChangedCallback);
+        else
+            row->OnSliderValueChanged.Remove(this, &SettingMenuView::CameraFisheyeAmountChangedCallback);
+    }
+    if (NimbrelSliderElement* row = _nimbrelSliderElementResolutionScaler.Get()) {
+        if (hook)
+            row->OnSliderValueChanged.Add(this, &SettingMenuView::ResolutionScalerChangedCallback);
+        else
+            row->OnSliderValueChanged.Remove(this, &SettingMenuView::ResolutionScalerChangedCallback);
+    }
+    if (NimbrelSliderElement* row = _nimbrelSliderElementFrameLimiter.Get()) {
+        if (hook)
+            row->OnSliderValueChanged.Add(this, &SettingMenuView::FrameLimiterChangedCallback);
+        else
+            row->OnSliderValueChanged.Remove(this, &SettingMenuView::FrameLimiterChangedCallback);
+    }
+    if (NimbrelSliderElement* row = _nimbrelSliderElementPitchRcRate.Get()) {
+        if (hook)
+            row->OnSliderValueChanged.Add(this, &SettingMenuView::PitchRcRateChangedCallback);
+        else
+            row->OnSliderValueChanged.Remove(this, &SettingMenuView::PitchRcRateChangedCallback);
+    }
+    if (NimbrelSliderElement* row = _nimbrelSliderElementPitchSuperRate.Get()) {
+        if (hook)
+            row->OnSliderValueChanged.Add(this, &SettingMenuView::PitchSuperRateChangedCallback);
+        else
+            row->OnSliderValueChanged.Remove(this, &SettingMenuView::PitchSuperRateChangedCallback);
+    }
+    if (NimbrelSliderElement* row = _nimbrelSliderElementPitchRcExpo.Get()) {
+        if (hook)
+            row->OnSliderValueChanged.Add(this, &SettingMenuView::PitchRcExpoChangedCallback);
+        else
+            row->OnSliderValueChanged.Remove(this, &SettingMenuView::PitchRcExpoChangedCallback);
+    }
+    if (NimbrelSliderElement* row = _nimbrelSliderElementRollRcRate.Get()) {
+        if (hook)
+            row->OnSliderValueChanged.Add(this, &SettingMenuView::RollRcRateChangedCallback);
+        else
+            row->OnSliderValueChanged.Remove(this, &SettingMenuView::RollRcRateChangedCallback);
+    }
+    if (NimbrelSliderElement* row = _nimbrelSliderElementRollSuperRate.Get()) {
+        if (hook)
+            row->OnSliderValueChanged.Add(this, &SettingMenuView::RollSuperRateChangedCallback);
+        else
+            row->OnSliderValueChanged.Remove(this, &SettingMenuView::RollSuperRateChangedCallback);
+    }
+    if (NimbrelSliderElement* row = _nimbrelSliderElementRollRcExpo.Get()) {
+        if (hook)
+            row->OnSliderValueChanged.Add(this, &SettingMenuView::RollRcExpoChangedCallback);
+        else
+            row->OnSliderValueChanged.Remove(this, &SettingMenuView::RollRcExpoChangedCallback);
+    }
+    if (NimbrelSliderElement* row = _nimbrelSliderElementYawRcRate.Get()) {
+        if (hook)
+            row->OnSliderValueChanged.Add(this, &SettingMenuView::YawRcRateChangedCallback);
+        else
+            row->OnSliderValueChanged.Remove(this, &SettingMenuView::YawRcRateChangedCallback);
+    }
+    if (NimbrelSliderElement* row = _nimbrelSliderElementYawSuperRate.Get()) {
+        if (hook)
+            row->OnSliderValueChanged.Add(this, &SettingMenuView::YawSuperRateChangedCallback);
+        else
+            row->OnSliderValueChanged.Remove(this, &SettingMenuView::YawSuperRateChangedCallback);
+    }
+    if (NimbrelSliderElement* row = _nimbrelSliderElementYawRcExpo.Get()) {
+        if (hook)
+            row->OnSliderValueChanged.Add(this, &SettingMenuView::YawRcExpoChangedCallback);
+        else
+            row->OnSliderValueChanged.Remove(this, &SettingMenuView::YawRcExpoChangedCallback);
+    }
+    if (NimbrelSliderElement* row = _nimbrelSliderElementThrottleSuperRate.Get()) {
+        if (hook)
+            row->OnSliderValueChanged.Add(this, &SettingMenuView::ThrottleSuperRateChangedCallback);
+        else
+            row->OnSliderValueChanged.Remove(this, &SettingMenuView::ThrottleSuperRateChangedCallback);
+    }
+    if (NimbrelButton* button = _nimbrelButtonApplySettings.Get()) {
+        if (hook)
+            button->OnClickAnimated.Add(this, &SettingMenuView::OnApplySettingsClickedCallback);
+        else
+            button->OnClickAnimated.Remove(this, &SettingMenuView::OnApplySettingsClickedCallback);
+    }
+    if (NimbrelButton* button = _nimbrelButtonRevertSettings.Get()) {
+        if (hook)
+            button->OnClickAnimated.Add(this, &SettingMenuView::OnRevertSettingsClickedCallback);
+        else
+            button->OnClickAnimated.Remove(this, &SettingMenuView::OnRevertSettingsClickedCallback);
+    }
+    if (NimbrelButton* button = _nimbrelButtonRevertToFactory.Get()) {
+        if (hook)
+            button->OnClickAnimated.Add(this, &SettingMenuView::OnRevertToFactorySettingsClickedCallback);
+        else
+            button->OnClickAnimated.Remove(this, &SettingMenuView::OnRevertToFactorySettingsClickedCallback);
+    }
+    if (auto* row = _nimbrelToggleElementPostProcessing.Get())
+        if (NimbrelOptionElement* option = row->OptionElement()) {
+            if (hook) {
+                option->OnHoverBegin.Add(this, &SettingMenuView::OnPostProcessingHoverBeginCallback);
+                option->OnHoverEnd.Add(this, &SettingMenuView::OnPostProcessingHoverEndCallback);
+            } else {
+                option->OnHoverBegin.Remove(this, &SettingMenuView::OnPostProcessingHoverBeginCallback);
+                option->OnHoverEnd.Remove(this, &SettingMenuView::OnPostProcessingHoverEndCallback);
+            }
+        }
+    if (auto* row = _nimbrelSliderElementCameraAngle.Get())
+        if (NimbrelOptionElement* option = row->OptionElement()) {
+            if (hook) {
+                option->OnHoverBegin.Add(this, &SettingMenuView::OnCameraAngleHoverBeginCallback);
+                option->OnHoverEnd.Add(this, &SettingMenuView::OnCameraAngleHoverEndCallback);
+            } else {
+                option->OnHoverBegin.Remove(this, &SettingMenuView::OnCameraAngleHoverBeginCallback);
+                option->OnHoverEnd.Remove(this, &SettingMenuView::OnCameraAngleHoverEndCallback);
+            }
+        }
+    if (auto* row = _nimbrelSliderElementFieldOfView.Get())
+        if (NimbrelOptionElement* option = row->OptionElement()) {
+            if (hook) {
+                option->OnHoverBegin.Add(this, &SettingMenuView::OnFieldOfViewHoverBeginCallback);
+                option->OnHoverEnd.Add(this, &SettingMenuView::OnFieldOfViewHoverEndCallback);
+            } else {
+                option->OnHoverBegin.Remove(this, &SettingMenuView::OnFieldOfViewHoverBeginCallback);
+                option->OnHoverEnd.Remove(this, &SettingMenuView::OnFieldOfViewHoverEndCallback);
+            }
+        }
+    if (auto* row = _nimbrelSliderElementCameraFiyheyeAmount.Get())
+        if (NimbrelOptionElement* option = row->OptionElement()) {
+            if (hook) {
+                option->OnHoverBegin.Add(this, &SettingMenuView::OnCameraFisheyeAmountHoverBeginCallback);
+                option->OnHoverEnd.Add(this, &SettingMenuView::OnCameraFisheyeAmountHoverEndCallback);
+            } else {
+                option->OnHoverBegin.Remove(this, &SettingMenuView::OnCameraFisheyeAmountHoverBeginCallback);
+                option->OnHoverEnd.Remove(this, &SettingMenuView::OnCameraFisheyeAmountHoverEndCallback);
+            }
+        }
+}
+
+void SettingMenuView::UpdateUIWithCurrentlyValidatedData() {
+    SettingsManager* store = SettingsManager::Instance();
+    if (!store) return;
+    const GeneralSettings& general = store->GeneralSettings();
+    const DroneSettings& drone = store->DroneSettings();
+    const VideoSettings& video = store->VideoSettings();
+    Fill(_nimbrelToggleElementCameraNoise.Get(), general.CameraNoise, GeneralSettings::CameraNoiseOptions);
+    Fill(_nimbrelToggleElementLanguage.Get(), general.Language, GeneralSettings::LangaugeOptions);
+    Fill(_nimbrelToggleElementJoystickHUD.Get(), general.JoystickHUD, GeneralSettings::JoystickHUDOptions);
+    Fill(_nimbrelToggleElementPostProcessing.Get(), general.PostProcessing,
+         GeneralSettings::PostProcessingOptions);
+    Fill(_nimbrelToggleElementLineAssitance.Get(), general.LineAssistance,
+         GeneralSettings::LineAssistanceOptions);
+    Fill(_nimbrelSliderElementDroneMotors.Get(), MIN_DISPLAY_VOLUME_VALUE, MAX_DISPLAY_VOLUME_VALUE,
+         DecibelsIntoPercentages(general.DroneMotors, true));
+    Fill(_nimbrelToggleElementFlightMode.Get(), drone.FlightMode, DroneSettings::FlightModeOptions);
+    Fill(_nimbrelSliderElementCameraAngle.Get(), MIN_CAMERA_ANGLE, MAX_CAMERA_ANGLE, drone.CameraAngle);
+    Fill(_nimbrelSliderElementFieldOfView.Get(), MIN_CAMERA_FOV, MAX_CAMERA_FOV, drone.CameraFieldOfView);
+    Fill(_nimbrelSliderElementCameraFiyheyeAmount.Get(), MIN_DISPLAY_FISHEYE_VALUE, MAX_DISPLAY_FISHEYE_VALUE,
+         FisheyeIntoPercentages(drone.CameraFisheyeAmount));
+    Fill(_nimbrelSliderElementResolutionScaler.Get(), MIN_RESOLUTION_PERCENTAGE, MAX_RESOLUTION_PERCENTAGE,
+         video.ResolutionScaler);
+    Fill(_nimbrelToggleElementTextureQuality.Get(), video.TextureQuality,
+         VideoSettings::TextureQualityOptions);
+    Fill(_nimbrelToggleElementAntiAliasing.Get(), video.AntiAliasing, VideoSettings::AntiAliasingOptions);
+    Fill(_nimbrelToggleElementAnisotropicFiltering.Get(), video.AnisotropicFiltering,
+         VideoSettings::AnisotorpicFiltertingOptions);
+    Fill(_nimbrelToggleElementVSync.Get(), video.VerticalSync, VideoSettings::VerticalSyncOptions);
+    Fill(_nimbrelSliderElementFrameLimiter.Get(), static_cast<float>(MIN_FPS_LIMIT),
+         static_cast<float>(MAX_FPS_LIMIT), static_cast<float>(video.FrameLimiter));
+    Fill(_nimbrelToggleElementShadows.Get(), video.Shadows, VideoSettings::ShadowsOptions);
+    Fill(_nimbrelToggleElementShadowsQuality.Get(), video.ShadowsQuality,
+         VideoSettings::ShadowsQualityOptions);
+    Fill(_nimbrelToggleElementMaxLODValue.Get(), video.MaxLevelOfDetailValue,
+         VideoSettings::MaxLODValueOptions);
+    Fill(_nimbrelToggleElementMotionBlur.Get(), video.MotionBlur, VideoSettings::MotionBlurOptions);
+    const RateSettings& rates = store->RateSettings();
+    Fill(_nimbrelToggleElementRatesProfile.Get(), rates.RateProfile, RateSettings::RateProfileOptions);
+    FillRateSliders(rates);
+}
+
+void SettingMenuView::FillRateSliders(const RateSettings& rates) {
+    Fill(_nimbrelSliderElementPitchRcRate.Get(), RC_RATE_MIN_VALUE, RC_RATE_MAX_VALUE,
+         rates.PitchRate.RCRate);
+    Fill(_nimbrelSliderElementPitchSuperRate.Get(), SUPER_RATE_MIN_VALUE, SUPER_RATE_MAX_VALUE,
+         rates.PitchRate.SuperRate);
+    Fill(_nimbrelSliderElementPitchRcExpo.Get(), RC_EXPO_MIN_VALUE, RC_EXPO_MAX_VALUE,
+         rates.PitchRate.RCExpo);
+    Fill(_nimbrelSliderElementRollRcRate.Get(), RC_RATE_MIN_VALUE, RC_RATE_MAX_VALUE, rates.RollRate.RCRate);
+    Fill(_nimbrelSliderElementRollSuperRate.Get(), SUPER_RATE_MIN_VALUE, SUPER_RATE_MAX_VALUE,
+         rates.RollRate.SuperRate);
+    Fill(_nimbrelSliderElementRollRcExpo.Get(), RC_EXPO_MIN_VALUE, RC_EXPO_MAX_VALUE, rates.RollRate.RCExpo);
+    Fill(_nimbrelSliderElementYawRcRate.Get(), RC_RATE_MIN_VALUE, RC_RATE_MAX_VALUE, rates.YawRate.RCRate);
+    Fill(_nimbrelSliderElementYawSuperRate.Get(), SUPER_RATE_MIN_VALUE, SUPER_RATE_MAX_VALUE,
+         rates.YawRate.SuperRate);
+    Fill(_nimbrelSliderElementYawRcExpo.Get(), RC_EXPO_MIN_VALUE, RC_EXPO_MAX_VALUE, rates.YawRate.RCExpo);
+    Fill(_nimbrelSliderElementThrottleSuperRate.Get(), SUPER_RATE_MIN_VALUE, SUPER_RATE_MAX_VALUE,
+         rates.ThrottleRate.SuperRate);
+}
+
+void SettingMenuView::UpdateUIWithCurrentRateSettingsData() {
+    SettingsManager* store = SettingsManager::Instance();
+    if (!store) return;
+    // The applied rates were swapped under the screen (training flies its own preset and then restores the
+    // pilot's). Refilling the profile row writes its index back, and a preset index copies that preset into
+    // the edit copy; a stale edit copy would then keep the preset's numbers under the pilot's Custom profile
+    // and fly them, and Apply would save them. The rate edits are dropped first, so the edit copy is exactly
+    // the applied rates before the rows are refilled.
+    store->RevertRateSettings();
+    const RateSettings& rates = store->RateSettings();
+    Fill(_nimbrelToggleElementRatesProfile.Get(), rates.RateProfile, RateSettings::RateProfileOptions);
+    FillRateSliders(rates);
+    CheckForFactorySettings();
+}
+
+void SettingMenuView::UpdateUIWithCurrentFlightModeData(int) {
+    SettingsManager* store = SettingsManager::Instance();
+    if (!store) return;
+    Fill(_nimbrelToggleElementFlightMode.Get(), store->DroneSettings().FlightMode,
+         DroneSettings::FlightModeOptions);
+    CheckForFactorySettings();
+}
+
+void SettingMenuView::SetShown(NimbrelButton* button, bool shown) {
+    if (button) button->GetGameObject()->SetActive(shown);
+}
+
+void SettingMenuView::CheckForFactorySettings() {
+    SettingsManager* store = SettingsManager::Instance();
+    SetShown(_nimbrelButtonRevertToFactory.Get(), store && store->IsFactoryResetPossible());
+}
+
+void SettingMenuView::OnFileVerificationCompleted() {
+    UpdateUIWithCurrentlyValidatedData();
+    HookRows(true);
+}
+
+void SettingMenuView::OnSettingsApplied() {
+    SetShown(_nimbrelButtonApplySettings.Get(), false);
+    SetShown(_nimbrelButtonRevertSettings.Get(), false);
+    CheckForFactorySettings();
+}
+
+void SettingMenuView::OnSettingsReverted() {
+    UpdateUIWithCurrentlyValidatedData();
+    CheckForFactorySettings();
+}
+
+void SettingMenuView::OnResetToFactory() {
+    UpdateUIWithCurrentlyValidatedData();
+}
+
+void SettingMenuView::OnAnySettingsChanged(bool containsChanges) {
+    SetShown(_nimbrelButtonRevertToFactory.Get(), false);
+    SetShown(_nimbrelButtonApplySettings.Get(), containsChanges);
+    SetShown(_nimbrelButtonRevertSettings.Get(), containsChanges);
+}
+
+void SettingMenuView::OnUnapliedRateSettingsChanged(bool rateProfileChange) {
+    SettingsManager* store = SettingsManager::Instance();
+    if (!store) return;
+    const RateSettings& edited = store->UnapliedRateSettings();
+    if (rateProfileChange) {
+        FillRateSliders(edited);
+    } else {
+        Fill(_nimbrelToggleElementRatesProfile.Get(), edited.RateProfile, RateSettings::RateProfileOptions);
+    }
+}
+
+void SettingMenuView::OnGraphsGenerated() {
+    // The pictures are the rates manager's render targets, drawn by its graph cameras every frame; a graph
+    // gets its target on the first rebuild, so the pictures are bound here. The labels give full stick.
+    RatesManager* rates = RatesManager::Instance();
+    if (!rates) return;
+    auto bind = [](RawImage* picture, RateLineRendererGraph& graph) {
+        if (picture && picture->GetTexture() != graph.RenderTextureGraph)
+            picture->SetTexture(graph.RenderTextureGraph);
+    };
+    bind(_rawImagePitchGraph.Get(), rates->RateLineGraphPitch());
+    bind(_rawImageRollGraph.Get(), rates->RateLineGraphRoll());
+    bind(_rawImageYawGraph.Get(), rates->RateLineGraphYaw());
+    bind(_rawImageThrottleGraph.Get(), rates->RateLineGraphThrottle());
+    auto label = [](Text* text, float degreesPerSecond) {
+        if (text) text->SetText(FormatNumber(degreesPerSecond, "F0") + " \u00B0/s");
+    };
+    label(_textPitchRateMaxValue.Get(), rates->MaxPitchValue());
+    label(_textRollRateMaxValue.Get(), rates->MaxRollValue());
+    label(_textYawRateMaxValue.Get(), rates->MaxYawValue());
+}
+
+void SettingMenuView::OnTransitionOutDone(MenuUIState state) {
+    if (state != MenuUIState::SETTING_MENU_SCREEN) return;
+    if (SettingsManager* store = SettingsManager::Instance()) store->RevertSettings();
+}
+
+void SettingMenuView::EditGeneral(const std::function<void(GeneralSettings&)>& edit) {
+    SettingsManager* store = Store();
+    if (!store) return;
+    GeneralSettings settings = store->UnapliedGeneralSettings();
+    edit(settings);
+    store->SetUnapliedGeneralSettings(settings);
+}
+void SettingMenuView::EditDrone(const std::function<void(DroneSettings&)>& edit) {
+    SettingsManager* store = Store();
+    if (!store) return;
+    DroneSettings settings = store->UnapliedDroneSettings();
+    edit(settings);
+    store->SetUnapliedDroneSettings(settings);
+}
+void SettingMenuView::EditVideo(const std::function<void(VideoSettings&)>& edit) {
+    SettingsManager* store = Store();
+    if (!store) return;
+    VideoSettings settings = store->UnapliedVideoSettings();
+    edit(settings);
+    store->SetUnapliedVideoSettings(settings);
+}
+void SettingMenuView::EditRates(const std::function<void(RateSettings&)>& edit) {
+    SettingsManager* store = Store();
+    if (!store) return;
+    RateSettings settings = store->UnapliedRateSettings();
+    edit(settings);
+    store->SetUnapliedRateSettings(settings);
+}
+
+void SettingMenuView::CameraNoiseValueChangedCallback(int index, const std::string&) {
+    EditGeneral([index](GeneralSettings& s) { s.CameraNoise = index; });
+}
+void SettingMenuView::LanguageValueChangedCallback(int index, const std::string&) {
+    EditGeneral([index](GeneralSettings& s) { s.Language = index; });
+}
+void SettingMenuView::JoystickHUDValueChangedCallback(int index, const std::string&) {
+    EditGeneral([index](GeneralSettings& s) { s.JoystickHUD = index; });
+}
+void SettingMenuView::PostProcessingChangedCallback(int index, const std::string&) {
+    EditGeneral([index](GeneralSettings& s) { s.PostProcessing = index; });
+}
+void SettingMenuView::LineAssistanceValueChangedCallback(int index, const std::string&) {
+    EditGeneral([index](GeneralSettings& s) { s.LineAssistance = index; });
+}
+void SettingMenuView::FlightModeChangedCallback(int index, const std::string&) {
+    EditDrone([index](DroneSettings& s) { s.FlightMode = index; });
+}
+void SettingMenuView::TextureQualityChangedCallback(int index, const std::string&) {
+    EditVideo([index](VideoSettings& s) { s.TextureQuality = index; });
+}
+void SettingMenuView::AntiAliasingChangedCallback(int index, const std::string&) {
+    EditVideo([index](VideoSettings& s) { s.AntiAliasing = index; });
+}
+void SettingMenuView::AnisotropicFilteringChangedCallback(int index, const std::string&) {
+    EditVideo([index](VideoSettings& s) { s.AnisotropicFiltering = index; });
+}
+void SettingMenuView::VSyncChangedCallback(int index, const std::string&) {
+    EditVideo([index](VideoSettings& s) { s.VerticalSync = index; });
+}
+void SettingMenuView::ShadowsChangedCallback(int index, const std::string&) {
+    EditVideo([index](VideoSettings& s) { s.Shadows = index; });
+}
+void SettingMenuView::ShadowsQualityChangedCallback(int index, const std::string&) {
+    EditVideo([index](VideoSettings& s) { s.ShadowsQuality = index; });
+}
+void SettingMenuView::MaxLODValueChangedCallback(int index, const std::string&) {
+    EditVideo([index](VideoSettings& s) { s.MaxLevelOfDetailValue = index; });
+}
+void SettingMenuView::MotionBlurChangedCallback(int index, const std::string&) {
+    EditVideo([index](VideoSettings& s) { s.MotionBlur = index; });
+}
+void SettingMenuView::RatesProfileChangedCallback(int index, const std::string&) {
+    EditRates([index](RateSettings& s) { s.RateProfile = index; });
+}
+
+// The sliders report the value within their ends; the motor volume and the fisheye are shown in percent.
+void SettingMenuView::DroneMotorsChangedCallback(float, float value) {
+    EditGeneral([value](GeneralSettings& s) {
+        s.DroneMotors = MIN_MOTORS_DECIBEL_VALUE +
+                        (MAX_DECIBEL_VALUE - MIN_MOTORS_DECIBEL_VALUE) * (value / MAX_DISPLAY_VOLUME_VALUE);
+    });
+}
+void SettingMenuView::CameraAngleChangedCallback(float, float value) {
+    EditDrone([value](DroneSettings& s) { s.CameraAngle = value; });
+}
+void SettingMenuView::FieldOfViewChangedCallback(float, float value) {
+    EditDrone([value](DroneSettings& s) { s.CameraFieldOfView = value; });
+}
+void SettingMenuView::CameraFisheyeAmountChangedCallback(float, float value) {
+    EditDrone([value](DroneSettings& s) {
+        s.CameraFisheyeAmount =
+            MIN_FISHEYE_VALUE + (MAX_FISHEYE_VALUE - MIN_FISHEYE_VALUE) * (value / MAX_DISPLAY_FISHEYE_VALUE);
+    });
+}
+void SettingMenuView::ResolutionScalerChangedCallback(float, float value) {
+    EditVideo([value](VideoSettings& s) { s.ResolutionScaler = value; });
+}
+void SettingMenuView::FrameLimiterChangedCallback(float, float value) {
+    EditVideo([value](VideoSettings& s) { s.FrameLimiter = static_cast<int>(value); });
+}
+void SettingMenuView::PitchRcRateChangedCallback(float, float value) {
+    EditRates([value](RateSettings& s) { s.PitchRate.RCRate = value; });
+}
+void SettingMenuView::PitchSuperRateChangedCallback(float, float value) {
+    EditRates([value](RateSettings& s) { s.PitchRate.SuperRate = value; });
+}
+void SettingMenuView::PitchRcExpoChangedCallback(float, float value) {
+    EditRates([value](RateSettings& s) { s.PitchRate.RCExpo = value; });
+}
+void SettingMenuView::RollRcRateChangedCallback(float, float value) {
+    EditRates([value](RateSettings& s) { s.RollRate.RCRate = value; });
+}
+void SettingMenuView::RollSuperRateChangedCallback(float, float value) {
+    EditRates([value](RateSettings& s) { s.RollRate.SuperRate = value; });
+}
+void SettingMenuView::RollRcExpoChangedCallback(float, float value) {
+    EditRates([value](RateSettings& s) { s.RollRate.RCExpo = value; });
+}
+void SettingMenuView::YawRcRateChangedCallback(float, float value) {
+    EditRates([value](RateSettings& s) { s.YawRate.RCRate = value; });
+}
+void SettingMenuView::YawSuperRateChangedCallback(float, float value) {
+    EditRates([value](RateSettings& s) { s.YawRate.SuperRate = value; });
+}
+void SettingMenuView::YawRcExpoChangedCallback(float, float value) {
+    EditRates([value](RateSettings& s) { s.YawRate.RCExpo = value; });
+}
+void SettingMenuView::ThrottleSuperRateChangedCallback(float, float value) {
+    EditRates([value](RateSettings& s) { s.ThrottleRate.SuperRate = value; });
+}
+
+void SettingMenuView::OnApplySettingsClickedCallback(NimbrelUIBase*) {
+    if (SettingsManager* store = Store()) store->ApplySettings();
+}
+void SettingMenuView::OnRevertSettingsClickedCallback(NimbrelUIBase*) {
+    if (SettingsManager* store = Store()) store->RevertSettings();
+}
+void SettingMenuView::OnRevertToFactorySettingsClickedCallback(NimbrelUIBase*) {
+    if (SettingsManager* store = Store()) store->ResetToFactory();
+}
+
+void SettingMenuView::OnPostProcessingHoverBeginCallback(NimbrelUIBase*) {
+    OnSeeThroughElementHover.Invoke();
+}
+void SettingMenuView::OnPostProcessingHoverEndCallback(NimbrelUIBase*) {
+    OnSeeThroughElementUnhover.Invoke();
+}
+void SettingMenuView::OnCameraAngleHoverBeginCallback(NimbrelUIBase*) {
+    OnSeeThroughElementHover.Invoke();
+}
+void SettingMenuView::OnCameraAngleHoverEndCallback(NimbrelUIBase*) {
+    OnSeeThroughElementUnhover.Invoke();
+}
+void SettingMenuView::OnFieldOfViewHoverBeginCallback(NimbrelUIBase*) {
+    OnSeeThroughElementHover.Invoke();
+}
+void SettingMenuView::OnFieldOfViewHoverEndCallback(NimbrelUIBase*) {
+    OnSeeThroughElementUnhover.Invoke();
+}
+void SettingMenuView::OnCameraFisheyeAmountHoverBeginCallback(NimbrelUIBase*) {
+    OnSeeThroughElementHover.Invoke();
+}
+void SettingMenuView::OnCameraFisheyeAmountHoverEndCallback(NimbrelUIBase*) {
+    OnSeeThroughElementUnhover.Invoke();
+}
+
+}  // namespace nimbrel

@@ -1,0 +1,240 @@
+#include "training/TrainingManager.h"
+
+#include "controls/JoystickManager.h"
+#include "core/MenuUIManager.h"
+#include "core/NimbrelPaths.h"
+#include "core/SettingsManager.h"
+#include "core/settings/SettingsFile.h"
+#include "drone/RatesManager.h"
+#include "drone/SpawnDroneManager.h"
+#include "engine/core/Log.h"
+#include "engine/scene/GameObject.h"
+#include "race/TrackData.h"
+#include "race/TrackGeneratorController.h"
+#include "race/TrackLapController.h"
+#include "race/TrackManager.h"
+#include "training/TrainingBase.h"
+
+namespace nimbrel {
+namespace {
+
+void ChangeMenuUIState(MenuUIState state) {
+    if (MenuUIManager* menu = MenuUIManager::Instance())
+        menu->ChangeMenuUIState(state);
+    else
+        Log::Error("TrainingManager :: no menu manager to change the screen");
+}
+
+}  // namespace
+
+void TrainingManager::OnEnable() {
+    MenuUIManager::OnTransitionOutDone.Add(this, &TrainingManager::BeginTrainingProcess);
+    SettingsManager::OnSettingsApplied.Add(this, &TrainingManager::OnSettingsApplied);
+    TrackManager::OnEndTrainingProcess.Add(this, &TrainingManager::EndTrainingProcess);
+}
+
+void TrainingManager::OnDisable() {
+    MenuUIManager::OnTransitionOutDone.Remove(this, &TrainingManager::BeginTrainingProcess);
+    SettingsManager::OnSettingsApplied.Remove(this, &TrainingManager::OnSettingsApplied);
+    TrackManager::OnEndTrainingProcess.Remove(this, &TrainingManager::EndTrainingProcess);
+}
+
+const TrackData* TrainingManager::LoadedTrack() const {
+    if (_trackLinks.LoadedTrack) return _trackLinks.LoadedTrack();
+    TrackManager* tracks = TrackManager::Instance();
+    TrackGeneratorController* generator = tracks ? tracks->TrackGeneratorController() : nullptr;
+    return generator ? generator->TrackData() : nullptr;
+}
+
+bool TrainingManager::IsTrackLoading() const {
+    if (_trackLinks.IsTrackLoading) return _trackLinks.IsTrackLoading();
+    TrackManager* tracks = TrackManager::Instance();
+    TrackGeneratorController* generator = tracks ? tracks->TrackGeneratorController() : nullptr;
+    return generator && generator->IsLoading();
+}
+
+void TrainingManager::ReplaceTrack(const std::string& trackName) const {
+    if (_trackLinks.ReplaceTrack) {
+        _trackLinks.ReplaceTrack(trackName);
+        return;
+    }
+    TrackManager* tracks = TrackManager::Instance();
+    if (!tracks) {
+        Log::Error(Str("TrainingManager :: ReplaceTrack :: no track manager to load '", trackName, "'"));
+        return;
+    }
+    tracks->DestroyTrack(false);
+    tracks->GenerateTrack(tracks->Map(), trackName, {});
+}
+
+Event<>* TrainingManager::RaceFinishedEvent() const {
+    if (_trackLinks.RaceFinished) return _trackLinks.RaceFinished();
+    TrackManager* tracks = TrackManager::Instance();
+    TrackLapController* lap = tracks ? tracks->TrackLapController() : nullptr;
+    return lap ? &lap->OnRaceFinished : nullptr;
+}
+
+void TrainingManager::BeginTrainingProcess(MenuUIState newState) {
+    if (_currentTrainingIndex != -1) return;
+    if (newState != MenuUIState::LOADING_SCENE_SCREEN) return;
+    const TrackData* track = LoadedTrack();
+    if (!track || track->TrackType != TrackType::TRAINING) return;
+    if (_trainingSequence.empty()) {
+        Log::Error(
+            "TrainingManager :: BeginTrainingProcess :: the training sequence is empty; no lesson runs");
+        return;
+    }
+    OnTrainingProcessBegin.Invoke();
+    SetCustomTrainingRates();
+    NextTraining();
+}
+
+void TrainingManager::SetCustomTrainingRates() {
+    SettingsManager* settings = SettingsManager::Instance();
+    if (!settings || settings->RateProfiles().empty()) {
+        Log::Error(
+            "TrainingManager :: SetCustomTrainingRates :: no rate presets; training flies the pilot's rates");
+        return;
+    }
+    // A second swap must not take the Beginner copy for the pilot's rates.
+    if (!_originalRateSettings) _originalRateSettings = settings->RateSettings();
+    RateSettings beginner;
+    beginner.DeepCopyFrom(settings->RateProfiles().front());
+    ApplyRates(beginner);
+    OnRateSettingsChanged.Invoke();
+}
+
+void TrainingManager::RestoreOriginalRates() {
+    if (!_originalRateSettings) return;
+    SettingsManager* settings = SettingsManager::Instance();
+    if (!settings) {
+        Log::Error("TrainingManager :: RestoreOriginalRates :: no settings store");
+        return;
+    }
+    const RateSettings original = *_originalRateSettings;
+    _originalRateSettings.reset();
+    ApplyRates(original);
+    // Leaves a file that already holds these values untouched.
+    settings->UpdateRateSettingsJSONFile();
+    OnRateSettingsChanged.Invoke();
+}
+
+void TrainingManager::ApplyRates(const RateSettings& rates) {
+    SettingsManager* settings = SettingsManager::Instance();
+    settings->SetRateSettings(rates);
+    // No edit is pending here (the settings screen reverts when left), so the edit copy follows; otherwise
+    // the curves would follow a stale edit copy as soon as the settings screen runs its change checks.
+    settings->UnapliedRateSettings() = rates;
+    if (RatesManager* curves = RatesManager::Instance())
+        curves->GenerateGraphs(rates.PitchRate, rates.RollRate, rates.YawRate, rates.ThrottleRate);
+    else
+        Log::Error("TrainingManager :: no rate curves to rebuild");
+}
+
+void TrainingManager::OnSettingsApplied() {
+    // An apply made during training has just saved the training rates; the pilot's file keeps the pilot's.
+    if (!_originalRateSettings) return;
+    WriteSettingsFile(NimbrelPaths::GetRateSettingsFilePath(), *_originalRateSettings);
+}
+
+void TrainingManager::NextTraining() {
+    DestroyTrainingObject();
+    const int count = static_cast<int>(_trainingSequence.size());
+    while (++_currentTrainingIndex < count) {
+        TrainingBase* lesson = CreateTrainingObject();
+        if (!lesson) continue;
+        lesson->OnTrainingStart.Add(this, &TrainingManager::OnTrainingStartCallback);
+        lesson->OnTrainingFinish.Add(this, &TrainingManager::OnTrainingFinishCallback);
+        lesson->StartTraining();
+        return;
+    }
+    // Only broken templates were left: the sequence ends as after its last lesson.
+    _currentTrainingIndex = count - 1;
+    ChangeMenuUIState(MenuUIState::UNLOADING_SCENE_SCREEN);
+}
+
+TrainingBase* TrainingManager::CreateTrainingObject() {
+    const std::string& name = _trainingSequence[static_cast<size_t>(_currentTrainingIndex)];
+    GameObject* object = Instantiate(name, GetTransform());
+    TrainingBase* lesson = object ? object->GetComponent<TrainingBase>() : nullptr;
+    if (!lesson) {
+        Log::Error(Str("TrainingManager :: CreateTrainingObject :: lesson template '", name,
+                       object ? "' carries no lesson" : "' is missing", "; it is skipped"));
+        if (object) Destroy(object);
+        return nullptr;
+    }
+    _currentTraining = lesson;
+    return lesson;
+}
+
+void TrainingManager::DestroyTrainingObject() {
+    TrainingBase* lesson = _currentTraining.Get();
+    _currentTraining.Reset();
+    if (!lesson) return;
+    lesson->OnTrainingStart.Remove(this, &TrainingManager::OnTrainingStartCallback);
+    lesson->OnTrainingFinish.Remove(this, &TrainingManager::OnTrainingFinishCallback);
+    // Disables it at once, so it hears nothing more; the object goes at the end of the frame.
+    Destroy(lesson->GetGameObject());
+}
+
+void TrainingManager::OnTrainingStartCallback() {
+    RequestLessonPanel();
+}
+
+void TrainingManager::RequestLessonPanel() {
+    MenuUIManager* menu = MenuUIManager::Instance();
+    if (!menu) {
+        Log::Error("TrainingManager :: no menu manager to show the lesson panel");
+        return;
+    }
+    StopRoutine(_panelRequest);
+    if (!menu->IsTransitionInProgress()) {
+        menu->ChangeMenuUIState(MenuUIState::TRAINING_IN_GAME_MENU_SCREEN);
+        return;
+    }
+    _panelRequest = StartRoutine(RequestLessonPanelWhenIdle(_currentTraining));
+}
+
+Routine TrainingManager::RequestLessonPanelWhenIdle(Ref<TrainingBase> lesson) {
+    while (MenuUIManager::Instance() && MenuUIManager::Instance()->IsTransitionInProgress())
+        co_await NextFrame();
+    TrainingBase* still = lesson.Get();
+    MenuUIManager* menu = MenuUIManager::Instance();
+    if (!menu || !still || still != _currentTraining.Get() || still->State() != TrainingState::INTRO)
+        co_return;
+    // The flight may have been left meanwhile; only a lesson whose flight is still on gets its panel back.
+    const MenuUIState current = menu->CurrentMenuUIState();
+    if (current == MenuUIState::IN_GAME_SCREEN || current == MenuUIState::TRAINING_IN_GAME_MENU_SCREEN ||
+        current == MenuUIState::LOADING_SCENE_SCREEN)
+        menu->ChangeMenuUIState(MenuUIState::TRAINING_IN_GAME_MENU_SCREEN);
+}
+
+void TrainingManager::OnTrainingFinishCallback() {
+    const int last = static_cast<int>(_trainingSequence.size()) - 1;
+    if (_currentTrainingIndex < last)
+        NextTraining();
+    else
+        ChangeMenuUIState(MenuUIState::UNLOADING_SCENE_SCREEN);
+}
+
+void TrainingManager::EndTrainingProcess() {
+    StopRoutine(_panelRequest);
+    TrainingBase* lesson = _currentTraining.Get();
+    if (lesson && lesson->State() != TrainingState::DESTROY) lesson->ReleaseHeld();
+    DestroyTrainingObject();
+    _currentTrainingIndex = -1;
+    RestoreOriginalRates();
+    OnTrainingProcessEnd.Invoke();
+    if (JoystickManager* sticks = JoystickManager::Instance()) {
+        sticks->FreezeArm(false);
+        sticks->FreezeFlightMode(false);
+        sticks->FreezeThrottle(false);
+        sticks->FreezeYaw(false);
+        sticks->FreezePitch(false);
+        sticks->FreezeRoll(false);
+    }
+    SpawnDroneManager* spawner = SpawnDroneManager::Instance();
+    if (spawner && spawner->DroneInstance()) spawner->SetDroneConstraints(0);
+}
+
+}  // namespace nimbrel

@@ -1,0 +1,124 @@
+#include "widgets/NimbrelRateElement.h"
+
+#include "engine/core/Format.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Text.h"
+#include "widgets/NimbrelOptionElement.h"
+#include "widgets/NimbrelRateInput.h"
+
+namespace nimbrel {
+
+void NimbrelRateElement::SetParts(std::vector<Text*> titles, std::vector<Text*> inputTexts,
+                                  std::vector<Image*> underbars, std::vector<NimbrelRateInput*> inputs) {
+    _textRateTitles.assign(titles.begin(), titles.end());
+    _textRateInput.assign(inputTexts.begin(), inputTexts.end());
+    _imageUnderbar.assign(underbars.begin(), underbars.end());
+    _rateInput.assign(inputs.begin(), inputs.end());
+}
+
+void NimbrelRateElement::SetColors(Color titleHovered, Color titleUnhovered, Color inputHovered,
+                                   Color inputUnhovered) {
+    _colorTitleHovered = titleHovered;
+    _colorTitleUnhovered = titleUnhovered;
+    _colorInputHovered = inputHovered;
+    _colorInputUnhovered = inputUnhovered;
+}
+
+void NimbrelRateElement::OnEnable() {
+    _nimbrelOptionElement = GetComponent<NimbrelOptionElement>();
+    if (NimbrelOptionElement* option = _nimbrelOptionElement.Get()) {
+        option->OnHoverBegin.Add(this, &NimbrelRateElement::OnHoverBegin);
+        option->OnHoverEnd.Add(this, &NimbrelRateElement::OnHoverEnd);
+    }
+    for (auto& input : _rateInput) {
+        if (NimbrelRateInput* i = input.Get()) {
+            i->OnInputChanged.Add(this, &NimbrelRateElement::OnInputChanged);
+            i->OnFocusLost.Add(this, &NimbrelRateElement::OnInputLeft);
+        }
+    }
+}
+
+void NimbrelRateElement::OnDisable() {
+    if (NimbrelOptionElement* option = _nimbrelOptionElement.Get()) {
+        option->OnHoverBegin.Remove(this, &NimbrelRateElement::OnHoverBegin);
+        option->OnHoverEnd.Remove(this, &NimbrelRateElement::OnHoverEnd);
+    }
+    for (auto& input : _rateInput) {
+        if (NimbrelRateInput* i = input.Get()) {
+            i->OnInputChanged.Remove(this, &NimbrelRateElement::OnInputChanged);
+            i->OnFocusLost.Remove(this, &NimbrelRateElement::OnInputLeft);
+        }
+    }
+}
+
+void NimbrelRateElement::FillWithData(const DroneRates& rates) {
+    _lastGoodRates = rates;
+    const float values[INPUT_COUNT] = {rates.RCRate, rates.SuperRate, rates.RCExpo};
+    for (size_t i = 0; i < _rateInput.size() && i < INPUT_COUNT; ++i)
+        if (NimbrelRateInput* input = _rateInput[i].Get()) input->FillWithData(FormatNumber(values[i], "F2"));
+}
+
+void NimbrelRateElement::OnInputChanged(const std::string&) {
+    if (_rateInput.size() < INPUT_COUNT) return;
+    float values[INPUT_COUNT];
+    for (size_t i = 0; i < INPUT_COUNT; ++i) {
+        NimbrelRateInput* input = _rateInput[i].Get();
+        nimbrel::InputField* field = input ? input->InputField() : nullptr;
+        if (!field || !TryParseFloat(field->GetText(), values[i])) return;
+    }
+    _lastGoodRates = DroneRates(values[0], values[1], values[2]);
+    OnRatesUpdated.Invoke(_lastGoodRates);
+}
+
+void NimbrelRateElement::OnInputLeft() {
+    // Broken text left behind would be read as nothing; show the numbers that count instead.
+    FillWithData(_lastGoodRates);
+}
+
+void NimbrelRateElement::SimulateLeftClick() {
+    _currentInputIterator = _currentSelectedInput ? _currentInputIterator - 1 : 0;
+    SelectCurrentInput();
+}
+
+void NimbrelRateElement::SimulateRightClick() {
+    _currentInputIterator = _currentSelectedInput ? _currentInputIterator + 1 : 0;
+    SelectCurrentInput();
+}
+
+void NimbrelRateElement::SelectCurrentInput() {
+    const int count = static_cast<int>(_rateInput.size());
+    if (count == 0) return;
+    if (_currentInputIterator < 0) _currentInputIterator = count - 1;
+    if (_currentInputIterator > count - 1) _currentInputIterator = 0;
+    _currentSelectedInput = _rateInput[static_cast<size_t>(_currentInputIterator)];
+    if (NimbrelRateInput* input = _currentSelectedInput.Get()) input->Select();
+}
+
+void NimbrelRateElement::DeselectCurrentInput() {
+    NimbrelRateInput* input = _currentSelectedInput.Get();
+    _currentSelectedInput.Reset();
+    _currentInputIterator = 0;
+    if (input) input->Deselect();
+}
+
+void NimbrelRateElement::Paint(bool hovered) {
+    for (auto& title : _textRateTitles)
+        if (Text* t = title.Get()) t->SetColor(hovered ? _colorTitleHovered : _colorTitleUnhovered);
+    for (auto& text : _textRateInput)
+        if (Text* t = text.Get()) t->SetColor(hovered ? _colorInputHovered : _colorInputUnhovered);
+    for (auto& bar : _imageUnderbar)
+        if (Image* b = bar.Get()) b->SetEnabled(hovered);
+}
+
+void NimbrelRateElement::OnHoverBegin(NimbrelUIBase*) {
+    SelectCurrentInput();
+    Paint(true);
+}
+
+void NimbrelRateElement::OnHoverEnd(NimbrelUIBase*) {
+    DeselectCurrentInput();
+    Paint(false);
+}
+
+}  // namespace nimbrel

@@ -1,0 +1,209 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "content/ContentNames.h"
+#include "content/RaceContent.h"
+#include "core/NimbrelPaths.h"
+#include "race/GhostClock.h"
+#include "race/GhostPlaybackController.h"
+#include "race/RaceFiles.h"
+#include "race/RaceFixture.h"
+
+using namespace nimbrel;
+using namespace nimbrel::testing;
+
+namespace {
+
+GhostDataPerLap Lap(float lapTime, int samples = 0) {
+    GhostDataPerLap lap;
+    lap.LapTime = lapTime;
+    for (int i = 0; i < samples; ++i)
+        lap.Data.emplace_back(0.05f * static_cast<float>(i + 1), Vector3(), Quaternion::Identity());
+    return lap;
+}
+
+TEST(GhostList, TheNewLapGoesFirstAndFiveAreKept) {
+    struct Case {
+        int stored;
+        std::vector<float> expected;
+    };
+    const Case cases[] = {{0, {99}}, {2, {99, 1, 2}}, {5, {99, 1, 2, 3, 4}}, {7, {99, 1, 2, 3, 4}}};
+    for (const Case& c : cases) {
+        GhostData stored;
+        for (int i = 1; i <= c.stored; ++i) stored.Data.push_back(Lap(static_cast<float>(i)));
+        std::vector<float> order;
+        for (const auto& lap : TrackGhostController::WithNewLap(stored, Lap(99)).Data)
+            order.push_back(lap.LapTime);
+        EXPECT_EQ(order, c.expected) << c.stored << " stored";
+    }
+}
+
+// The ghost clock follows the physics clock, so recordings match the simulated flight.
+class ClockDriver : public Component {
+public:
+    std::shared_ptr<ManualGhostClock> Clock = std::make_shared<ManualGhostClock>();
+    void FixedUpdate() override { Clock->Set(Engine::Current().GetClock().fixedTime); }
+};
+
+class GhostTest : public RaceTest {
+protected:
+    void SetUp() override {
+        RaceTest::SetUp();
+        _driver = GameObject::Create("Ghost Clock", Manager->GetTransform())->AddComponent<ClockDriver>();
+        Ghost->SetClock(_driver->Clock);
+    }
+    // Steps in lock step with the ghost workers: each step waits for the samples that fell due in it.
+    void PacedSteps(int n) {
+        for (int i = 0; i < n; ++i) {
+            Steps(1);
+            _driver->Clock->WaitForDue();
+            // File work too finishes within the step, however busy the machine.
+            Ghost->WaitForFiles();
+        }
+    }
+    void StartFlying(float speed) {
+        PathPilot* pilot = Pilot();
+        pilot->Loop = Generator->RacingLinePath();
+        pilot->Distance = pilot->Loop->GetClosestDistanceAlongPath(TimingGatePositions()[0]) - 10.0;
+        pilot->Speed = speed;
+    }
+    std::string GhostFile(const std::string& track) const {
+        return NimbrelPaths::GetGhostFileForMapAndTrack("Stadium", track);
+    }
+    ClockDriver* _driver = nullptr;
+};
+
+TEST_F(GhostTest, EveryLapIsSavedNewestFirstFiveKeptAndTheNewestIsReplayedOnItsLine) {
+    LoadMap(SceneNames::STADIUM);
+    ASSERT_TRUE(Generate("Stadium", "Stadium Loop"));
+    StepUntil([&] { return Ghost->StoredLaps() != nullptr; });
+    ASSERT_TRUE(Ghost->StoredLaps()->Data.empty());
+
+    const DetectionGate* second = Lap->DetectionGates()[1];
+    const Vector3 gateAt = second->GetTransform()->Position();
+    const Vector3 gateForward = second->GetTransform()->Forward();
+    double lapStart = 0;
+    std::vector<double> recordedPass;  // seconds from each lap's start to the pass of the second gate
+    std::vector<size_t> ghostsAtStart;
+    int lapsFinished = 0;
+    Lap->OnLapStarted.Add(&recordedPass, [&] {
+        lapStart = Engine::Current().GetClock().fixedTime;
+        ghostsAtStart.push_back(Ghost->CurrentPlaybacks().size());
+    });
+    Lap->OnLapFinished.Add(&recordedPass, [&](float) { ++lapsFinished; });
+    TrackLapController::OnGateActivated.Add(&recordedPass, [&](DetectionGate* previous, DetectionGate*) {
+        if (previous == second) recordedPass.push_back(Engine::Current().GetClock().fixedTime - lapStart);
+    });
+    const float speed = 30.0f;
+    StartFlying(speed);
+    // Six laps: two races of three.
+    double ghostPass = -1;
+    for (int i = 0; i < 5000 && lapsFinished < 6; ++i) {
+        const size_t lapsBefore = ghostsAtStart.size();
+        PacedSteps(1);
+        // In the third lap the newest stored lap (the second) is replayed: when does its ghost cross the
+        // gate?
+        if (ghostsAtStart.size() == 3 && lapsBefore == 3 && ghostPass < 0 &&
+            !Ghost->CurrentPlaybacks().empty()) {
+            const Vector3 at = Ghost->CurrentPlaybacks().front()->PublishedPosition();
+            if (Vector3::Dot(at - gateAt, gateForward) >= 0)
+                ghostPass = Engine::Current().GetClock().fixedTime - lapStart;
+        }
+    }
+    Pilot()->Speed = 0;
+    Lap->OnLapStarted.Remove(&recordedPass);
+    Lap->OnLapFinished.Remove(&recordedPass);
+    TrackLapController::OnGateActivated.Remove(&recordedPass);
+    ASSERT_EQ(lapsFinished, 6);
+    StepUntil([&] { return Ghost->CurrentRecording() == nullptr || !Ghost->IsBusyWithFiles(); });
+    PacedSteps(10);
+    Ghost->WaitForFiles();
+
+    // Ghosts at each lap start: one per lap saved by then (the lap just flown is saved a little later).
+    ASSERT_GE(ghostsAtStart.size(), 6u);
+    EXPECT_EQ(ghostsAtStart[0], 0u);
+    EXPECT_EQ(ghostsAtStart[1], 0u);
+    EXPECT_EQ(ghostsAtStart[2], 1u);
+    EXPECT_EQ(ghostsAtStart[5], 4u);
+
+    const GhostData file = RaceFiles::ReadGhosts(GhostFile("Stadium Loop"));
+    ASSERT_EQ(file.Data.size(), 5u);
+    const float lapSeconds = Generator->RacingLinePath()->Length() / speed;
+    for (size_t i = 0; i < file.Data.size(); ++i) {
+        const GhostDataPerLap& lap = file.Data[i];
+        EXPECT_NEAR(lap.LapTime, lapSeconds, 0.15f) << i;
+        EXPECT_NEAR(static_cast<float>(lap.Data.size()), lap.LapTime / 0.05f, 4.0f) << i;
+        if (i > 0) {
+            EXPECT_GE(file.Data[i - 1].DateOfCreation, lap.DateOfCreation) << "newest first";
+        }
+    }
+    // The replay skips its first twelve samples (0.6 s), then shows each for 50 ms.
+    ASSERT_GE(recordedPass.size(), 2u);
+    ASSERT_GT(ghostPass, 0);
+    EXPECT_NEAR(ghostPass, recordedPass[1] - 12 * 0.05, 0.05 + 0.03);
+}
+
+TEST_F(GhostTest, ARestartDropsTheLapAndAChangeOfTrackSavesToTheTrackFlown) {
+    LoadMap(SceneNames::STADIUM);
+    ASSERT_TRUE(Generate("Stadium", "Stadium Loop"));
+    int started = 0, finished = 0;
+    Lap->OnLapStarted.Add(&started, [&] { ++started; });
+    Lap->OnLapFinished.Add(&started, [&](float) { ++finished; });
+    StartFlying(30.0f);
+    for (int i = 0; i < 200 && started == 0; ++i) PacedSteps(1);
+    PacedSteps(60);
+    ASSERT_NE(Ghost->CurrentRecording(), nullptr);
+    Lap->ResetLapCounter();
+    EXPECT_EQ(Ghost->CurrentRecording(), nullptr);
+    PacedSteps(20);
+    Ghost->WaitForFiles();
+    EXPECT_FALSE(FileSystem::FileExists(GhostFile("Stadium Loop"))) << "a restarted lap is never saved";
+
+    // A lap that ends just before the pilot changes track still goes to the track it was flown on.
+    for (int i = 0; i < 2000 && finished == 0; ++i) PacedSteps(1);
+    ASSERT_EQ(finished, 1);
+    Pilot()->Speed = 0;
+    Generator->DestroyTrack(false);
+    ASSERT_TRUE(Generate("Stadium", "Stadium Sprint"));
+    PacedSteps(20);
+    Ghost->WaitForFiles();
+    Lap->OnLapStarted.Remove(&started);
+    Lap->OnLapFinished.Remove(&started);
+    EXPECT_EQ(RaceFiles::ReadGhosts(GhostFile("Stadium Loop")).Data.size(), 1u);
+    EXPECT_FALSE(FileSystem::FileExists(GhostFile("Stadium Sprint")));
+}
+
+TEST_F(GhostTest, AShortLapWithBrokenRotationsHoldsASanePose) {
+    GameObject* object = GameObject::Create("Playback", Manager->GetTransform());
+    auto* playback = object->AddComponent<GhostPlaybackController>();
+    playback->SetGhostTemplate(RaceContent::GHOST_DRONE);
+    playback->SetClock(_driver->Clock);
+    auto lap = std::make_shared<GhostDataPerLap>();
+    for (int i = 0; i < 5; ++i) {
+        GhostDataPerFrame sample;
+        sample.TimeFrame = 0.05f * static_cast<float>(i);
+        sample.DronePosition = CustomSerializable::Vector3(1.0f * static_cast<float>(i), 2, 3);
+        sample.DroneRotation = CustomSerializable::Quaternion(0, 0, 0, 0);
+        lap->Data.push_back(sample);
+    }
+    playback->PlayPlayback(lap, Color::White());
+    ASSERT_NE(playback->GhostDrone(), nullptr);
+    PacedSteps(30);
+    Transform* ghost = playback->GhostDrone()->GetTransform();
+    EXPECT_LT(Vector3::Distance(ghost->Position(), {4, 2, 3}), 1e-4f) << "parked where the short lap ended";
+    const Quaternion q = ghost->Rotation();
+    EXPECT_TRUE(std::isfinite(q.x) && std::isfinite(q.w));
+    EXPECT_NEAR(Quaternion::Dot(q, q), 1.0f, 1e-4f);
+    EXPECT_FALSE(playback->IsPlaying());
+
+    std::vector<Color> colours{Color::Red(), Color::Green(), Color::Blue()};
+    Ghost->SetTrailColors(colours);
+    std::vector<Color> handed;
+    for (int i = 0; i < 4; ++i) handed.push_back(Ghost->GetNextTrailColor());
+    EXPECT_EQ(handed, (std::vector<Color>{colours[0], colours[1], colours[2], colours[0]}));
+    Ghost->SetTrailColors({});
+    EXPECT_EQ(Ghost->GetNextTrailColor(), Color::White());
+}
+
+}  // namespace

@@ -1,0 +1,362 @@
+// Pause, restart and leaving the map in the middle of a lesson; the rate swap; the manager's edge cases.
+#include <gtest/gtest.h>
+
+#include "controls/InputManager.h"
+#include "drone/RatesManager.h"
+#include "engine/input/Input.h"
+#include "engine/input/VirtualController.h"
+#include "training/ArmTraining.h"
+#include "training/BasicsTraining.h"
+#include "training/NextStepsTraining.h"
+#include "training/PitchThrottleTraining.h"
+#include "training/PitchTraining.h"
+#include "training/RaceTrackTraining.h"
+#include "training/RollThrottleTraining.h"
+#include "training/ThrottleTraining.h"
+#include "training/TrainingFlightFixture.h"
+#include "training/YawTraining.h"
+#include "widgets/MessageWindowManager.h"
+
+using namespace nimbrel;
+using namespace nimbrel::testing;
+
+namespace {
+
+constexpr int ARM = 1, THROTTLE = 2, YAW = 3, PITCH = 5, PITCH_THROTTLE = 6, ROLL_THROTTLE = 8;
+
+TEST_F(TrainingFlightTest, PauseStopsTheLessonClock) {
+    StartTraining();
+    SkipTo(THROTTLE);
+    auto* lesson = Lesson<ThrottleTraining>();
+    ASSERT_NE(lesson, nullptr);
+    Proceed();
+    ASSERT_TRUE(Fly([&] { HoldHeight(12); }, [&] { return lesson->TimeLeft() < 7; }, 10));
+    GoTo(S::IN_GAME_MENU_SCREEN);
+    const float paused = lesson->TimeLeft();
+    Fly([&] { HoldHeight(12); }, [] { return false; }, 3);
+    EXPECT_EQ(lesson->TimeLeft(), paused);
+    GoTo(S::IN_GAME_SCREEN);
+    Fly([&] { HoldHeight(12); }, [] { return false; }, 1);
+    EXPECT_LT(lesson->TimeLeft(), paused - 0.5f);
+}
+
+TEST_F(TrainingFlightTest, SwitchChangesDuringThePauseDoNotCount) {
+    StartTraining();
+    SkipTo(ARM);
+    auto* arm = Lesson<ArmTraining>();
+    Proceed();
+    Sticks->SetArmedStatus(true, false);
+    ASSERT_TRUE(arm->ArmComplete());
+    GoTo(S::IN_GAME_MENU_SCREEN);
+    Sticks->SetArmedStatus(false, false);
+    Frames(10);
+    EXPECT_FALSE(arm->DisarmComplete());
+    EXPECT_EQ(Training->CurrentTraining(), arm);
+    GoTo(S::IN_GAME_SCREEN);
+    Sticks->SetArmedStatus(true, false);
+    Sticks->SetArmedStatus(false, false);
+    Frames(2);
+    EXPECT_EQ(Training->CurrentTrainingIndex(), THROTTLE);
+}
+
+TEST_F(TrainingFlightTest, ARestartInFlightKeepsTheLessonAndItsProgress) {
+    StartTraining();
+    SkipTo(YAW);
+    auto* yaw = Lesson<YawTraining>();
+    Proceed();
+    ASSERT_TRUE(Fly([&] { Left->Set(1, -1); }, [&] { return yaw->RightTurn(); }, 10));
+    Left->Set(-1, -1);
+    Frames(30);
+    ASSERT_TRUE(yaw->IsTracking());
+    Left->Set(0, -1);
+    ASSERT_TRUE(ApplicationManager::Instance()->RestartGameScene());
+    RunWhile(
+        [&] { return Menu->CurrentMenuUIState() != S::IN_GAME_SCREEN || Menu->IsTransitionInProgress(); });
+    EXPECT_EQ(Training->CurrentTraining(), yaw);
+    EXPECT_EQ(yaw->State(), TrainingState::PILOT);
+    EXPECT_TRUE(yaw->RightTurn());
+    EXPECT_FALSE(yaw->LeftTurn());
+    // Back at the start, the left turn is flown from scratch.
+    ASSERT_TRUE(Fly([&] { Left->Set(-1, -1); }, [&] { return Training->CurrentTrainingIndex() != YAW; }, 15));
+}
+
+TEST_F(TrainingFlightTest, ARestartDuringTheIntroBringsThePanelBack) {
+    StartTraining();
+    SkipTo(ARM);
+    auto* arm = Lesson<ArmTraining>();
+    ASSERT_TRUE(ApplicationManager::Instance()->RestartGameScene());
+    EXPECT_EQ(Menu->CurrentMenuUIState(), S::RESTART_SCENE_SCREEN);
+    RunWhile([&] {
+        return Menu->CurrentMenuUIState() != S::TRAINING_IN_GAME_MENU_SCREEN ||
+               Menu->IsTransitionInProgress();
+    });
+    EXPECT_EQ(Training->CurrentTraining(), arm);
+    EXPECT_EQ(arm->State(), TrainingState::INTRO);
+    Proceed();
+    EXPECT_EQ(arm->State(), TrainingState::PILOT);
+}
+
+// Leaving the map mid-lesson: the lesson lets go of what it holds without finishing, and every flight after
+// it starts free.
+struct MidLessonCase {
+    const char* Name;
+    int Lesson;
+    std::function<void(SpawnDroneManager*, SettingsManager*)> Held;      // while flying the lesson
+    std::function<void(SpawnDroneManager*, SettingsManager*)> Released;  // once the map is gone
+};
+
+class LeavingMidLessonTest : public TrainingFlightTest,
+                             public ::testing::WithParamInterface<MidLessonCase> {};
+
+TEST_P(LeavingMidLessonTest, ReleasesLocksFreezesAndRates) {
+    const MidLessonCase& c = GetParam();
+    StartTraining();
+    SkipTo(c.Lesson);
+    TrainingBase* lesson = Training->CurrentTraining();
+    int finishes = 0;
+    lesson->OnTrainingFinish.Add(&finishes, [&] { ++finishes; });
+    Proceed();
+    Frames(30);
+    c.Held(Spawner, Settings);
+    EXPECT_NE(Body()->Constraints(), 0);
+    EXPECT_FALSE(Settings->RateSettings().CompareTo(PilotRates));
+    int locksAtTeardown = -1;
+    TrackGeneratorController::OnTrackPreDestroyed.Add(&locksAtTeardown, [&] {
+        if (Body()) locksAtTeardown = Body()->Constraints();
+    });
+
+    LeaveThroughThePauseMenu();
+    TrackGeneratorController::OnTrackPreDestroyed.Remove(&locksAtTeardown);
+    EXPECT_EQ(finishes, 0);
+    EXPECT_EQ(locksAtTeardown, 0);
+    EXPECT_EQ(Training->CurrentTrainingIndex(), -1);
+    EXPECT_EQ(Training->CurrentTraining(), nullptr);
+    c.Released(Spawner, Settings);
+    EXPECT_TRUE(Settings->RateSettings().CompareTo(PilotRates));
+    std::string file;
+    ASSERT_TRUE(FileSystem::ReadAllText(NimbrelPaths::GetRateSettingsFilePath(), file));
+    EXPECT_EQ(file, PilotRatesFile);
+    EXPECT_FLOAT_EQ(
+        RatesManager::Instance()->MaxPitchValue(),
+        RatesManager::CalculateRateBetaFlight(RatesManager::DELIMITER, PilotRates.PitchRate.RCRate,
+                                              PilotRates.PitchRate.SuperRate, PilotRates.PitchRate.RCExpo));
+    // The sticks are the pilot's again, and so is the arm switch.
+    Left->Set(0.2f, 0.5f);
+    Right->Set(-0.4f, 0.6f);
+    Frames(1);
+    EXPECT_FLOAT_EQ(Sticks->Throttle(), 1750);
+    EXPECT_FLOAT_EQ(Sticks->Yaw(), 100);
+    EXPECT_FLOAT_EQ(Sticks->Roll(), -200);
+    EXPECT_FLOAT_EQ(Sticks->Pitch(), 300);
+    ASSERT_TRUE(Sticks->Armed());
+    Sticks->SetArmedStatus(false, false);
+    EXPECT_FALSE(Sticks->Armed());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lessons, LeavingMidLessonTest,
+    ::testing::Values(
+        MidLessonCase{"Pitch", PITCH,
+                      [](SpawnDroneManager* s, SettingsManager*) { EXPECT_FALSE(s->IsAutoFlipOn()); },
+                      [](SpawnDroneManager* s, SettingsManager*) { EXPECT_TRUE(s->IsAutoFlipOn()); }},
+        MidLessonCase{"PitchThrottle", PITCH_THROTTLE,
+                      [](SpawnDroneManager* s, SettingsManager*) { EXPECT_TRUE(s->IsAutoFlipReversed()); },
+                      [](SpawnDroneManager* s, SettingsManager*) { EXPECT_FALSE(s->IsAutoFlipReversed()); }},
+        MidLessonCase{
+            "RollThrottle", ROLL_THROTTLE,
+            [](SpawnDroneManager*, SettingsManager* s) { EXPECT_EQ(s->DroneSettings().FlightMode, 1); },
+            [](SpawnDroneManager*, SettingsManager* s) { EXPECT_EQ(s->DroneSettings().FlightMode, 0); }}),
+    [](const ::testing::TestParamInfo<MidLessonCase>& info) { return std::string(info.param.Name); });
+
+TEST_F(TrainingFlightTest, TrainingFliesTheBeginnerRatesWithoutTouchingThePilotsFile) {
+    int changes = 0;
+    TrainingManager::OnRateSettingsChanged.Add(&changes, [&] { ++changes; });
+    StartTraining();
+    const RateSettings& beginner = Settings->RateProfiles().front();
+    ASSERT_EQ(beginner.RateProfile, RateSettings::BEGINNER_PROFILE);
+    EXPECT_EQ(changes, 1);
+    EXPECT_TRUE(Training->AreTrainingRatesApplied());
+    EXPECT_TRUE(Settings->RateSettings().CompareTo(beginner));
+    EXPECT_FLOAT_EQ(
+        RatesManager::Instance()->MaxPitchValue(),
+        RatesManager::CalculateRateBetaFlight(RatesManager::DELIMITER, beginner.PitchRate.RCRate,
+                                              beginner.PitchRate.SuperRate, beginner.PitchRate.RCExpo));
+    std::string file;
+    ASSERT_TRUE(FileSystem::ReadAllText(NimbrelPaths::GetRateSettingsFilePath(), file));
+    EXPECT_EQ(file, PilotRatesFile);
+
+    // Applying settings during training (from the pause menu) saves the other files, not the training rates.
+    RateSettings edited = Settings->UnapliedRateSettings();
+    edited.PitchRate.RCRate = 1.9f;
+    Settings->SetUnapliedRateSettings(edited);
+    Settings->ApplySettings();
+    ASSERT_TRUE(FileSystem::ReadAllText(NimbrelPaths::GetRateSettingsFilePath(), file));
+    EXPECT_EQ(file, PilotRatesFile);
+    EXPECT_FLOAT_EQ(Settings->RateProfiles().front().PitchRate.RCRate, beginner.PitchRate.RCRate);
+
+    LeaveThroughThePauseMenu();
+    EXPECT_EQ(changes, 2);
+    EXPECT_FALSE(Training->AreTrainingRatesApplied());
+    EXPECT_TRUE(Settings->RateSettings().CompareTo(PilotRates));
+    ASSERT_TRUE(FileSystem::ReadAllText(NimbrelPaths::GetRateSettingsFilePath(), file));
+    EXPECT_EQ(file, PilotRatesFile);
+    TrainingManager::OnRateSettingsChanged.Remove(&changes);
+}
+
+TEST_F(TrainingFlightTest, AFreeFlightLeavesTrainingIdle) {
+    Tracks->OnMapChosenCallback(*Loader->Maps().Find(SceneNames::STADIUM));
+    Tracks->OnTrackSelectedCallback(NimbrelPaths::GetTrackDataTracksDirectoryPath() +
+                                    "/Stadium/Stadium Free Flight.json");
+    RunWhile(
+        [&] { return Menu->CurrentMenuUIState() != S::IN_GAME_SCREEN || Menu->IsTransitionInProgress(); });
+    EXPECT_EQ(Training->CurrentTrainingIndex(), -1);
+    EXPECT_FALSE(Training->AreTrainingRatesApplied());
+    EXPECT_TRUE(Settings->RateSettings().CompareTo(PilotRates));
+    LeaveThroughThePauseMenu();
+    EXPECT_TRUE(Settings->RateSettings().CompareTo(PilotRates));
+}
+
+TEST_F(TrainingFlightTest, AProceedBeforeTheDroneIsParkedKeepsTheLessonsLocks) {
+    StartTraining();
+    SkipTo(ARM);
+    Training->CurrentTraining()->ChangeTrainingState(TrainingState::DESTROY);
+    // The throttle lesson's intro placement runs; Proceed comes before it has ended.
+    auto* throttle = Lesson<ThrottleTraining>();
+    ASSERT_NE(throttle, nullptr);
+    ASSERT_TRUE(Spawner->IsRepositioning());
+    TrainingMenuView::OnProceedClicked.Invoke();
+    EXPECT_EQ(throttle->State(), TrainingState::PILOT);
+    RunWhile([&] { return Spawner->IsRepositioning(); });
+    Frames(30);
+    EXPECT_EQ(Body()->Constraints(), ThrottleTraining::LOCKS);
+}
+
+TEST_F(TrainingFlightTest, AnEndedLessonActsOnNothingMore) {
+    StartTraining();
+    auto* basics = Lesson<BasicsTraining>();
+    // All within one frame: the ended lesson's object lasts until the frame's end.
+    TrainingMenuView::OnProceedClicked.Invoke();
+    auto* arm = Lesson<ArmTraining>();
+    ASSERT_NE(arm, nullptr);
+    ASSERT_EQ(basics->State(), TrainingState::DESTROY);
+    // A second press reaching the ended lesson (Return and a click in one frame) must not free the new
+    // lesson's frozen inputs or end it.
+    basics->OnProceedButtonClicked();
+    basics->ChangeTrainingState(TrainingState::DESTROY);
+    Left->Set(0, 1);
+    Frames(1);
+    EXPECT_FLOAT_EQ(Sticks->Throttle(), 1000);
+    EXPECT_EQ(Training->CurrentTraining(), arm);
+    EXPECT_EQ(arm->State(), TrainingState::INTRO);
+}
+
+TEST_F(TrainingFlightTest, BrokenOrEmptySequencesNeverStartAMissingLesson) {
+    struct Case {
+        const char* Name;
+        std::vector<std::string> Sequence;
+        int FirstIndex;  // -1: no training begins
+    };
+    const Case cases[] = {
+        {"empty", {}, -1},
+        {"a template that is missing and one without a lesson",
+         {"No Such Lesson", "Training Picture Drone", "Lesson Next Steps"},
+         2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Training->SetTrainingSequence(c.Sequence);
+        Tracks->OnMapChosenCallback(*Loader->Maps().Find(SceneNames::STADIUM));
+        Tracks->OnTrainingTrackSelectedCallback();
+        RunWhile([&] {
+            return Menu->IsTransitionInProgress() ||
+                   (Menu->CurrentMenuUIState() != S::IN_GAME_SCREEN &&
+                    Menu->CurrentMenuUIState() != S::TRAINING_IN_GAME_MENU_SCREEN);
+        });
+        EXPECT_EQ(Training->CurrentTrainingIndex(), c.FirstIndex);
+        EXPECT_EQ(Training->AreTrainingRatesApplied(), c.FirstIndex >= 0);
+        if (c.FirstIndex >= 0) {
+            ASSERT_NE(Lesson<NextStepsTraining>(), nullptr);
+            Proceed();  // the only lesson left: its end leaves the map
+            RunWhile(
+                [&] {
+                    return Menu->CurrentMenuUIState() != S::MAIN_MENU_SCREEN ||
+                           Menu->IsTransitionInProgress();
+                },
+                900);
+        } else {
+            LeaveThroughThePauseMenu();
+        }
+        EXPECT_EQ(Training->CurrentTrainingIndex(), -1);
+        EXPECT_TRUE(Settings->RateSettings().CompareTo(PilotRates));
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// With a radio connected (its ready-made calibration applies by name), Proceed with the throttle stick up
+// warns and stays in the intro; lowered, it starts the flying.
+TEST_F(TrainingFlightTest, ProceedWithTheThrottleUpShowsTheWarning) {
+    Input::SetPhysicalControllersIgnored(true);
+    struct Restore {
+        ~Restore() { Input::SetPhysicalControllersIgnored(false); }
+    } restore;
+    VirtualController radio(
+        {.Name = "FrSky Taranis Joystick", .VendorId = 0x0483, .ProductId = 0x5710, .AxisCount = 8});
+    constexpr int THROTTLE_AXIS = 2;
+    radio.SetAxis(THROTTLE_AXIS, -1);
+    RunWhile([&] { return !InputManager::Instance()->IsAnyJoystickConnected(); });
+    Frames(2);
+    ASSERT_TRUE(Settings->JoystickSettings().IsCalibrated);
+    StartTraining();
+    SkipTo(ARM);
+    auto* arm = Lesson<ArmTraining>();
+    int shown = 0;
+    MessageWindowManager::OnMessageWindowShown.Add(&shown, [&] { ++shown; });
+
+    radio.SetAxis(THROTTLE_AXIS, -0.5f);  // a quarter of the travel
+    Frames(1);
+    // The window announcing the ready-made calibration may still be up; the warning then waits behind it.
+    MessageWindowManager* windows = MessageWindowManager::Instance();
+    const size_t queued = windows->QueuedCount();
+    TrainingMenuView::OnProceedClicked.Invoke();
+    EXPECT_EQ(arm->State(), TrainingState::INTRO);
+    RunWhile([&] { return shown == 0 && windows->QueuedCount() == queued; }, 60);
+
+    radio.SetAxis(THROTTLE_AXIS, -1);
+    Frames(1);
+    TrainingMenuView::OnProceedClicked.Invoke();
+    EXPECT_EQ(arm->State(), TrainingState::PILOT);
+    EXPECT_EQ(shown + static_cast<int>(windows->QueuedCount() - queued), 1);
+    MessageWindowManager::OnMessageWindowShown.Remove(&shown);
+}
+
+}  // namespace
+
+namespace {
+
+// The race as the last lesson: its end leaves the map, and the routine that would put the training track back
+// starts no load that the end of the flight would have to tear down.
+TEST_F(TrainingFlightTest, TheRaceAsTheLastLessonLeavesWithoutReloadingTheTrainingTrack) {
+    Training->SetTrainingSequence({"Lesson Race Track"});
+    StartTraining();
+    ASSERT_NE(Lesson<RaceTrackTraining>(), nullptr);
+    Proceed();
+    RunWhile([&] { return Generated.size() < 2 || Spawner->IsRepositioning(); });
+    LogCapture log;
+    Tracks->TrackLapController()->OnRaceFinished.Invoke();
+    EXPECT_EQ(Menu->CurrentMenuUIState(), S::UNLOADING_SCENE_SCREEN);
+    RunWhile(
+        [&] { return Menu->CurrentMenuUIState() != S::MAIN_MENU_SCREEN || Menu->IsTransitionInProgress(); },
+        900);
+    Frames(30);
+    const std::vector<std::string> loads{"Training", "Training Race Map"};
+    EXPECT_EQ(Generated, loads);
+    EXPECT_FALSE(Tracks->TrackGeneratorController()->IsLoading());
+    EXPECT_EQ(Tracks->TrackGeneratorController()->TrackData(), nullptr);
+    EXPECT_FALSE(log.Contains("Can't destroy track"));
+    EXPECT_TRUE(Settings->RateSettings().CompareTo(PilotRates));
+}
+
+}  // namespace
