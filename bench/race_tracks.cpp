@@ -13,6 +13,7 @@
 #include "content/Content.h"
 #include "content/ContentNames.h"
 #include "content/RaceContent.h"
+#include "controls/JoystickManager.h"
 #include "core/NimbrelPaths.h"
 #include "core/SceneLoadManager.h"
 #include "drone/RatesManager.h"
@@ -63,6 +64,9 @@ public:
         Loader = GameObject::Create("SceneLoadManager")->AddComponent<SceneLoadManager>();
         Loader->SetMaps(CreateMapCatalogue());
         Spawner = GameObject::Create("SpawnDroneManager")->AddComponent<SpawnDroneManager>();
+        // As in the game: the receiver asks for the stick manager every step, and a missing one is searched
+        // for over every object.
+        GameObject::Create("JoystickManager")->AddComponent<JoystickManager>();
         Race = RaceContent::CreateRaceControllers(GameObject::Create("TrackManager")->GetTransform());
         Loader->LoadScene(SceneNames::QUARRY, LoadSceneMode::ADDITIVE);
         for (int i = 0; i < 100 && !Assembled(); ++i) Step();

@@ -3,6 +3,7 @@
 #include "content/AudioAssets.h"
 #include "content/Content.h"
 #include "content/ContentNames.h"
+#include "content/IngameScreenContent.h"
 #include "content/MenuScreens.h"
 #include "content/OverlayContent.h"
 #include "content/RaceContent.h"
@@ -10,6 +11,7 @@
 #include "content/SplashScreen.h"
 #include "content/TouchControlsContent.h"
 #include "content/TrainingContent.h"
+#include "content/TrainingPanelContent.h"
 #include "content/WidgetContent.h"
 #include "controls/InputManager.h"
 #include "controls/JoystickManager.h"
@@ -90,6 +92,9 @@ void BuildScreenContent(MenuUIState state, RectTransform* screen) {
         case MenuUIState::CHOOSE_TRACK_SCREEN:
             MenuScreens::BuildTrackScreen(screen);
             break;
+        case MenuUIState::TRAINING_IN_GAME_MENU_SCREEN:
+            TrainingPanelContent::Build(screen);
+            break;
         case MenuUIState::SETTING_MENU_SCREEN:
             BuildSettingsScreen(screen);
             break;
@@ -144,10 +149,10 @@ void BuildBackgroundScene(Scene&) {
     AddPanel(backdrop, {0.08f, 0.11f, 0.17f, 1.0f});
     GameObject* elements = CreateStretched("Elements", backdrop->GetTransform());
     auto* elementsGroup = elements->AddComponent<CanvasGroup>();
-    // A band across the lower third, the usual place of the menu's decoration.
+    // A thin strip along the bottom edge: lower up it would run through the screens' buttons and panels.
     GameObject* band = GameObject::CreateWith<RectTransform>("Band", elements->GetTransform());
     auto* bandRect = band->GetTransformAs<RectTransform>();
-    bandRect->SetAnchors({0.0f, 0.12f}, {1.0f, 0.30f});
+    bandRect->SetAnchors({0.0f, 0.0f}, {1.0f, 0.035f});
     bandRect->SetSizeDelta({0, 0});
     AddPanel(band, {0.14f, 0.22f, 0.34f, 1.0f});
     backdrop->AddComponent<CanvasBackground>()->SetCanvasGroupElements(elementsGroup);
@@ -198,6 +203,7 @@ void BuildMenuScene(Scene&) {
             AddPanel(entry.RectTransform->GetGameObject(), {0, 0, 0, 0.35f});
         BuildScreenContent(state, entry.RectTransform.Get());
         if (state == MenuUIState::IN_GAME_SCREEN) {
+            IngameScreenContent::Build(entry.RectTransform.Get());
             TouchControlsContent::FlightControls touch =
                 TouchControlsContent::BuildFlightControls(entry.RectTransform.Get());
             joystick->SetOnScreenSticks(touch.Holder, touch.Left, touch.Right);

@@ -10,13 +10,50 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
 #include "race/GhostTrailColourSetter.h"
+#include "race/LineRendererShader.h"
 #include "race/TrackGeneratorController.h"
 #include "race/TrackGhostController.h"
 #include "race/TrackHighscoreController.h"
 #include "race/TrackLapController.h"
+#include "race/TrackLineController.h"
 #include "race/TrackManager.h"
 
 namespace nimbrel {
+namespace {
+
+// The racing line shows the stretch ahead of the published lap fraction, fading out towards its end. The
+// line's texture coordinate runs 0..1 along the loop.
+constexpr const char* RACING_LINE_FRAGMENT = R"(#version 300 es
+precision highp float;
+in vec2 v_UV;
+in vec4 v_Color;
+uniform vec4 _Color;
+uniform float _PercentagePoint;
+uniform float _PercentageOfViewablePortion;
+out vec4 o_Color;
+void main() {
+    float portion = _PercentageOfViewablePortion / 100.0;
+    float ahead = fract(v_UV.x - _PercentagePoint + 1.0);
+    if (portion <= 0.0 || ahead > portion) discard;
+    float fade = clamp((1.0 - ahead / portion) * 1.5, 0.0, 1.0);
+    o_Color = _Color * v_Color * vec4(1.0, 1.0, 1.0, fade);
+}
+)";
+
+std::shared_ptr<Shader> RacingLineShader() {
+    if (std::shared_ptr<Shader> known = Shader::TryFind(RaceContent::RACING_LINE_SHADER)) return known;
+    RenderState state;
+    state.Blend = BlendMode::ALPHA;
+    state.DepthWrite = false;
+    state.Cull = CullMode::OFF;
+    state.Queue = RenderState::QUEUE_TRANSPARENT;
+    std::shared_ptr<Shader> shader =
+        Shader::CreateSurface(RaceContent::RACING_LINE_SHADER, RACING_LINE_FRAGMENT, state);
+    Shader::Register(shader);
+    return shader;
+}
+
+}  // namespace
 
 RaceControllers RaceContent::CreateRaceControllers(Transform* parent) {
     RaceControllers controllers;
@@ -28,7 +65,7 @@ RaceControllers RaceContent::CreateRaceControllers(Transform* parent) {
     auto* line = lineObject->AddComponent<LineRenderer>();
     line->SetUseWorldSpace(true);
     line->SetWidth(LINE_WIDTH, LINE_WIDTH);
-    auto lineMaterial = Material::Create(Shader::LINE);
+    auto lineMaterial = std::make_shared<Material>(RacingLineShader());
     lineMaterial->SetColor({0.2f, 0.95f, 1.0f, 0.8f});
     line->SetSharedMaterial(lineMaterial);
     line->SetEnabled(false);
@@ -59,6 +96,14 @@ RaceControllers RaceContent::CreateRaceControllers(Transform* parent) {
     ghost->SetTemplates(EMPTY_POOL_OBJECT, GHOST_DRONE);
     ghostObject->SetActive(true);
     controllers.Ghost = ghost;
+
+    lineObject->AddComponent<LineRendererShader>()->SetRenderer(line);
+    auto* lineController = lineObject->AddComponent<TrackLineController>();
+    lineController->SetLineRenderer(line);
+    lineController->SetTrackGeneratorController(generator);
+    lineController->InfrontDroneInMeters = LINE_AHEAD_OF_DRONE;
+    lineController->LineLengthInMeters = LINE_SHOWN_LENGTH;
+    controllers.Line = lineController;
     return controllers;
 }
 

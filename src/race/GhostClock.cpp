@@ -95,7 +95,8 @@ double PausableGhostClock::Now() const {
 void PausableGhostClock::SleepUntil(double time, const std::atomic<bool>& run) const {
     while (run.load(std::memory_order_acquire) && Now() < time) {
         if (_pausedAt.load(std::memory_order_acquire) >= 0) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            // Naps on the base clock, so a clock kept in lock step sees this worker waiting.
+            _base->SleepUntil(_base->Now() + PAUSED_NAP, run);
             continue;
         }
         // The same moment on the base clock, pauses so far added back.

@@ -52,6 +52,9 @@ private:
 // game and recordings do not count the pause.
 class PausableGhostClock : public GhostClock {
 public:
+    // Seconds between looks at the clock while paused.
+    static constexpr double PAUSED_NAP = 0.005;
+
     explicit PausableGhostClock(std::shared_ptr<const GhostClock> base) : _base(std::move(base)) {}
     double Now() const override;
     void SleepUntil(double time, const std::atomic<bool>& run) const override;

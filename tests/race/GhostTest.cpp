@@ -174,6 +174,30 @@ TEST_F(GhostTest, ARestartDropsTheLapAndAChangeOfTrackSavesToTheTrackFlown) {
     EXPECT_FALSE(FileSystem::FileExists(GhostFile("Stadium Sprint")));
 }
 
+TEST_F(GhostTest, GhostsAndRecordingsStopWhileTheGameIsPaused) {
+    GameObject* object = GameObject::Create("Playback", Manager->GetTransform());
+    auto* playback = object->AddComponent<GhostPlaybackController>();
+    playback->SetGhostTemplate(RaceContent::GHOST_DRONE);
+    auto clock = std::make_shared<PausableGhostClock>(_driver->Clock);
+    playback->SetClock(clock);
+    auto lap = std::make_shared<GhostDataPerLap>();
+    for (int i = 0; i < 200; ++i)
+        lap->Data.emplace_back(0.05f * static_cast<float>(i), Vector3(static_cast<float>(i), 3, 0),
+                               Quaternion::Identity());
+    playback->PlayPlayback(lap, Color::White());
+    PacedSteps(50);  // one second: 20 samples on from the twelfth
+    const float before = playback->PublishedPosition().x;
+    EXPECT_NEAR(before, 32.0f, 1.0f);
+    clock->Pause();
+    PacedSteps(100);
+    EXPECT_EQ(playback->PublishedPosition().x, before) << "a paused ghost stands still";
+    clock->Resume();
+    PacedSteps(50);
+    EXPECT_NEAR(playback->PublishedPosition().x, before + 20.0f, 1.0f) << "and goes on where it stopped";
+    playback->StopPlayback();
+    PacedSteps(2);
+}
+
 TEST_F(GhostTest, AShortLapWithBrokenRotationsHoldsASanePose) {
     GameObject* object = GameObject::Create("Playback", Manager->GetTransform());
     auto* playback = object->AddComponent<GhostPlaybackController>();

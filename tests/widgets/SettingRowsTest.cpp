@@ -311,6 +311,29 @@ TEST_F(OptionRowsTest, TabStripKeepsOneTabOnAndStepsWrapping) {
     EXPECT_EQ(tabs[0]->Text()->GetColor(), Color::Gray());
 }
 
+TEST_F(OptionRowsTest, ATabThatFollowsItsLabelTakesTheNewSizeAfterALanguageChange) {
+    NimbrelToggleButton* tab = nullptr;
+    RectTransform* label = nullptr;
+    {
+        ConstructionScope scope;
+        RectTransform* rect = MakeRect("Tab", Root(), {100, 80});
+        label = MakeRect("Text", rect, {300, 80});
+        Text* text = label->GetGameObject()->AddComponent<Text>();
+        tab = rect->GetGameObject()->AddComponent<NimbrelToggleButton>();
+        tab->SetParts(text, nullptr);
+        tab->SetInheritTextSize(true);
+    }
+    auto* rect = tab->GetGameObject()->GetTransformAs<RectTransform>();
+    Frames(5);
+    EXPECT_EQ(rect->SizeDelta(), (Vector2{300, 80}));
+    label->SetSizeDelta({420, 80});
+    Frames(3);
+    EXPECT_EQ(rect->SizeDelta(), (Vector2{300, 80})) << "only a language change re-measures";
+    ASSERT_TRUE(Localization::SetLanguageFromTerm("German"));
+    Frames(2);
+    EXPECT_EQ(rect->SizeDelta(), (Vector2{420, 80}));
+}
+
 TEST_F(OptionRowsTest, RateRowStepsItsInputsAndNeverReportsBrokenNumbers) {
     NimbrelRateElement* row = nullptr;
     std::vector<InputField*> fields;

@@ -515,6 +515,26 @@ std::vector<Sprite> Sprites() {
                        },
                        32, 32});
     }
+    // The training objectives' marks: a tick in a disc for done, a cross in a ring for still to do. White, so
+    // the display tints them.
+    out.push_back({"mark_complete",
+                   [](C& c) {
+                       c.Paint([](double x, double y) { return Fill(CircleD(x, y, 32, 32, 30)); });
+                       c.Cut([](double x, double y) {
+                           return Fill(std::min(Segment(x, y, 18, 33, 28, 43, 4.5),
+                                                Segment(x, y, 28, 43, 47, 22, 4.5)));
+                       });
+                   },
+                   64, 64});
+    out.push_back(
+        {"mark_incomplete",
+         [](C& c) {
+             c.Paint([](double x, double y) { return Fill(std::fabs(CircleD(x, y, 32, 32, 27)) - 3.5); });
+             c.Paint([](double x, double y) {
+                 return Fill(std::min(Segment(x, y, 22, 22, 42, 42, 4), Segment(x, y, 42, 22, 22, 42, 4)));
+             });
+         },
+         64, 64});
     return out;
 }
 

@@ -3,6 +3,7 @@
 #include "core/ApplicationManager.h"
 #include "core/NimbrelPaths.h"
 #include "core/SettingsManager.h"
+#include "drone/FlightDataDisplay.h"
 #include "drone/SpawnDroneManager.h"
 #include "drone/assembly/FrameModule.h"
 #include "drone/assembly/RealDroneAssembler.h"
@@ -16,6 +17,7 @@
 #include "drone/electronics/SimpleParts.h"
 #include "drone/physics/WindPhysic.h"
 #include "drone/profiles/ProfileFiles.h"
+#include "engine/core/Format.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
@@ -210,6 +212,17 @@ void RealDronePhysic::Update() {
     _joystickReceiver->OnUpdate(dt);
     if (_camera) _camera->OnUpdate(dt);
     _battery->OnUpdate(dt);
+}
+
+void RealDronePhysic::LateUpdate() {
+    if (!Assembled) return;
+    FlightDataDisplay* display = FlightDataDisplay::Current();
+    if (!display) return;
+    // Stack buffers: these texts change every frame.
+    char text[32];
+    display->UpdateDroneVelocity({text, FormatNumberTo(text, sizeof text, _speed, "F0")});
+    display->UpdateDroneAltitude(
+        {text, FormatNumberTo(text, sizeof text, GetTransform()->Position().y, "F0")});
 }
 
 void RealDronePhysic::FixedUpdate() {

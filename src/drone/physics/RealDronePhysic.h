@@ -57,6 +57,7 @@ public:
     void OnDisable() override;
     void FixedUpdate() override;
     void Update() override;
+    void LateUpdate() override;
 
     // False when a profile file could not be read; the drone then never becomes Assembled.
     bool IsUsable() const { return !_failed; }

@@ -1,5 +1,6 @@
 #include "engine/core/Format.h"
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cmath>
@@ -135,6 +136,57 @@ std::string FormatNumber(double value, std::string_view format) {
     if (kind == 'N') text = GroupThousands(text);
     bool allZero = text.find_first_of("123456789") == std::string::npos;
     return std::signbit(value) && !allZero ? "-" + text : text;
+}
+
+std::size_t FormatNumberTo(char* out, std::size_t capacity, double value, std::string_view format) {
+    char kind = 0;
+    int decimals = 0;
+    // Magnitudes below 1e15 keep every digit on the stack; anything else is rare enough to take the general
+    // path.
+    constexpr double STACK_LIMIT = 1e15;
+    if (!std::isfinite(value) || !ParseNumberFormat(format, kind, decimals) ||
+        std::fabs(value) >= STACK_LIMIT) {
+        std::string text = FormatNumber(value, format);
+        if (text.size() > capacity) return 0;
+        std::copy(text.begin(), text.end(), out);
+        return text.size();
+    }
+    // As RoundedMagnitude: (decimals + 20) correctly rounded digits show the true digit after the cut.
+    char digits[96];
+    digits[0] = '0';  // room for a carry out of the first digit
+    auto printed = std::to_chars(digits + 1, digits + sizeof digits, std::fabs(value),
+                                 std::chars_format::fixed, decimals + 20);
+    char* begin = digits + 1;
+    char* point = std::find(begin, printed.ptr, '.');
+    char* end = decimals == 0 ? point : point + 1 + decimals;
+    if (end[decimals == 0 ? 1 : 0] >= '5') {
+        char* i = end;
+        while (i-- > digits) {
+            if (*i == '.') continue;
+            if (*i != '9') {
+                ++*i;
+                break;
+            }
+            *i = '0';
+        }
+        if (digits[0] != '0') begin = digits;
+    }
+    bool allZero = std::find_if(begin, end, [](char c) { return c >= '1' && c <= '9'; }) == end;
+    std::size_t integerLength = static_cast<std::size_t>(std::find(begin, end, '.') - begin);
+    std::size_t length = static_cast<std::size_t>(end - begin);
+    if (kind == 'N') length += (integerLength - 1) / 3;
+    bool negative = std::signbit(value) && !allZero;
+    if (negative) ++length;
+    if (length > capacity) return 0;
+    std::size_t at = 0;
+    if (negative) out[at++] = '-';
+    for (char* c = begin; c != end; ++c) {
+        std::size_t index = static_cast<std::size_t>(c - begin);
+        if (kind == 'N' && index > 0 && index < integerLength && (integerLength - index) % 3 == 0)
+            out[at++] = ',';
+        out[at++] = *c;
+    }
+    return at;
 }
 
 DateTime DateTime::Now() {

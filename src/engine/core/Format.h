@@ -1,6 +1,7 @@
 #pragma once
 // Number and clock formats shown to the pilot, and the date form stored in user files.
 #include <compare>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -10,6 +11,9 @@ namespace nimbrel {
 // zero on the exact value. A result that rounds to zero never carries a minus sign. Any other format gives
 // the shortest text that reads back to the same value.
 std::string FormatNumber(double value, std::string_view format);
+// The same text written into `out` without touching the heap (for texts refreshed every frame); returns the
+// length written, 0 when `capacity` is too small.
+std::size_t FormatNumberTo(char* out, std::size_t capacity, double value, std::string_view format);
 
 // A calendar date and time of day without a zone. The ISO form and the Unix conversions read it as UTC.
 struct DateTime {

@@ -193,6 +193,11 @@ std::shared_ptr<Shader> Shader::TryFind(std::string_view name) {
     return builtin;
 }
 
+std::shared_ptr<Shader> Shader::CreateSurface(std::string name, std::string fragmentSource,
+                                              RenderState state) {
+    return Create(std::move(name), MESH_VERTEX, std::move(fragmentSource), state);
+}
+
 std::shared_ptr<Shader> Shader::Find(std::string_view name) {
     std::shared_ptr<Shader> shader = TryFind(name);
     if (!shader) Log::Error(Str("Shader :: Find :: no shader named ", name));

@@ -47,6 +47,10 @@ public:
     static std::shared_ptr<Shader> TryFind(std::string_view name);
     static std::shared_ptr<Shader> Create(std::string name, std::string vertexSource,
                                           std::string fragmentSource, RenderState state = {});
+    // A shader over the engine's own mesh vertex stage: the fragment stage receives `v_WorldPos`, `v_Normal`,
+    // `v_UV` and `v_Color`.
+    static std::shared_ptr<Shader> CreateSurface(std::string name, std::string fragmentSource,
+                                                 RenderState state = {});
     // A full-screen pass: the fragment stage receives `in vec2 v_UV` and the source image as `_MainTex`.
     static std::shared_ptr<Shader> CreateImageEffect(std::string name, std::string fragmentSource);
     // Makes a shader findable by name (replacing one of the same name).

@@ -4,6 +4,7 @@
 // layout group can fit the rectangle to it.
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/ui/Font.h"
 #include "engine/ui/Graphic.h"
@@ -22,6 +23,10 @@ public:
 
     const std::string& GetText() const { return _text; }
     void SetText(std::string text) { _text = std::move(text); }
+    // Copies into the text's own storage, so a text rewritten every frame reuses its buffer.
+    void AssignText(std::string_view text) {
+        if (_text != text) _text.assign(text);
+    }
     const std::shared_ptr<Font>& GetFont() const { return _font; }
     void SetFont(std::shared_ptr<Font> font) { _font = std::move(font); }
     float FontSize() const { return _settings.fontSize; }

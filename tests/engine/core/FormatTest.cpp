@@ -5,6 +5,9 @@
 #include <cfloat>
 #include <cmath>
 #include <ctime>
+#include <string>
+
+#include "support/AllocationCounter.h"
 
 namespace nimbrel {
 namespace {
@@ -49,7 +52,24 @@ TEST(FormatNumberTest, RoundsAndGroupsLikeTheDisplayFormats) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(FormatNumber(c.Value, c.Format), c.Expected) << c.Value << " " << c.Format;
+        char buffer[64];
+        const std::size_t length = FormatNumberTo(buffer, sizeof buffer, c.Value, c.Format);
+        EXPECT_EQ(std::string(buffer, length), c.Expected) << "into a buffer: " << c.Value << " " << c.Format;
     }
+}
+
+TEST(FormatNumberTest, IntoABufferTouchesNoHeapAndRefusesOneTooSmall) {
+    char buffer[16];
+    std::size_t length = 0;
+    {
+        testing::AllocationScope scope;
+        length = FormatNumberTo(buffer, sizeof buffer, 123456.78916, "F4");
+        EXPECT_EQ(scope.Count(), 0);
+    }
+    EXPECT_EQ(std::string(buffer, length), "123456.7892");
+    // Nothing half-written is reported: too small gives 0.
+    EXPECT_EQ(FormatNumberTo(buffer, 5, 123456.0, "F0"), 0u);
+    EXPECT_EQ(FormatNumberTo(buffer, 6, 123456.0, "F0"), 6u);
 }
 
 TEST(FormatNumberTest, HandlesTheLargestDouble) {

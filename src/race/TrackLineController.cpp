@@ -1,0 +1,244 @@
+#include "race/TrackLineController.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
+#include "core/SettingsManager.h"
+#include "drone/SpawnDroneManager.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/Material.h"
+#include "engine/render/Shader.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+#include "race/DetectionGate.h"
+#include "race/TrackGeneratorController.h"
+#include "race/TrackLapController.h"
+
+namespace nimbrel {
+
+void TrackLineController::SetLineRenderer(LineRenderer* lineRenderer) {
+    _lineRenderer = lineRenderer;
+}
+
+void TrackLineController::SetTrackGeneratorController(TrackGeneratorController* generator) {
+    _trackGeneratorController = generator;
+}
+
+std::shared_ptr<const TrackLineController::ManualPoints> TrackLineController::Manual() const {
+    std::lock_guard lock(_manualMutex);
+    return _manual;
+}
+
+std::vector<float> TrackLineController::ManualPointsOnPath() const {
+    return Manual()->Distances;
+}
+
+void TrackLineController::OnEnable() {
+    TrackLapController::OnGateActivated.Add(this, &TrackLineController::OnGateActivated);
+    TrackGeneratorController::OnTrackGenerated.Add(this, &TrackLineController::OnTrackGenerated);
+    TrackGeneratorController::OnTrackDestroyed.Add(this, &TrackLineController::OnTrackDestroyed);
+}
+
+void TrackLineController::OnDisable() {
+    TrackLapController::OnGateActivated.Remove(this, &TrackLineController::OnGateActivated);
+    TrackGeneratorController::OnTrackGenerated.Remove(this, &TrackLineController::OnTrackGenerated);
+    TrackGeneratorController::OnTrackDestroyed.Remove(this, &TrackLineController::OnTrackDestroyed);
+    if (_subscribedToSettings) {
+        SettingsManager::OnGeneralSettingsChanged.Remove(this,
+                                                         &TrackLineController::OnGeneralSettingsChanged);
+        _subscribedToSettings = false;
+    }
+    // A disabled controller hears no destroy any more; its worker goes now.
+    StopCalculatingPathPosition();
+}
+
+void TrackLineController::OnDestroy() {
+    StopCalculatingPathPosition();
+}
+
+void TrackLineController::Start() {
+    if (auto* line = static_cast<LineRenderer*>(_lineRenderer.Get()))
+        _materialLineRenderer = line->GetMaterial();
+    // Looked up once: the frame only sets the values.
+    _idPercentagePoint = Shader::PropertyToId(SHADER_KEY_WORD_UPDATE_LINE);
+    _idViewablePortion = Shader::PropertyToId(SHADER_KEY_WORD_VIEWABLE_PORTION);
+}
+
+bool TrackLineController::LineAssistanceOn() const {
+    SettingsManager* settings = SettingsManager::Instance();
+    return settings && settings->IsVerified() && settings->GeneralSettings().LineAssistance == 1;
+}
+
+void TrackLineController::OnTrackGenerated() {
+    if (!_subscribedToSettings) {
+        SettingsManager::OnGeneralSettingsChanged.Add(this, &TrackLineController::OnGeneralSettingsChanged);
+        _subscribedToSettings = true;
+    }
+    StartCalculatingPathPosition();
+}
+
+void TrackLineController::OnTrackDestroyed() {
+    if (_subscribedToSettings) {
+        SettingsManager::OnGeneralSettingsChanged.Remove(this,
+                                                         &TrackLineController::OnGeneralSettingsChanged);
+        _subscribedToSettings = false;
+    }
+    // Joined here, before the generator builds the next track's path.
+    StopCalculatingPathPosition();
+}
+
+void TrackLineController::OnGeneralSettingsChanged(bool) {
+    auto* generator = static_cast<TrackGeneratorController*>(_trackGeneratorController.Get());
+    if (_runCalculatePathPositionThread) {
+        if (!LineAssistanceOn()) {
+            StopCalculatingPathPosition();
+            if (generator) generator->SetLineRendererVisiblity(false);
+        }
+        return;
+    }
+    const TrackData* track = generator ? generator->TrackData() : nullptr;
+    if (LineAssistanceOn() && track && !track->BezierLapPoints.empty()) {
+        generator->SetLineRendererVisiblity(true);
+        StartCalculatingPathPosition();
+    }
+}
+
+void TrackLineController::StartCalculatingPathPosition() {
+    auto* line = static_cast<LineRenderer*>(_lineRenderer.Get());
+    auto* generator = static_cast<TrackGeneratorController*>(_trackGeneratorController.Get());
+    if (!line || !line->Enabled() || !generator || !LineAssistanceOn()) return;
+    std::shared_ptr<const BezierPath> path = generator->RacingLinePath();
+    const TrackData* track = generator->TrackData();
+    // Nothing to project on, or no length to divide by.
+    if (!path || path->IsEmpty() || !track || !(track->Length > 0)) return;
+    StopCalculatingPathPosition();
+    _stopRequested = false;
+    _overflowHappend = true;
+    _isOutsideLineBounds = false;
+    _runCalculatePathPositionThread = _threadCalculatePathPosition.Start(
+        [this, path, length = track->Length] { CalculatePathPositionAsync(path, length); });
+}
+
+void TrackLineController::StopCalculatingPathPosition() {
+    {
+        std::lock_guard lock(_sleepMutex);
+        _stopRequested = true;
+    }
+    _sleep.notify_all();
+    _threadCalculatePathPosition.Join();
+    _runCalculatePathPositionThread = false;
+}
+
+void TrackLineController::CalculatePathPositionAsync(std::shared_ptr<const BezierPath> path,
+                                                     float trackLength) {
+    const auto period = std::chrono::milliseconds(CALCULATE_PATH_POSITION_REFRESH_RATE);
+    while (!_stopRequested) {
+        Vector3 drone;
+        {
+            std::lock_guard lock(_dronePositionMutex);
+            drone = _dronePosition;
+        }
+        CalculationCycle(*path, trackLength, drone);
+        std::unique_lock lock(_sleepMutex);
+        _sleep.wait_for(lock, period, [this] { return _stopRequested.load(); });
+    }
+}
+
+void TrackLineController::CalculationCycle(const BezierPath& path, float trackLength, Vector3 dronePosition) {
+    if (!_isOutsideLineBounds) CalculateTrackPercentage(path, trackLength, dronePosition);
+    const float current = _percentageWithOffset;
+    if (_overflowHappend) {
+        // Wrapping past the lap's end is no jump.
+        _overflowHappend = false;
+    } else if (std::fabs(current - _percentageWithOffsetPreviousFrame) >
+               MaxDistanceToBreakPercentageWithOffset) {
+        _isOutsideLineBounds = true;
+    }
+    _percentageWithOffsetPreviousFrame = current;
+    Vector3 closest;
+    if (_isOutsideLineBounds && GetClosestCalculatedPointFromDroneOnPath(dronePosition, closest))
+        CalculateTrackPercentage(path, trackLength, closest);
+}
+
+void TrackLineController::CalculateTrackPercentage(const BezierPath& path, float trackLength,
+                                                   Vector3 worldPoint) {
+    if (path.IsEmpty() || !(trackLength > 0)) return;
+    _lengthOnPath = path.GetClosestDistanceAlongPath(worldPoint);
+    _percentageFromPathLength = _lengthOnPath / trackLength;
+    float p = _percentageFromPathLength + InfrontDroneInMeters / trackLength;
+    if (p > 1) {
+        p -= 1;
+        _overflow = p;
+        _overflowHappend = true;
+    }
+    _percentageWithOffset = std::clamp(p, 0.0f, 1.0f);
+}
+
+void TrackLineController::RecalculatePointsAlongPath(float maxDistance, Vector3 onePoint,
+                                                     Vector3 secondPoint) {
+    auto* generator = static_cast<TrackGeneratorController*>(_trackGeneratorController.Get());
+    std::shared_ptr<const BezierPath> path = generator ? generator->RacingLinePath() : nullptr;
+    auto points = std::make_shared<ManualPoints>();
+    if (path && !path->IsEmpty() && maxDistance > 0) {
+        const float a = path->GetClosestDistanceAlongPath(onePoint);
+        float b = path->GetClosestDistanceAlongPath(secondPoint);
+        // The previous gate lies before the loop's start.
+        if (a < b) b -= path->Length();
+        const int n = std::min(static_cast<int>(std::floor((a - b) / maxDistance)), MAX_MANUAL_POINTS);
+        for (int i = 0; i < n; ++i) {
+            const float d = a - static_cast<float>(i) * maxDistance;
+            points->Distances.push_back(d);
+            points->Positions.push_back(path->GetPointAtDistance(d < 0 ? d + path->Length() : d));
+        }
+    }
+    std::lock_guard lock(_manualMutex);
+    _manual = std::move(points);
+}
+
+bool TrackLineController::GetClosestCalculatedPointFromDroneOnPath(Vector3 dronePosition,
+                                                                   Vector3& closest) const {
+    std::shared_ptr<const ManualPoints> manual = Manual();
+    if (manual->Positions.empty()) return false;
+    float best = -1;
+    for (const Vector3& p : manual->Positions) {
+        const float d = (p - dronePosition).SqrMagnitude();
+        // Strictly nearer only: on equal distances the earlier point stays.
+        if (best < 0 || d < best) {
+            best = d;
+            closest = p;
+        }
+    }
+    return true;
+}
+
+void TrackLineController::OnGateActivated(DetectionGate* previousGate, DetectionGate* currentGate) {
+    _isOutsideLineBounds = false;
+    if (!previousGate || !currentGate) return;
+    RecalculatePointsAlongPath(MaxDistanceBetwenManualPoints, currentGate->GetTransform()->Position(),
+                               previousGate->GetTransform()->Position());
+}
+
+void TrackLineController::UpdateMaterialPercentagePoint(float percentage) {
+    if (!_materialLineRenderer) return;
+    auto* generator = static_cast<TrackGeneratorController*>(_trackGeneratorController.Get());
+    std::shared_ptr<const BezierPath> path = generator ? generator->RacingLinePath() : nullptr;
+    const float pathLength = path ? path->Length() : 0.0f;
+    if (_idPercentagePoint < 0) Start();
+    _materialLineRenderer->SetFloat(_idPercentagePoint, percentage);
+    _materialLineRenderer->SetFloat(_idViewablePortion,
+                                    pathLength > 0 ? LineLengthInMeters / pathLength * 100 : 0.0f);
+}
+
+void TrackLineController::LateUpdate() {
+    SpawnDroneManager* spawner = SpawnDroneManager::Instance();
+    GameObject* drone = spawner ? spawner->DroneInstance() : nullptr;
+    if (!drone) return;
+    {
+        std::lock_guard lock(_dronePositionMutex);
+        _dronePosition = drone->GetTransform()->Position();
+    }
+    UpdateMaterialPercentagePoint(_percentageWithOffset);
+}
+
+}  // namespace nimbrel

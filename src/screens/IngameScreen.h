@@ -1,0 +1,297 @@
+#pragma once
+// The in-flight display: frame rate, flight mode, arm state, clock, speed and height, the stick view, the
+// race texts (lap count, running time, best time and each finished race's difference to it), the
+// arming-refused and out-of-bounds warnings, and the training group of the lessons. It picks its layout
+// whenever a track stands (free flight, racing or training) and is otherwise driven by the events of the
+// stick pipeline, the settings store, the track parts and the lessons; the flight model pushes speed and
+// height to it once per frame.
+//
+// Texts rewritten every frame are formatted into stack buffers and copied into the text's own storage, so a
+// frame of the display touches no heap.
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "drone/FlightDataDisplay.h"
+#include "engine/math/Vector.h"
+#include "engine/render/Color.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/Routine.h"
+
+namespace nimbrel {
+
+class GameObject;
+class Image;
+class RectTransform;
+class Sprite;
+class Text;
+class TrackHighscoreController;
+class TrackLapController;
+struct HighscoreData;
+
+class IngameScreen : public Component, public FlightDataDisplay {
+public:
+    static constexpr const char* ZERO_FLOATING_POINT = "F0";
+    static constexpr const char* LAP_TIME_FLOATING_POINT = "F4";
+    static constexpr const char* NO_BEST_TIME_SET = "N/A";
+    static constexpr const char* COUNTER_FORMAT = "N0";
+    static constexpr const char* CLOCK_FORMAT = "HH:mm";
+    static constexpr const char* TERM_ARMED = "Ingame Menu/Armed";
+    static constexpr const char* TERM_DISARMED = "Ingame Menu/Disarmed";
+    static constexpr const char* SOMETHING_WENT_WRONG =
+        "Something went wrong! This should not have happened!";
+    static constexpr float CLOCK_REFRESH_SECONDS = 30.0f;
+    static constexpr float DIFFERENCE_SHOWN_SECONDS = 4.0f;
+    static constexpr float STICK_RANGE = 500.0f;
+    static constexpr Color DIFFERENCE_SLOWER{1, 0, 0, 1};
+    static constexpr Color DIFFERENCE_FASTER{0, 1, 0, 1};
+    static constexpr Color MARK_INCOMPLETE{220 / 255.0f, 29 / 255.0f, 48 / 255.0f, 1};
+    static constexpr Color MARK_COMPLETE{48 / 255.0f, 220 / 255.0f, 29 / 255.0f, 1};
+    static constexpr Color FRAME_TARGET{146 / 255.0f, 1, 177 / 255.0f, 100 / 255.0f};
+    static constexpr Color FRAME_OTHER{1, 180 / 255.0f, 148 / 255.0f, 100 / 255.0f};
+
+    // The display of this run; set when it is created.
+    static IngameScreen* Instance() { return _instance; }
+
+    // The objects and texts of the screen, as the scene sets them.
+    struct Elements {
+        Text* TextAverageFramePerSeconds = nullptr;
+        Text* TextFlightMode = nullptr;
+        Text* TextArmStatus = nullptr;
+        Text* TextCurrentDateTime = nullptr;
+        Text* TextLapCount = nullptr;
+        Text* TextLapTime = nullptr;
+        Text* TextBestLaptTime = nullptr;
+        Text* TextLapDifferenceTime = nullptr;
+        Text* TextVelocity = nullptr;
+        Text* TextAltitude = nullptr;
+        GameObject* GameObjectFPS = nullptr;
+        GameObject* GameObjectFlightMode = nullptr;
+        GameObject* GameObjectArmStatus = nullptr;
+        GameObject* GameObjectCurrentTime = nullptr;
+        GameObject* GameObjectAltitude = nullptr;
+        GameObject* GameObjectVelocity = nullptr;
+        GameObject* GameObjectJoystickMovement = nullptr;
+        GameObject* GameObjectBestLap = nullptr;
+        GameObject* GameObjectLapCount = nullptr;
+        GameObject* GameObjectLapTime = nullptr;
+        GameObject* GameObjectArmWarning = nullptr;
+        GameObject* GameObjectOutsideBounds = nullptr;
+        GameObject* GameObjectJoystickView = nullptr;
+        RectTransform* LeftAnalogBox = nullptr;
+        RectTransform* LeftAnalogPointer = nullptr;
+        RectTransform* RightAnalogPointer = nullptr;
+    };
+    // The training group's objects, as the scene sets them.
+    struct TrainingElements {
+        GameObject* GameObjectTraining = nullptr;
+        GameObject* GameObjectTrainingCorrection = nullptr;
+        GameObject* GameObjectTrainingArmObjective = nullptr;
+        GameObject* GameObjectTrainingThrottleObjective = nullptr;
+        GameObject* GameObjectTrainingYawObjective = nullptr;
+        GameObject* GameObjectTrainingPitchObjective = nullptr;
+        GameObject* GameObjectTrainingPitchThrottleObjective = nullptr;
+        GameObject* GameObjectTrainingRollObjective = nullptr;
+        GameObject* GameObjectTrainingRollThrottleObjective = nullptr;
+        GameObject* GameObjectTrainingFlightModesObjective = nullptr;
+        GameObject* GameObjectThrottleTrainingBoundArea = nullptr;
+        GameObject* GameObjectThrottleTrainingAltitudeLine = nullptr;
+        GameObject* GameObjectRollThrottleTrainingPositionLine = nullptr;
+        std::shared_ptr<Sprite> SpriteIncomplete;
+        std::shared_ptr<Sprite> SpriteComplete;
+        Image* ImageArmTrainingArmed = nullptr;
+        Image* ImageArmTrainingDisarmed = nullptr;
+        Image* ImageYawTrainingRightTurn = nullptr;
+        Image* ImageYawTrainingLeftTurn = nullptr;
+        Image* ImagePitchTrainingFrontFlip = nullptr;
+        Image* ImagePitchTrainingBackFlip = nullptr;
+        Image* ImageRollTrainingRightRoll = nullptr;
+        Image* ImageRollTrainingLeftRoll = nullptr;
+        Image* ImageRollThrottleTrainingRightSide = nullptr;
+        Image* ImageRollThrottleTrainingLeftSide = nullptr;
+        Image* ImageRollThrottleTrainingRightSideBorder = nullptr;
+        Image* ImageRollThrottleTrainingLeftSideBorder = nullptr;
+        Text* TextTrainingInstructions = nullptr;
+        Text* TextTrainingCorrection = nullptr;
+        Text* TextThrottleTrainingTimeLeft = nullptr;
+        Text* TextPitchThrottleTrainingDistanceLeft = nullptr;
+        Text* TextFlightModesTrainingTimeLeft = nullptr;
+        Text* TextFlightModesTrainingFlightMode = nullptr;
+    };
+    void SetElements(const Elements& elements);
+    void SetTrainingElements(const TrainingElements& elements);
+
+    // The flight model's side, once per frame.
+    void UpdateDroneVelocity(std::string_view text) override;
+    void UpdateDroneAltitude(std::string_view text) override;
+    void UpdateLapTime(std::string_view text);
+    void UpdateLapCount(std::string_view text);
+    void UpdateBestLapTime(std::string_view text);
+    void UpdateDroneSettingsView();
+    void StopLapTimeUpdateCoroutine();
+
+    void ShowFreestyleHUD();
+    void ShowRacingHUD();
+    void ShowTrainingHUD();
+
+    // Handlers of the flight data, the settings and the race.
+    void OnFileVerificationCompleted();
+    void OnSettingsApplied();
+    void OnGameSceneRestart();
+    void OnTrackGeneratedCallback();
+    void OnTrackDestroyedCallback();
+    void OnRaceStartedCallback();
+    void OnRaceFinishedCallback();
+    void OnLapFinishedCallback(float lapTime);
+    void OnRaceRestartedCallback();
+    void OnHighscoreDataLoadedCallback(const HighscoreData& highscoreData);
+    void OnNewBestTimeCallback(float time);
+    void OnTopPickTimeCallback(float time);
+    void OnNoHighscoreCallback(float time);
+    void OnArmStateFailedCallback();
+    void OnArmStateUpdateCallback(bool isArmed);
+    void OnFlightModeChanged(int flightMode);
+    void OnDroneEntersBounds();
+    void OnDroneOutsideBounds();
+
+    // Handlers of the lessons' training events.
+    void SetActiveTrainingObject(bool active);
+    void UpdateTrainingInstructions(const std::string& text);
+    void SetActiveTrainingCorrection(bool active);
+    void UpdateTrainingCorrection(const std::string& text);
+    void SetActiveArmTrainingObjective(bool active);
+    void OnArmTrainingArmComplete();
+    void OnArmTrainingDisarmComplete();
+    void ResetArmTrainingObjective();
+    void SetActiveThrottleTrainingObjective(bool active);
+    void SetThrottleTrainingBounds(float lower, float upper);
+    void UpdateThrottleTrainingTimeLeft(float value);
+    void UpdateThrottleTrainingDroneAltitude(float altitude);
+    void SetActiveYawTrainingObjective(bool active);
+    void OnYawTrainingRightTurnComplete();
+    void OnYawTrainingLeftTurnComplete();
+    void ResetYawTrainingObjective();
+    void SetActivePitchTrainingObjective(bool active);
+    void OnPitchTrainingFrontFlipComplete();
+    void OnPitchTrainingBackFlipComplete();
+    void ResetPitchTrainingObjective();
+    void SetActivePitchThrottleTrainingObjective(bool active);
+    void UpdatePitchThrottleTrainingDistanceLeft(float value);
+    void SetActiveRollTrainingObjective(bool active);
+    void OnRollTrainingRightSideComplete();
+    void OnRollTrainingLeftSideComplete();
+    void ResetRollTrainingObjective();
+    void SetActiveRollThrottleTrainingObjective(bool active);
+    void OnRollThrottleTrainingRightSideComplete();
+    void OnRollThrottleTrainingLeftSideComplete();
+    void UpdateRollThrottleTrainingDronePosition(float z);
+    void ResetRollThrottleTrainingObjective();
+    void SetActiveFlightModesTrainingObjective(bool active);
+    void UpdateFlightModesTrainingTimeLeft(float value);
+    void UpdateFlightModesTrainingFlightMode();
+
+    // Whether a lap-time routine runs, and the difference routines still showing.
+    bool IsLapTimeRoutineRunning() const { return _coroutineTrackLapTimeUpdate.IsRunning(); }
+    float JoystickDivisor() const { return _joystickDivisor; }
+
+    void Awake() override;
+    void OnEnable() override;
+    void Start() override;
+    void LateUpdate() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+private:
+    Routine ClockRoutine();
+    Routine LapTimeRoutine();
+    Routine DisplayRaceTimeDifferenceCoroutine(float time);
+    void SubscribeRace(bool subscribe);
+    void SubscribeTraining(bool subscribe);
+    void SetLapCountText();
+    void SetLapTimeText();
+    void ApplyStickViewSetting();
+    void SetMark(Image* image, bool complete);
+    static void SetActive(GameObject* go, bool active);
+    static void SetActive(const Ref<GameObject>& go, bool active) { SetActive(go.Get(), active); }
+    // Whether the applied settings may be read yet.
+    bool SettingsReadable() const;
+    // The translated name of the stored flight mode, clamped to the known modes.
+    std::string FlightModeName() const;
+
+    static inline IngameScreen* _instance = nullptr;
+
+    Ref<Text> _textAverageFramePerSeconds;
+    Ref<Text> _textFlightMode;
+    Ref<Text> _textArmStatus;
+    Ref<Text> _textCurrentDateTime;
+    Ref<Text> _textLapCount;
+    Ref<Text> _textLapTime;
+    Ref<Text> _textBestLaptTime;
+    Ref<Text> _textLapDifferenceTime;
+    Ref<Text> _textVelocity;
+    Ref<Text> _textAltitude;
+    Ref<GameObject> _gameObjectFPS;
+    Ref<GameObject> _gameObjectFlightMode;
+    Ref<GameObject> _gameObjectArmStatus;
+    Ref<GameObject> _gameObjectCurrentTime;
+    Ref<GameObject> _gameObjectAltitude;
+    Ref<GameObject> _gameObjectVelocity;
+    Ref<GameObject> _gameObjectJoystickMovement;
+    Ref<GameObject> _gameObjectBestLap;
+    Ref<GameObject> _gameObjectLapCount;
+    Ref<GameObject> _gameObjectLapTime;
+    Ref<GameObject> _gameObjectArmWarning;
+    Ref<GameObject> _gameObjectOutsideBounds;
+    Ref<GameObject> _gameObjectJoystickView;
+    Ref<RectTransform> _leftAnalogBox;
+    Ref<RectTransform> _leftAnalogPointer;
+    Ref<RectTransform> _rightAnalogPointer;
+
+    Ref<GameObject> _gameObjectTraining;
+    Ref<GameObject> _gameObjectTrainingCorrection;
+    Ref<GameObject> _gameObjectTrainingArmObjective;
+    Ref<GameObject> _gameObjectTrainingThrottleObjective;
+    Ref<GameObject> _gameObjectTrainingYawObjective;
+    Ref<GameObject> _gameObjectTrainingPitchObjective;
+    Ref<GameObject> _gameObjectTrainingPitchThrottleObjective;
+    Ref<GameObject> _gameObjectTrainingRollObjective;
+    Ref<GameObject> _gameObjectTrainingRollThrottleObjective;
+    Ref<GameObject> _gameObjectTrainingFlightModesObjective;
+    Ref<GameObject> _gameObjectThrottleTrainingBoundArea;
+    Ref<GameObject> _gameObjectThrottleTrainingAltitudeLine;
+    Ref<GameObject> _gameObjectRollThrottleTrainingPositionLine;
+    std::shared_ptr<Sprite> _spriteIncomplete;
+    std::shared_ptr<Sprite> _spriteComplete;
+    Ref<Image> _imageArmTrainingArmed;
+    Ref<Image> _imageArmTrainingDisarmed;
+    Ref<Image> _imageYawTrainingRightTurn;
+    Ref<Image> _imageYawTrainingLeftTurn;
+    Ref<Image> _imagePitchTrainingFrontFlip;
+    Ref<Image> _imagePitchTrainingBackFlip;
+    Ref<Image> _imageRollTrainingRightRoll;
+    Ref<Image> _imageRollTrainingLeftRoll;
+    Ref<Image> _imageRollThrottleTrainingRightSide;
+    Ref<Image> _imageRollThrottleTrainingLeftSide;
+    Ref<Image> _imageRollThrottleTrainingRightSideBorder;
+    Ref<Image> _imageRollThrottleTrainingLeftSideBorder;
+    Ref<Text> _textTrainingInstructions;
+    Ref<Text> _textTrainingCorrection;
+    Ref<Text> _textThrottleTrainingTimeLeft;
+    Ref<Text> _textPitchThrottleTrainingDistanceLeft;
+    Ref<Text> _textFlightModesTrainingTimeLeft;
+    Ref<Text> _textFlightModesTrainingFlightMode;
+
+    float _joystickBoxWidth = 0;
+    float _joystickPointerMaxRightPosition = 0;
+    float _joystickDivisor = 1;
+    float _joystickStartingThrottlePosition = 0;
+    RoutineHandle _coroutineTrackLapTimeUpdate;
+    RoutineHandle _clockRoutine;
+    bool _settingsVerified = false;
+    // The race controllers subscribed on (they are the track manager's own objects).
+    Ref<Component> _subscribedLap;
+    Ref<Component> _subscribedHighscore;
+};
+
+}  // namespace nimbrel

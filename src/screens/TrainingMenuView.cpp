@@ -1,0 +1,88 @@
+#include "screens/TrainingMenuView.h"
+
+#include "engine/core/Log.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Transform.h"
+#include "engine/ui/Text.h"
+#include "training/TrainingBase.h"
+#include "widgets/NimbrelButton.h"
+
+namespace nimbrel {
+
+void TrainingMenuView::SetElements(Text* title, Text* textArea1, Text* textArea2, Transform* imageArea1,
+                                   Transform* imageArea2, NimbrelButton* proceed) {
+    _textTitle = title;
+    _textArea1 = textArea1;
+    _textArea2 = textArea2;
+    _imageArea1 = imageArea1;
+    _imageArea2 = imageArea2;
+    _nimbrelButtonProceed = proceed;
+}
+
+void TrainingMenuView::OnEnable() {
+    TrainingBase::OnClearUI.Add(this, &TrainingMenuView::ClearUI);
+    TrainingBase::OnTitleUpdate.Add(this, &TrainingMenuView::UpdateTitle);
+    TrainingBase::OnTextArea1Update.Add(this, &TrainingMenuView::UpdateTextArea1);
+    TrainingBase::OnTextArea2Update.Add(this, &TrainingMenuView::UpdateTextArea2);
+    TrainingBase::OnImageArea1Update.Add(this, &TrainingMenuView::UpdateImageArea1);
+    TrainingBase::OnImageArea2Update.Add(this, &TrainingMenuView::UpdateImageArea2);
+    if (NimbrelButton* proceed = _nimbrelButtonProceed.Get())
+        proceed->OnClickAnimated.Add(this, &TrainingMenuView::OnClickProceed);
+}
+
+void TrainingMenuView::OnDisable() {
+    TrainingBase::OnClearUI.Remove(this, &TrainingMenuView::ClearUI);
+    TrainingBase::OnTitleUpdate.Remove(this, &TrainingMenuView::UpdateTitle);
+    TrainingBase::OnTextArea1Update.Remove(this, &TrainingMenuView::UpdateTextArea1);
+    TrainingBase::OnTextArea2Update.Remove(this, &TrainingMenuView::UpdateTextArea2);
+    TrainingBase::OnImageArea1Update.Remove(this, &TrainingMenuView::UpdateImageArea1);
+    TrainingBase::OnImageArea2Update.Remove(this, &TrainingMenuView::UpdateImageArea2);
+    if (NimbrelButton* proceed = _nimbrelButtonProceed.Get())
+        proceed->OnClickAnimated.Remove(this, &TrainingMenuView::OnClickProceed);
+}
+
+void TrainingMenuView::ClearUI() {
+    for (Ref<Text>* text : {&_textTitle, &_textArea1, &_textArea2})
+        if (Text* t = text->Get()) t->SetText({});
+    // Destruction takes effect at the frame's end, so pictures shown by the updates that follow in the same
+    // frame stay.
+    for (Ref<Transform>* area : {&_imageArea1, &_imageArea2})
+        if (Transform* a = area->Get())
+            for (int i = 0; i < a->ChildCount(); ++i) Destroy(a->GetChild(i)->GetGameObject());
+}
+
+void TrainingMenuView::UpdateTitle(const std::string& title) {
+    if (Text* t = _textTitle.Get()) t->SetText(title);
+}
+
+void TrainingMenuView::UpdateTextArea1(const std::string& text) {
+    if (Text* t = _textArea1.Get()) t->SetText(text);
+}
+
+void TrainingMenuView::UpdateTextArea2(const std::string& text) {
+    if (Text* t = _textArea2.Get()) t->SetText(text);
+}
+
+void TrainingMenuView::ShowPicture(Transform* area, const std::string& image) {
+    if (!area || image.empty()) return;
+    if (!Templates::Exists(image)) {
+        Log::Warning("TrainingMenuView :: UpdateImageArea :: no picture template named \"" + image + "\"");
+        return;
+    }
+    Instantiate(image, area);
+}
+
+void TrainingMenuView::UpdateImageArea1(const std::string& image) {
+    ShowPicture(_imageArea1.Get(), image);
+}
+
+void TrainingMenuView::UpdateImageArea2(const std::string& image) {
+    ShowPicture(_imageArea2.Get(), image);
+}
+
+void TrainingMenuView::OnClickProceed(NimbrelUIBase*) {
+    OnProceedClicked.Invoke();
+}
+
+}  // namespace nimbrel
