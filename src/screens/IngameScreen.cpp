@@ -337,6 +337,8 @@ void IngameScreen::SubscribeTraining(bool subscribe) {
 }
 
 void IngameScreen::Start() {
+    // The scene hands over the clock's text after creation, so the first reading is shown here too.
+    SetText(_textCurrentDateTime.Get(), FormatDateTime(DateTime::Now(), CLOCK_FORMAT));
     RectTransform* box = _leftAnalogBox.Get();
     RectTransform* pointer = _leftAnalogPointer.Get();
     _joystickBoxWidth = box ? box->Size().x : 0.0f;

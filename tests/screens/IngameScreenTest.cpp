@@ -222,6 +222,8 @@ TEST_F(IngameScreenTest, FlightDataFollowsTheDroneTheSticksAndTheSettings) {
     EXPECT_FALSE(TextOf("Velocity").empty());
     EXPECT_EQ(TextOf("FPS"), FormatNumber(ApplicationManager::Instance()->AverageFPSCount(), "F0"));
 
+    // The clock shows the local time from the start.
+    EXPECT_EQ(TextOf("Current Time").size(), 5u) << TextOf("Current Time");
     JoystickManager::OnArmStateUpdate.Invoke(true);
     EXPECT_EQ(TextOf("Arm Status"), LocalizationManager::Translate(IngameScreen::TERM_ARMED));
     JoystickManager::OnArmStateUpdate.Invoke(false);
