@@ -207,7 +207,7 @@ void BuildMenuScene(Scene&) {
             TouchControlsContent::FlightControls touch =
                 TouchControlsContent::BuildFlightControls(entry.RectTransform.Get());
             joystick->SetOnScreenSticks(touch.Holder, touch.Left, touch.Right);
-            OverlayContent::BuildFlightOverlay(entry.RectTransform.Get());
+            OverlayContent::BuildFlightOverlay(entry.RectTransform.Get(), false);
             OverlayContent::BuildLapTimerOverlay(entry.RectTransform.Get());
         }
         entries.push_back(entry);

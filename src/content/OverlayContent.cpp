@@ -99,24 +99,24 @@ void OverlayContent::RegisterTemplates() {
     });
 }
 
-PcDateAndTime* OverlayContent::BuildFlightOverlay(RectTransform* screen) {
+PcDateAndTime* OverlayContent::BuildFlightOverlay(RectTransform* screen, bool shown) {
     ConstructionScope scope;
     // The key hides the container, so the component sits beside it on a holder that stays active.
     RectTransform* holder = CreateRect("PC Date And Time", screen, {0, 0});
     holder->StretchToParent();
-    // Top centre, clear of the corners the flight display uses.
-    RectTransform* parent = CreateAnchored("Overlay", holder, {0.5f, 1}, {760, 300}, {0, -24});
-    RectTransform* bar = CreateAnchored("Clock Bar", parent, {0.5f, 1}, {760, 70}, {0, 0});
+    // Top left, clear of the flight display's panels along the top centre.
+    RectTransform* parent = CreateAnchored("Overlay", holder, {0, 1}, {580, 300}, {20, -24});
+    RectTransform* bar = CreateAnchored("Clock Bar", parent, {0.5f, 1}, {580, 70}, {0, 0});
     AddPanel(bar, PANEL_COLOR);
     PcDateAndTime::Parts parts;
     parts.Parent = parent->GetGameObject();
-    parts.Date = AddText(CreateRect("Date", bar, {250, 60}, {-240, 0}), OVERLAY_FONT_SIZE,
+    parts.Date = AddText(CreateRect("Date", bar, {220, 60}, {-165, 0}), OVERLAY_FONT_SIZE,
                          TextAnchor::MIDDLE_CENTER, TEXT_COLOR);
-    parts.Time = AddText(CreateRect("Time", bar, {130, 60}, {-40, 0}), OVERLAY_FONT_SIZE,
+    parts.Time = AddText(CreateRect("Time", bar, {110, 60}, {0, 0}), OVERLAY_FONT_SIZE,
                          TextAnchor::MIDDLE_CENTER, TEXT_COLOR);
-    parts.Fps = AddText(CreateRect("FPS", bar, {100, 60}, {110, 0}), OVERLAY_FONT_SIZE,
+    parts.Fps = AddText(CreateRect("FPS", bar, {80, 60}, {105, 0}), OVERLAY_FONT_SIZE,
                         TextAnchor::MIDDLE_RIGHT, TEXT_COLOR);
-    RectTransform* fpsLabel = CreateRect("FPS Label", bar, {150, 60}, {250, 0});
+    RectTransform* fpsLabel = CreateRect("FPS Label", bar, {110, 60}, {205, 0});
     AddText(fpsLabel, OVERLAY_FONT_SIZE, TextAnchor::MIDDLE_LEFT, DIM_TEXT_COLOR);
     fpsLabel->GetGameObject()->AddComponent<Localize>()->SetTerm("Flight Overlay/FPS");
 
@@ -135,6 +135,7 @@ PcDateAndTime* OverlayContent::BuildFlightOverlay(RectTransform* screen) {
 
     auto* overlay = holder->GetGameObject()->AddComponent<PcDateAndTime>();
     overlay->Configure(parts);
+    parent->GetGameObject()->SetActive(shown);
     return overlay;
 }
 

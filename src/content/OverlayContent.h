@@ -12,7 +12,9 @@ struct OverlayContent {
     static constexpr const char* NOTIFICATION_PANEL_TEMPLATE = "NotificationPanel";
 
     static void RegisterTemplates();
-    static PcDateAndTime* BuildFlightOverlay(RectTransform* screen);
+    // The flight display shows its own clock and frame rate, so there the overlay starts hidden (its key
+    // shows it).
+    static PcDateAndTime* BuildFlightOverlay(RectTransform* screen, bool shown = true);
     static TrackManagerUI* BuildLapTimerOverlay(RectTransform* screen);
     static AdsPromo* BuildBanner(RectTransform* screen);
     static void BuildVersionLabel(RectTransform* screen);
