@@ -2,7 +2,7 @@
 PRESET ?= dev
 BUILD_DIR := build
 
-.PHONY: all bootstrap configure build test run bench format clean
+.PHONY: all bootstrap configure build test sanitize run bench format clean
 
 all: build
 
@@ -10,13 +10,17 @@ bootstrap:
 	@scripts/bootstrap
 
 configure: bootstrap
-	@cmake --preset $(PRESET) -DNIMBREL_WERROR=$(if $(filter ci,$(PRESET)),ON,OFF) >/dev/null
+	@cmake --preset $(PRESET) -DNIMBREL_WERROR=$(if $(filter ci sanitize,$(PRESET)),ON,OFF) >/dev/null
 
 build: configure
 	@cmake --build --preset $(PRESET)
 
 test: build
 	@ctest --preset $(PRESET)
+
+# The whole suite again, built with the address and undefined-behaviour sanitizers (in build-sanitize/).
+sanitize:
+	@$(MAKE) --no-print-directory test PRESET=sanitize
 
 run: build
 	@scripts/run
@@ -28,4 +32,4 @@ format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
 clean:
-	@rm -rf $(BUILD_DIR)
+	@rm -rf $(BUILD_DIR) build-sanitize

@@ -7,6 +7,7 @@
 #include "core/NimbrelPaths.h"
 #include "core/settings/SettingsFile.h"
 #include "engine/core/Log.h"
+#include "engine/io/AppPaths.h"
 #include "engine/io/FileSystem.h"
 #include "engine/platform/Localization.h"
 #include "engine/platform/QualitySettings.h"
@@ -38,8 +39,26 @@ T Factory() {
     return record;
 }
 
-// Loads one settings file into `applied`, filling what it lacks; a missing, unreadable or corrupt file gives
-// factory values and is written anew. Corrupt text is kept beside the file so nothing the user had is lost.
+// Keeps what is at `path` beside it under the ".corrupt" name and starts from factory values, so nothing the
+// user had is lost and the settings can be saved again. `text` is the file's text when it could be read;
+// anything else is moved aside as it is.
+template <class T>
+void ReplaceWithFactory(const std::string& path, std::string_view problem, const std::string* text,
+                        T& applied) {
+    std::string keep = path + ".corrupt";
+    Log::Warning(Str("SettingsManager :: VerifyFiles :: '", path, "' ", problem, "; it is kept as '", keep,
+                     "' and replaced with factory values"));
+    if (text) {
+        FileSystem::WriteAllText(keep, *text);
+    } else {
+        FileSystem::MoveEntry(path, keep);
+    }
+    applied = Factory<T>();
+    WriteSettingsFile(path, applied);
+}
+
+// Loads one settings file into `applied`, filling and repairing what it lacks; a missing, unreadable or
+// corrupt file gives factory values and is written anew.
 template <class T>
 void VerifyFile(const std::string& path, bool existed, T& applied) {
     const T stock = Factory<T>();
@@ -48,27 +67,23 @@ void VerifyFile(const std::string& path, bool existed, T& applied) {
         WriteSettingsFile(path, applied);
         return;
     }
+    // A folder, a FIFO or a link that leads nowhere would otherwise stand in the way of every save.
+    if (!FileSystem::FileExists(path)) {
+        ReplaceWithFactory(path, "is not a regular file", nullptr, applied);
+        return;
+    }
     std::string text;
     if (!FileSystem::ReadAllText(path, text)) {
-        Log::Error(
-            Str("SettingsManager :: VerifyFiles :: could not read '", path, "'; factory values are used"));
-        applied = stock;
-        WriteSettingsFile(path, applied);
+        ReplaceWithFactory(path, "cannot be read", nullptr, applied);
         return;
     }
-    T loaded{};
+    T loaded = stock;
     SettingsReadResult read = ReadSettingsText(text, loaded, path);
     if (!read.Parsed) {
-        std::string keep = path + ".corrupt";
-        Log::Warning(Str("SettingsManager :: VerifyFiles :: '", path,
-                         "' is not a settings file; it is kept as '", keep,
-                         "' and replaced with factory values"));
-        FileSystem::WriteAllText(keep, text);
-        applied = stock;
-        WriteSettingsFile(path, applied);
+        ReplaceWithFactory(path, "is not a settings file", &text, applied);
         return;
     }
-    if (CheckForNewSettings(loaded, stock, text, read.InvalidFields)) WriteSettingsFile(path, loaded);
+    if (CheckForNewSettings(loaded, stock, read, path)) WriteSettingsFile(path, loaded);
     applied = loaded;
 }
 
@@ -103,14 +118,14 @@ void SettingsManager::LoadRateProfiles() {
     for (const std::string& file : FileSystem::ListFiles(folder)) {
         std::string text;
         if (!FileSystem::ReadAllText(file, text)) continue;
-        nimbrel::RateSettings preset{};
+        nimbrel::RateSettings preset = stock;
         SettingsReadResult read = ReadSettingsText(text, preset, file);
         if (!read.Parsed) {
             Log::Warning(
                 Str("SettingsManager :: LoadRateProfiles :: '", file, "' is not a rate preset; skipped"));
             continue;
         }
-        CheckForNewSettings(preset, stock, text, read.InvalidFields);
+        CheckForNewSettings(preset, stock, read, file);
         _rateProfilesFiles.push_back(file);
         _rateProfiles.push_back(preset);
     }
@@ -127,17 +142,21 @@ void SettingsManager::VerifyFiles() {
 }
 
 Routine SettingsManager::VerifyFilesRoutine() {
+    // Verification runs once at every start, before anything is saved: the moment to clear away what
+    // interrupted saves of earlier runs left in the folders we write.
+    FileSystem::RemoveStaleTemporaryFiles(PersistentDataParent());
     co_await NextFrame();
 
     const std::string generalPath = NimbrelPaths::GetGeneralSettingsFilePath();
     const std::string dronePath = NimbrelPaths::GetDroneSettingsFilePath();
     const std::string videoPath = NimbrelPaths::GetVideoSettingsFilePath();
     const std::string ratePath = NimbrelPaths::GetRateSettingsFilePath();
-    const bool generalExists = FileSystem::FileExists(generalPath);
-    const bool droneExists = FileSystem::FileExists(dronePath);
-    const bool videoExists = FileSystem::FileExists(videoPath);
-    const bool rateExists = FileSystem::FileExists(ratePath);
-    const bool joystickExists = FileSystem::FileExists(NimbrelPaths::GetJoystickSettingsFilePath());
+    // Anything at a settings path counts; verification repairs what is not a regular file.
+    const bool generalExists = FileSystem::EntryExists(generalPath);
+    const bool droneExists = FileSystem::EntryExists(dronePath);
+    const bool videoExists = FileSystem::EntryExists(videoPath);
+    const bool rateExists = FileSystem::EntryExists(ratePath);
+    const bool joystickExists = FileSystem::EntryExists(NimbrelPaths::GetJoystickSettingsFilePath());
     co_await NextFrame();
 
     VerifyFile(generalPath, generalExists, _generalSettings);
@@ -166,7 +185,7 @@ Routine SettingsManager::VerifyFilesRoutine() {
 
 void SettingsManager::VerifyJoystickFile(bool existed) {
     const std::string path = NimbrelPaths::GetJoystickSettingsFilePath();
-    if (existed) {
+    if (existed && FileSystem::FileExists(path)) {
         DateTime created;
         // Without a known creation time the file is kept: deleting it would wipe the calibration on every
         // start.

@@ -1,6 +1,13 @@
 #include "core/SettingsManager.h"
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -213,7 +220,7 @@ TEST_F(SettingsManagerTest, AFieldMissingFromAFileIsFilledAndTheFileRewritten) {
         {"video naming Shadows only inside ShadowsQuality", VIDEO,
          R"({"ResolutionScaler":0.8,"TextureQuality":2,"AntiAliasing":1,"AnisotropicFiltering":1,"VerticalSync":1,)"
          R"("FrameLimiter":30,"ShadowsQuality":2,"MaxLevelOfDetailValue":1,"MotionBlur":1})",
-         VIDEO_STEP, false,
+         VIDEO_STEP, true,
          [](SettingsManager& s) {
              EXPECT_EQ(s.VideoSettings().Shadows, 0);
              EXPECT_EQ(s.VideoSettings().ShadowsQuality, 2);
@@ -248,7 +255,7 @@ TEST_F(SettingsManagerTest, AFieldMissingFromAFileIsFilledAndTheFileRewritten) {
          R"("IndexThrottle":1,"IndexYaw":0,"IndexPitch":3,"IndexRoll":2,"IndexReset":-1,"IndexArm":-1,)"
          R"("IndexFlightMode":-1,"InvertThrottle":-1,"InvertYaw":1,"InvertPitch":-1,"InvertRoll":1,)"
          R"("InvertReset":1,"InvertArm":1,"InvertFlightMode":1})",
-         JOYSTICK_STEP, false,
+         JOYSTICK_STEP, true,
          [](SettingsManager& s) {
              EXPECT_TRUE(s.JoystickSettings().Axis.empty());
              EXPECT_EQ(s.JoystickSettings().JoystickName, "6 Axis Pad");
@@ -286,8 +293,204 @@ TEST_F(SettingsManagerTest, AFieldMissingFromAFileIsFilledAndTheFileRewritten) {
     }
 }
 
+std::string NestedArrays(int depth) {
+    return std::string(static_cast<size_t>(depth), '[') + std::string(static_cast<size_t>(depth), ']');
+}
+
+// Before, a refused member deep inside a file was logged, kept and logged again at every start.
+TEST_F(SettingsManagerTest, RefusedMembersAtAnyDepthTakeFactoryValuesAndTheFileIsRewrittenOnce) {
+    const std::string joystick =
+        R"("IndexThrottle":1,"IndexYaw":0,"IndexPitch":3,"IndexRoll":2,"IndexReset":-1,"IndexArm":4,)"
+        R"("IndexFlightMode":-1,"InvertThrottle":-1,"InvertYaw":1,"InvertPitch":-1,"InvertRoll":1,)"
+        R"("InvertReset":1,"InvertArm":1,"InvertFlightMode":1})";
+    const std::string rates = R"({"RateProfile":3,"PitchRate":{"RCRate":1.5,"SuperRate":0.6,"RCExpo":0.3},)"
+                              R"("RollRate":{"RCRate":1.5,"SuperRate":0.6,"RCExpo":0.3},)";
+    const std::string general = R"({"CameraNoise":1,"JoystickHUD":1,"PostProcessing":1,"LineAssistance":0,)";
+    const std::string video = R"({"AntiAliasing":1,"AnisotropicFiltering":1,"FrameLimiter":30,)"
+                              R"("MaxLevelOfDetailValue":1,"MotionBlur":1,)";
+    struct Case {
+        const char* name;
+        const char* file;
+        std::string text;
+        bool warns;
+        std::function<void(SettingsManager&)> check;
+    } cases[] = {
+        {"a string inside an array element", JOYSTICK,
+         R"({"JoystickName":"Pad","IsCalibrated":true,"IsRadioTransmitter":false,"Axis":[)"
+         R"({"ChannelIndex":2,"ValueMinimum":-1,"ValueMaximum":1,"RestingValue":"centre"},)"
+         R"({"ChannelIndex":3,"ValueMinimum":-1,"ValueMaximum":1,"RestingValue":0.25}],)" +
+             joystick,
+         true,
+         [](SettingsManager& s) {
+             const auto& axis = s.JoystickSettings().Axis;
+             ASSERT_EQ(axis.size(), 2u);
+             EXPECT_EQ(axis[0].ChannelIndex, 2);
+             EXPECT_EQ(axis[0].RestingValue, 0.0f);
+             EXPECT_EQ(axis[1].RestingValue, 0.25f);
+             EXPECT_EQ(s.JoystickSettings().IndexArm, 4);
+         }},
+        {"a refused member inside a nested record", RATE,
+         rates + R"("YawRate":{"RCRate":"fast","SuperRate":0.5,"RCExpo":0},)"
+                 R"("ThrottleRate":{"RCRate":1,"SuperRate":0.3,"RCExpo":0}})",
+         true,
+         [](SettingsManager& s) {
+             EXPECT_EQ(s.RateSettings().YawRate.RCRate, 1.0f);
+             EXPECT_EQ(s.RateSettings().YawRate.SuperRate, 0.5f);
+             EXPECT_EQ(s.RateSettings().ThrottleRate.SuperRate, 0.3f);
+         }},
+        {"a nested record lacking a member", RATE,
+         rates +
+             R"("YawRate":{"RCRate":1.1,"SuperRate":0.5,"RCExpo":0},"ThrottleRate":{"RCRate":1,"RCExpo":0}})",
+         false,
+         [](SettingsManager& s) {
+             // The factory throttle triple's 0.4, not the 0.7 a new triple starts with.
+             EXPECT_EQ(s.RateSettings().ThrottleRate.SuperRate, 0.4f);
+             EXPECT_EQ(s.RateSettings().YawRate.RCRate, 1.1f);
+         }},
+        {"an unknown language", GENERAL, general + R"("Language":9,"DroneMotors":-20})", true,
+         [](SettingsManager& s) {
+             EXPECT_EQ(s.GeneralSettings().Language, 0);
+             EXPECT_EQ(s.GeneralSettings().DroneMotors, -20.0f);
+         }},
+        {"a number past the float range", GENERAL, general + R"("Language":2,"DroneMotors":1e39})", true,
+         [](SettingsManager& s) {
+             EXPECT_EQ(s.GeneralSettings().DroneMotors, -15.0f);
+             EXPECT_EQ(s.GeneralSettings().Language, 2);
+         }},
+        {"the largest float", GENERAL, general + R"("Language":2,"DroneMotors":3.4028235e+38})", false,
+         [](SettingsManager& s) {
+             EXPECT_EQ(s.GeneralSettings().DroneMotors, std::numeric_limits<float>::max());
+         }},
+        {"a zero resolution scale", VIDEO,
+         video +
+             R"("ResolutionScaler":0,"TextureQuality":2,"VerticalSync":1,"Shadows":1,"ShadowsQuality":2})",
+         true,
+         [](SettingsManager& s) {
+             EXPECT_EQ(s.VideoSettings().ResolutionScaler, 0.6f);
+             EXPECT_EQ(s.VideoSettings().Shadows, 1);
+         }},
+        {"quality choices outside their tables", VIDEO,
+         video +
+             R"("ResolutionScaler":0.8,"TextureQuality":4,"VerticalSync":2,"Shadows":7,"ShadowsQuality":-1})",
+         true,
+         [](SettingsManager& s) {
+             EXPECT_EQ(s.VideoSettings().TextureQuality, 3);
+             EXPECT_EQ(s.VideoSettings().Shadows, 0);
+             EXPECT_EQ(s.VideoSettings().ShadowsQuality, 0);
+             EXPECT_EQ(s.VideoSettings().VerticalSync, 0);
+             EXPECT_EQ(s.VideoSettings().ResolutionScaler, 0.8f);
+             EXPECT_EQ(s.VideoSettings().AntiAliasing, 1);
+         }},
+    };
+    int index = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        UseRoot("case" + std::to_string(index++));
+        WriteData(c.file, c.text);
+        {
+            LogCapture log;
+            SettingsManager* store = VerifiedStore();
+            c.check(*store);
+            EXPECT_EQ(log.Count(LogLevel::WARNING) > 0, c.warns);
+            // The joystick file is written only by the upgrade step, so it shows the rewrite.
+            if (std::string(c.file) == JOYSTICK) {
+                EXPECT_NE(ReadData(c.file), c.text);
+            }
+        }
+        // The next start finds nothing to repair or warn about, and reads the same values.
+        const std::string repaired = ReadData(c.file);
+        EXPECT_EQ(MemberNames(repaired), StoredFieldsOf(c.file));
+        LogCapture log;
+        SettingsManager* store = VerifiedStore();
+        c.check(*store);
+        EXPECT_EQ(ReadData(c.file), repaired);
+        for (const auto& line : log.Lines) EXPECT_NE(line.Level, LogLevel::WARNING) << line.Text;
+    }
+}
+
+TEST_F(SettingsManagerTest, AJoystickFileWrappedInAnotherObjectIsNoCalibration) {
+    const std::string wrapped =
+        R"({"Items":[{"JoystickName":"Pad","IsCalibrated":true,"IsRadioTransmitter":false,"Axis":[],)"
+        R"("IndexThrottle":1,"IndexYaw":0,"IndexPitch":3,"IndexRoll":2,"IndexReset":-1,"IndexArm":4,)"
+        R"("IndexFlightMode":-1,"InvertThrottle":-1,"InvertYaw":1,"InvertPitch":-1,"InvertRoll":1,)"
+        R"("InvertReset":1,"InvertArm":1,"InvertFlightMode":1}]})";
+    WriteData(JOYSTICK, wrapped);
+    LogCapture log;
+    SettingsManager* store = VerifiedStore();
+    EXPECT_TRUE(RecordsEqual(store->JoystickSettings(), Factory<JoystickSettings>()));
+    EXPECT_EQ(store->JoystickSettings().IndexThrottle, -1) << "not every function on channel 0";
+    EXPECT_EQ(ReadData(JOYSTICK), ToJson(Factory<JoystickSettings>(), true));
+    EXPECT_EQ(ReadData("Settings/JoystickSettings.json.corrupt"), wrapped);
+    EXPECT_TRUE(log.Contains("holds none of the members"));
+}
+
+TEST_F(SettingsManagerTest, WhatIsNoRegularFileIsMovedAsideAndReplacedWithFactoryValues) {
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* name;
+        std::function<void(const std::string& path)> make;
+        std::function<bool(const std::string& aside)> kept;
+    } cases[] = {
+        {"a folder",
+         [](const std::string& path) {
+             fs::create_directories(path);
+             std::ofstream(path + "/inside.txt") << "mine";
+         },
+         [](const std::string& aside) { return fs::is_regular_file(aside + "/inside.txt"); }},
+        {"a FIFO", [](const std::string& path) { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); },
+         [](const std::string& aside) { return fs::is_fifo(aside); }},
+        {"a link that leads nowhere",
+         [](const std::string& path) { fs::create_symlink(path + ".gone", path); },
+         [](const std::string& aside) { return fs::is_symlink(aside); }},
+        {"a link to itself", [](const std::string& path) { fs::create_symlink(path, path); },
+         [](const std::string& aside) { return fs::is_symlink(aside); }},
+    };
+    int index = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        UseRoot("case" + std::to_string(index++));
+        fs::create_directories(DataPath("Settings"));
+        for (const char* file : {GENERAL, JOYSTICK}) c.make(DataPath(file));
+        LogCapture log;
+        SettingsManager* store = VerifiedStore();
+        EXPECT_TRUE(store->GeneralSettings().CompareTo(Factory<GeneralSettings>()));
+        EXPECT_EQ(ReadData(GENERAL), ToJson(Factory<GeneralSettings>(), true));
+        EXPECT_EQ(ReadData(JOYSTICK), ToJson(Factory<JoystickSettings>(), true));
+        EXPECT_TRUE(c.kept(DataPath("Settings/GeneralSettings.json.corrupt")));
+        EXPECT_TRUE(c.kept(DataPath("Settings/JoystickSettings.json.corrupt")));
+        EXPECT_TRUE(log.Contains("is not a regular file"));
+        // Saving works again.
+        store->UnapliedGeneralSettings().Language = 1;
+        store->ApplySettings();
+        EXPECT_EQ(Parse<GeneralSettings>(ReadData(GENERAL)).Language, 1);
+    }
+}
+
+TEST_F(SettingsManagerTest, StartUpClearsOnlyStaleTemporariesOfInterruptedSaves) {
+    pid_t child = fork();
+    if (child == 0) _exit(0);
+    waitpid(child, nullptr, 0);
+    const std::string stale = "Settings/.GeneralSettings.json." + std::to_string(child) + "-0.tmp";
+    const std::string ghost = "TrackData/Ghosts/Map/.Track.json." + std::to_string(child) + "-5.tmp";
+    const std::string busy = "Settings/.VideoSettings.json." + std::to_string(getpid()) + "-9.tmp";
+    const std::string other = "Settings/notes.tmp";
+    for (const std::string& file : {stale, ghost, busy, other}) WriteData(file, "x");
+    VerifiedStore();
+    EXPECT_FALSE(DataExists(stale));
+    EXPECT_FALSE(DataExists(ghost));
+    EXPECT_TRUE(DataExists(busy));
+    EXPECT_TRUE(DataExists(other));
+}
+
 TEST_F(SettingsManagerTest, AFileThatIsNoSettingsRecordIsKeptAsideAndReplacedWithFactoryValues) {
-    const std::string texts[] = {"{\"CameraNoise\": 1,", "", "[1, 2, 3]", "42", "\"text\""};
+    const std::string texts[] = {
+        "{\"CameraNoise\": 1,",
+        "",
+        "[1, 2, 3]",
+        "42",
+        "\"text\"",
+        R"({"Items":[{"CameraNoise":1,"RateProfile":2}]})",
+        R"({"CameraNoise":1,"RateProfile":2,"Language":)" + NestedArrays(100000) + "}"};
     int index = 0;
     for (const std::string& text : texts) {
         SCOPED_TRACE(text);

@@ -11,6 +11,12 @@ void GeneralSettings::FillWithEditorValues() {
     DroneMotors = -15.0f;
 }
 
+std::vector<std::string> GeneralSettings::RefusedFields() const {
+    std::vector<std::string> refused;
+    if (!HasOption(LangaugeOptions, Language)) refused.push_back("Language");
+    return refused;
+}
+
 const JsonFieldTable<GeneralSettings>& GeneralSettings::Fields() {
     using S = GeneralSettings;
     static const auto fields = JsonFields<S>(

@@ -1,6 +1,9 @@
 #pragma once
 // Settings/GeneralSettings.json: camera noise, language, stick display, post-processing, racing-line
 // assistance, motor loudness.
+#include <string>
+#include <vector>
+
 #include "core/settings/SettingsOptions.h"
 #include "engine/json/Json.h"
 
@@ -26,6 +29,8 @@ struct GeneralSettings {
     float DroneMotors = 0;
 
     void FillWithEditorValues();
+    // Fields holding a value the settings cannot apply (a language not in LangaugeOptions).
+    std::vector<std::string> RefusedFields() const;
     void DeepCopyFrom(const GeneralSettings& other) { DeepCopy(*this, other); }
     // True when every stored field is exactly equal.
     bool CompareTo(const GeneralSettings& other) const { return RecordsEqual(*this, other); }

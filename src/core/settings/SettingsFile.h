@@ -1,10 +1,12 @@
 #pragma once
 // Reading, upgrading and writing one settings record file.
 //
-// A file is read member by member through the record's field table. A member of the wrong type (null
-// included) is logged and treated like a missing one, so the upgrade step gives it the factory value. Text
-// that is not a JSON object at all is "corrupt": the caller keeps a copy and starts from factory values.
+// A file is read member by member through the record's field table into a copy of the factory record, so a
+// member of the wrong type (null included), at any depth, is logged and keeps its factory value; inside an
+// array element, the value a new element starts with. Text that is not a JSON object, or an object holding
+// none of the record's members, is "corrupt": the caller keeps a copy and starts from factory values.
 #include <algorithm>
+#include <concepts>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,9 +17,18 @@
 
 namespace nimbrel {
 
+// A record that refuses some values it can hold lists the fields holding them (a zero resolution scale, an
+// unknown language); the upgrade step gives those fields their factory values.
+template <class T>
+concept RefusesValues = requires(const T& record) {
+    { record.RefusedFields() } -> std::same_as<std::vector<std::string>>;
+};
+
 struct SettingsReadResult {
     bool Parsed = false;
-    // Members present but unreadable; the upgrade step fills them.
+    // The file's members as parsed; the upgrade step decides from them what is missing and what changed.
+    ordered_json Members;
+    // Top-level members present but unreadable; the upgrade step fills them.
     std::vector<std::string> InvalidFields;
 };
 
@@ -31,8 +42,14 @@ SettingsReadResult ReadSettingsText(std::string_view text, T& record, std::strin
                        " instead of an object"));
         return result;
     }
+    const auto& entries = T::Fields().Entries();
+    if (std::none_of(entries.begin(), entries.end(), [&](const auto& e) { return json.contains(e.Name); })) {
+        Log::Error(
+            Str("SettingsManager :: ReadSettings :: ", source, " holds none of the members of its settings"));
+        return result;
+    }
     result.Parsed = true;
-    for (const auto& entry : T::Fields().Entries()) {
+    for (const auto& entry : entries) {
         auto found = json.find(entry.Name);
         if (found == json.end()) continue;
         JsonPath path{nullptr, entry.Name};
@@ -43,25 +60,45 @@ SettingsReadResult ReadSettingsText(std::string_view text, T& record, std::strin
             result.InvalidFields.push_back(entry.Name);
         }
     }
+    result.Members = std::move(json);
     return result;
 }
 
-// Fills every stored field whose name does not occur in the raw text, or whose member could not be read, from
-// the factory record. True when a field was filled: the caller rewrites the file. Only top-level names are
-// tested, with a plain substring search, so a name found anywhere in the text counts as present.
+// The upgrade step. Every field the parsed file lacks, could not read or holds a refused value of takes the
+// factory record's value. True when the file no longer holds what the record writes (a field was filled or
+// repaired, a member somewhere inside was refused, a number was written in another form): the caller
+// rewrites it once, and the next start finds nothing to repair.
 template <JsonRecord T>
-bool CheckForNewSettings(T& loadedSettingObject, const T& stockSettingObject,
-                         std::string_view readSettingJson,
-                         const std::vector<std::string>& invalidFields = {}) {
-    bool filled = false;
+bool CheckForNewSettings(T& loadedSettingObject, const T& stockSettingObject, const SettingsReadResult& read,
+                         std::string_view source) {
+    const auto& invalid = read.InvalidFields;
     for (const auto& entry : T::Fields().Entries()) {
-        bool invalid =
-            std::find(invalidFields.begin(), invalidFields.end(), entry.Name) != invalidFields.end();
-        if (!invalid && readSettingJson.find(entry.Name) != std::string_view::npos) continue;
-        entry.Copy(loadedSettingObject, stockSettingObject);
-        filled = true;
+        if (!read.Members.contains(entry.Name)) {
+            Log::Info(Str("SettingsManager :: ReadSettings :: ", source, " has no '", entry.Name,
+                          "'; the factory value is used"));
+            entry.Copy(loadedSettingObject, stockSettingObject);
+        } else if (std::find(invalid.begin(), invalid.end(), entry.Name) != invalid.end()) {
+            entry.Copy(loadedSettingObject, stockSettingObject);
+        }
     }
-    return filled;
+    if constexpr (RefusesValues<T>) {
+        for (const std::string& name : loadedSettingObject.RefusedFields()) {
+            const auto* entry = T::Fields().Find(name);
+            if (!entry) continue;
+            JsonPath path{nullptr, entry->Name};
+            Log::Warning(Str("SettingsManager :: ReadSettings :: ", source, ": '", name, "' holds ",
+                             DumpJson(entry->Write(loadedSettingObject, path), false),
+                             ", which is refused; the factory value is used"));
+            entry->Copy(loadedSettingObject, stockSettingObject);
+        }
+    }
+    bool changed = false;
+    for (const auto& entry : T::Fields().Entries()) {
+        auto found = read.Members.find(entry.Name);
+        JsonPath path{nullptr, entry.Name};
+        if (found == read.Members.end() || *found != entry.Write(loadedSettingObject, path)) changed = true;
+    }
+    return changed;
 }
 
 // A file that already holds exactly this text is left as it is: every apply saves four files, and the flushed

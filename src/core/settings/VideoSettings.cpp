@@ -1,5 +1,7 @@
 #include "core/settings/VideoSettings.h"
 
+#include <utility>
+
 namespace nimbrel {
 
 void VideoSettings::FillWithEditorValues() {
@@ -13,6 +15,25 @@ void VideoSettings::FillWithEditorValues() {
     ShadowsQuality = 0;
     MaxLevelOfDetailValue = 2;
     MotionBlur = 0;
+}
+
+std::vector<std::string> VideoSettings::RefusedFields() const {
+    std::vector<std::string> refused;
+    // Above 1 would ask the display for more pixels than it has; the settings screen offers 0.2 to 1.
+    if (!(ResolutionScaler > 0.0f && ResolutionScaler <= 1.0f)) refused.push_back("ResolutionScaler");
+    const std::pair<const char*, bool> choices[] = {
+        {"TextureQuality", HasOption(TextureQualityOptions, TextureQuality)},
+        {"AntiAliasing", HasOption(AntiAliasingOptions, AntiAliasing)},
+        {"AnisotropicFiltering", HasOption(AnisotorpicFiltertingOptions, AnisotropicFiltering)},
+        // -1 is the adaptive swap interval, which the renderer also takes.
+        {"VerticalSync", VerticalSync >= -1 && VerticalSync <= 1},
+        {"Shadows", HasOption(ShadowsOptions, Shadows)},
+        {"ShadowsQuality", HasOption(ShadowsQualityOptions, ShadowsQuality)},
+    };
+    for (const auto& [name, usable] : choices) {
+        if (!usable) refused.emplace_back(name);
+    }
+    return refused;
 }
 
 const JsonFieldTable<VideoSettings>& VideoSettings::Fields() {

@@ -1,5 +1,8 @@
 #pragma once
 // Settings/VideoSettings.json: resolution scale and the rendering quality choices.
+#include <string>
+#include <vector>
+
 #include "core/settings/SettingsOptions.h"
 #include "engine/json/Json.h"
 
@@ -34,6 +37,9 @@ struct VideoSettings {
     int MotionBlur = 0;
 
     void FillWithEditorValues();
+    // Fields holding a value the settings cannot apply: a resolution scale that is not above 0 and at most 1,
+    // a quality choice outside its option table, a swap interval other than -1, 0 or 1.
+    std::vector<std::string> RefusedFields() const;
     void DeepCopyFrom(const VideoSettings& other) { DeepCopy(*this, other); }
     bool CompareTo(const VideoSettings& other) const { return RecordsEqual(*this, other); }
 

@@ -7,8 +7,12 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <charconv>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <limits>
+#include <string_view>
 #include <system_error>
 
 #include "engine/core/Log.h"
@@ -50,17 +54,47 @@ bool EnsureDirectory(const fs::path& directory, std::string_view method) {
     return true;
 }
 
-// Named after the target and hidden, so a folder listing that filters by extension never picks it up.
+constexpr std::string_view TEMPORARY_SUFFIX = ".tmp";
+
+// Named after the target and hidden, so a folder listing that filters by extension never picks it up:
+// ".<target name>.<process id>-<counter>.tmp". The process id tells a stale file from one being written.
 int CreateTemporaryBeside(const fs::path& target, std::string& temporaryPath) {
     for (int attempt = 0; attempt < 100; ++attempt) {
         std::string name =
-            Str(".", target.filename().string(), ".", getpid(), "-", g_temporaryCounter++, ".tmp");
+            Str(".", target.filename().string(), ".", getpid(), "-", g_temporaryCounter++, TEMPORARY_SUFFIX);
         temporaryPath = (target.parent_path() / name).string();
         int fd = ::open(temporaryPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST) return fd;
     }
     errno = EEXIST;
     return -1;
+}
+
+bool AllDigits(std::string_view text) {
+    return !text.empty() &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The writing process of a name in CreateTemporaryBeside's pattern; 0 for any other name.
+pid_t TemporaryFileWriter(std::string_view name) {
+    if (name.size() < 2 || name.front() != '.' || !name.ends_with(TEMPORARY_SUFFIX)) return 0;
+    name.remove_suffix(TEMPORARY_SUFFIX.size());
+    std::size_t dot = name.rfind('.');
+    if (dot == std::string_view::npos || dot < 2) return 0;  // the target's own name may not be empty
+    std::string_view stamp = name.substr(dot + 1);
+    std::size_t dash = stamp.find('-');
+    if (dash == std::string_view::npos || !AllDigits(stamp.substr(0, dash)) ||
+        !AllDigits(stamp.substr(dash + 1)))
+        return 0;
+    long long pid = 0;
+    auto parsed = std::from_chars(stamp.data(), stamp.data() + dash, pid);
+    if (parsed.ec != std::errc() || pid <= 0 || pid > std::numeric_limits<pid_t>::max()) return 0;
+    return static_cast<pid_t>(pid);
+}
+
+// A process we may not signal still exists; another instance of the program may be writing.
+bool ProcessIsRunning(pid_t pid) {
+    return pid == getpid() || ::kill(pid, 0) == 0 || errno == EPERM;
 }
 
 // Returns 0 or the errno of the failure.
@@ -126,6 +160,11 @@ bool FileSystem::FileExists(const std::string& path) {
 bool FileSystem::DirectoryExists(const std::string& path) {
     std::error_code ec;
     return fs::is_directory(path, ec);
+}
+
+bool FileSystem::EntryExists(const std::string& path) {
+    std::error_code ec;
+    return fs::symlink_status(path, ec).type() != fs::file_type::not_found && !ec;
 }
 
 bool FileSystem::ReadAllText(const std::string& path, std::string& out) {
@@ -312,6 +351,41 @@ bool FileSystem::RenameDirectory(const std::string& from, const std::string& to)
         return false;
     }
     return true;
+}
+
+bool FileSystem::MoveEntry(const std::string& from, const std::string& to) {
+    if (::rename(from.c_str(), to.c_str()) != 0) {
+        LogFailure("MoveEntry", Str("move '", from, "' to"), to, Reason(errno));
+        return false;
+    }
+    SyncDirectory(fs::path(to).parent_path());
+    return true;
+}
+
+int FileSystem::RemoveStaleTemporaryFiles(const std::string& directory) {
+    int removed = 0;
+    std::error_code ec;
+    fs::recursive_directory_iterator it(directory, fs::directory_options::skip_permission_denied, ec);
+    for (; !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        std::error_code typeError;
+        if (!it->is_regular_file(typeError) || it->is_symlink(typeError)) continue;
+        pid_t writer = TemporaryFileWriter(it->path().filename().string());
+        if (writer == 0 || ProcessIsRunning(writer)) continue;
+        std::error_code removeError;
+        if (fs::remove(it->path(), removeError)) {
+            ++removed;
+        } else if (removeError) {
+            LogFailure("RemoveStaleTemporaryFiles", "delete", it->path().string(), removeError.message());
+        }
+    }
+    if (ec && ec != std::errc::no_such_file_or_directory) {
+        LogFailure("RemoveStaleTemporaryFiles", "list", directory, ec.message());
+    }
+    if (removed > 0) {
+        Log::Info(Str("FileSystem :: RemoveStaleTemporaryFiles :: deleted ", removed,
+                      " temporary files left by interrupted writes under '", directory, "'"));
+    }
+    return removed;
 }
 
 bool FileSystem::CreateDirectories(const std::string& path) {

@@ -11,6 +11,8 @@ class FileSystem {
 public:
     static bool FileExists(const std::string& path);
     static bool DirectoryExists(const std::string& path);
+    // Anything at all at `path`: a file, a folder, a FIFO, a link even when it leads nowhere.
+    static bool EntryExists(const std::string& path);
 
     // `out` is replaced only on success.
     static bool ReadAllText(const std::string& path, std::string& out);
@@ -36,7 +38,15 @@ public:
     static bool MoveFile(const std::string& from, const std::string& to);
     // Refused when `to` already exists.
     static bool RenameDirectory(const std::string& from, const std::string& to);
+    // Renames whatever is at `from` (a link itself, never what it leads to) within its file system, replacing
+    // a file at `to`; never opens it, so a FIFO cannot block.
+    static bool MoveEntry(const std::string& from, const std::string& to);
     static bool CreateDirectories(const std::string& path);
+
+    // A process killed in the middle of a write leaves its temporary file behind. This deletes, in
+    // `directory` and below, the regular files named in the writes' own temporary pattern whose writing
+    // process is gone; nothing else is touched. Returns how many were deleted.
+    static int RemoveStaleTemporaryFiles(const std::string& directory);
 
     static std::string GetFileName(const std::string& path);
     static std::string GetFileNameWithoutExtension(const std::string& path);

@@ -23,6 +23,32 @@ bool ReadWholeNumber(const ordered_json& json, double& value) {
     return std::isfinite(value) && value == std::trunc(value);
 }
 
+// True when arrays and objects in `text` nest deeper than `limit`. Brackets inside strings do not count. On
+// malformed text the count may be off past the first error, which the parser refuses anyway.
+bool NestsDeeperThan(std::string_view text, int limit) {
+    int depth = 0;
+    bool inString = false;
+    bool escaped = false;
+    for (char c : text) {
+        if (inString) {
+            if (escaped) {
+                escaped = false;
+            } else if (c == '\\') {
+                escaped = true;
+            } else if (c == '"') {
+                inString = false;
+            }
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > limit) return true;
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 std::string JsonPath::ToString() const {
@@ -37,6 +63,12 @@ ordered_json JsonFloat(float value) {
 }
 
 bool ParseJson(std::string_view text, ordered_json& out) {
+    if (NestsDeeperThan(text, JSON_MAX_DEPTH)) {
+        Log::Error(
+            Str("Json :: ParseJson :: the text is not valid JSON: it nests arrays and objects deeper than ",
+                JSON_MAX_DEPTH, " levels"));
+        return false;
+    }
     try {
         out = ordered_json::parse(text.begin(), text.end());
         return true;
@@ -75,22 +107,30 @@ ordered_json WriteDouble(double value, const JsonPath& path) {
 
 bool ReadFloat(const ordered_json& json, float& value) {
     double read = 0.0;
-    if (!ReadDouble(json, read) || std::fabs(read) > std::numeric_limits<float>::max()) return false;
+    if (!ReadDouble(json, read)) return false;
     // Narrowing the double directly rounds twice and misses the written float for a few values
-    // (7.038531e-26); going through the double's shortest text rounds once.
+    // (7.038531e-26); going through the double's shortest text rounds once. The range is decided by that
+    // same rounding: the largest float's shortest text, 3.4028235e+38, lies above it and still rounds to it.
     char buffer[32];
     auto written = std::to_chars(buffer, buffer + sizeof buffer, read);
     float narrowed = 0.0f;
     auto parsed = std::from_chars(buffer, written.ptr, narrowed);
-    // Below the smallest float the text is reported out of range; the plain narrowing then gives the 0
-    // wanted.
-    value = parsed.ec == std::errc() ? narrowed : static_cast<float>(read);
+    if (parsed.ec == std::errc()) {
+        value = narrowed;
+        return true;
+    }
+    // Out of range either way: past the largest float is refused, below the smallest one reads as the 0 the
+    // plain narrowing gives.
+    if (std::fabs(read) > 1.0) return false;
+    value = static_cast<float>(read);
     return true;
 }
 
 bool ReadDouble(const ordered_json& json, double& value) {
     if (!json.is_number()) return false;
-    value = json.get<double>();
+    double read = json.get<double>();
+    if (!std::isfinite(read)) return false;
+    value = read;
     return true;
 }
 

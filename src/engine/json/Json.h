@@ -111,7 +111,13 @@ bool JsonReadValue(const ordered_json& json, M& value);
 
 // A float as the JSON number with the shortest text that reads back to the same float; 0 for NaN or infinity.
 ordered_json JsonFloat(float value);
-// Logs the parse error and returns false on malformed text.
+// The deepest nesting of arrays and objects ParseJson accepts. Our files nest a handful of levels; text
+// nested far deeper is refused before it is parsed, since the parser and every walk over the tree recurse per
+// level.
+inline constexpr int JSON_MAX_DEPTH = 256;
+
+// Every JSON text the system reads goes through here. Logs the problem and returns false on malformed text
+// and on text nested deeper than JSON_MAX_DEPTH; `out` is then left as it was.
 bool ParseJson(std::string_view text, ordered_json& out);
 // Pretty output is indented by 4 spaces. Invalid UTF-8 in strings is replaced rather than thrown over.
 std::string DumpJson(const ordered_json& json, bool pretty);
@@ -270,7 +276,7 @@ bool ReadValue(const ordered_json& json, M& value, const JsonPath& path, std::st
         }
     } else if constexpr (std::is_same_v<M, double>) {
         if (!ReadDouble(json, value)) {
-            problem = Problem(path, "a number", json);
+            problem = Problem(path, "a finite number", json);
             return false;
         }
     } else if constexpr (std::is_same_v<M, std::string>) {

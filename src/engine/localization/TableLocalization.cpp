@@ -4,11 +4,11 @@
 #include <fstream>
 #include <map>
 #include <mutex>
-#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "engine/core/AssetPath.h"
 #include "engine/core/Log.h"
+#include "engine/json/Json.h"
 
 namespace nimbrel {
 
@@ -26,8 +26,8 @@ std::shared_ptr<const TableLocalization::Table> TableLocalization::Read(const st
     }
     std::stringstream buffer;
     buffer << in.rdbuf();
-    nlohmann::json json = nlohmann::json::parse(buffer.str(), nullptr, false);
-    if (json.is_discarded() || !json.is_object() || !json.contains("languages") ||
+    ordered_json json;
+    if (!ParseJson(buffer.str(), json) || !json.is_object() || !json.contains("languages") ||
         !json["languages"].is_array() || !json.contains("terms") || !json["terms"].is_object()) {
         Log::Error(Str("TableLocalization :: Load :: '", path,
                        "' is not a table of the form {\"languages\": [...], \"terms\": {...}}"));

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -235,6 +239,72 @@ TEST_F(FileSystemTest, CreatesNestedFolders) {
     EXPECT_FALSE(FileSystem::CreateDirectories(PathOf("file")));
     EXPECT_FALSE(FileSystem::CreateDirectories(PathOf("file/sub")));
     EXPECT_EQ(Errors.size(), 2u);
+}
+
+// The id of a process that has ended; the system hands it out again only after cycling through every other.
+pid_t EndedProcess() {
+    pid_t child = fork();
+    if (child == 0) _exit(0);
+    waitpid(child, nullptr, 0);
+    return child;
+}
+
+TEST_F(FileSystemTest, OnlyStaleTemporariesOfOurOwnPatternAreRemoved) {
+    const std::string dead = std::to_string(EndedProcess());
+    const std::string own = std::to_string(getpid());
+    struct Case {
+        std::string Name;
+        bool Removed;
+    };
+    const Case files[] = {
+        {"Settings/.GeneralSettings.json." + dead + "-0.tmp", true},
+        {"TrackData/Ghosts/Map/.Track.json." + dead + "-17.tmp", true},  // folders below too
+        {"Settings/.GeneralSettings.json." + own + "-3.tmp", false},     // being written by us
+        {"Settings/.GeneralSettings.json.1-0.tmp", false},               // a process that runs
+        {"Settings/GeneralSettings.json", false},
+        {"Settings/GeneralSettings.json." + dead + "-0.tmp", false},  // not hidden
+        {"Settings/.." + dead + "-0.tmp", false},                     // no target name
+        {"Settings/.GeneralSettings.json." + dead + "-0.tmp.bak", false},
+        {"Settings/.GeneralSettings.json." + dead + ".tmp", false},
+        {"Settings/.GeneralSettings.json." + dead + "-x.tmp", false},
+        {"Settings/.notes.tmp", false},
+    };
+    for (const Case& c : files) Make(c.Name, "x");
+    // Only regular files go: a folder or a link of the same name stays, and so does the link's target.
+    fs::create_directories(PathOf("Settings/.Folder.json." + dead + "-1.tmp/inside"));
+    Make("target.json", "kept");
+    fs::create_symlink(PathOf("target.json"), PathOf("Settings/.Link.json." + dead + "-2.tmp"));
+    ASSERT_EQ(mkfifo(PathOf("Settings/.Pipe.json." + dead + "-4.tmp").c_str(), 0600), 0);
+
+    EXPECT_EQ(FileSystem::RemoveStaleTemporaryFiles(Root()), 2);
+    for (const Case& c : files) EXPECT_EQ(fs::exists(PathOf(c.Name)), !c.Removed) << c.Name;
+    EXPECT_TRUE(fs::is_directory(PathOf("Settings/.Folder.json." + dead + "-1.tmp/inside")));
+    EXPECT_TRUE(fs::is_symlink(PathOf("Settings/.Link.json." + dead + "-2.tmp")));
+    EXPECT_EQ(Read("target.json"), "kept");
+    EXPECT_TRUE(fs::is_fifo(PathOf("Settings/.Pipe.json." + dead + "-4.tmp")));
+    EXPECT_EQ(FileSystem::RemoveStaleTemporaryFiles(PathOf("missing")), 0);
+    EXPECT_TRUE(Errors.empty());
+}
+
+TEST_F(FileSystemTest, MovesAnyEntryAsideWithoutOpeningIt) {
+    fs::create_directories(PathOf("folder/inner"));
+    ASSERT_EQ(mkfifo(PathOf("pipe").c_str(), 0600), 0);
+    fs::create_symlink(PathOf("nowhere"), PathOf("dangling"));
+    fs::create_symlink(PathOf("loop"), PathOf("loop"));
+    for (const char* name : {"folder", "pipe", "dangling", "loop"}) {
+        EXPECT_TRUE(FileSystem::EntryExists(PathOf(name))) << name;
+        EXPECT_FALSE(FileSystem::FileExists(PathOf(name))) << name;
+        ASSERT_TRUE(FileSystem::MoveEntry(PathOf(name), PathOf(std::string(name) + ".aside"))) << name;
+        EXPECT_FALSE(FileSystem::EntryExists(PathOf(name))) << name;
+        EXPECT_TRUE(FileSystem::EntryExists(PathOf(std::string(name) + ".aside"))) << name;
+    }
+    EXPECT_TRUE(fs::is_directory(PathOf("folder.aside/inner")));
+    EXPECT_TRUE(fs::is_fifo(PathOf("pipe.aside")));
+    EXPECT_EQ(fs::read_symlink(PathOf("dangling.aside")), PathOf("nowhere"));
+    EXPECT_FALSE(FileSystem::EntryExists(PathOf("missing")));
+    EXPECT_TRUE(Errors.empty());
+    EXPECT_FALSE(FileSystem::MoveEntry(PathOf("missing"), PathOf("elsewhere")));
+    EXPECT_EQ(Errors.size(), 1u);
 }
 
 TEST(FileSystemPathTest, SplitsAndJoinsPaths) {

@@ -11,6 +11,7 @@
 #include <functional>
 #include <limits>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -189,6 +190,8 @@ TEST(JsonTest, AWrongTypedMemberKeepsItsValueWithAWarning) {
         {R"({"Flag":1})", "'Flag'"},
         {R"({"B":"x"})", "'B'"},
         {R"({"B":1e39})", "'B'"},
+        {R"({"B":3.4028236e+38})", "'B'"},  // rounds past the largest float
+        {R"({"B":-3.4028236e+38})", "'B'"},
         {R"({"C":null})", "'C'"},
         {R"({"S":5})", "'S'"},
         {R"({"E":"Y"})", "'E'"},
@@ -242,6 +245,52 @@ TEST(JsonTest, BadTextFailsWithoutThrowingOrTouchingTheRecord) {
     }
 }
 
+std::string Nested(int depth, std::string_view open, std::string_view close, std::string_view inside = "") {
+    std::string text;
+    text.reserve(static_cast<std::size_t>(depth) * (open.size() + close.size()) + inside.size());
+    for (int i = 0; i < depth; ++i) text += open;
+    text += inside;
+    for (int i = 0; i < depth; ++i) text += close;
+    return text;
+}
+
+TEST(JsonTest, TextNestedPastTheLimitIsRefusedBeforeParsing) {
+    struct Case {
+        std::string Text;
+        bool Accepted;
+    };
+    const Case cases[] = {
+        {Nested(JSON_MAX_DEPTH, "[", "]"), true},
+        {Nested(JSON_MAX_DEPTH - 1, R"({"a":)", "}", "[]"), true},
+        {Nested(JSON_MAX_DEPTH + 1, "[", "]"), false},
+        {Nested(100000, "[", "]"), false},
+        {R"({"A":1,"Nested":)" + Nested(100000, R"({"V":)", "}", "1") + "}", false},
+        // Brackets inside strings, escaped quotes included, are text.
+        {"[\"" + Nested(100000, "[{", "}]") + "\"]", true},
+        {R"(["\"[[[", )" + Nested(JSON_MAX_DEPTH - 1, "[", "]") + "]", true},
+    };
+    for (const Case& c : cases) {
+        LogCapture log;
+        ordered_json json = 7;
+        EXPECT_EQ(ParseJson(c.Text, json), c.Accepted) << c.Text.substr(0, 60);
+        if (c.Accepted) {
+            EXPECT_TRUE(log.Lines.empty());
+        } else {
+            EXPECT_EQ(json, 7) << "left as it was";
+            ASSERT_EQ(log.Lines.size(), 1u);
+            EXPECT_EQ(log.Lines[0].Level, LogLevel::ERROR);
+            EXPECT_NE(log.Lines[0].Text.find("deeper than " + std::to_string(JSON_MAX_DEPTH) + " levels"),
+                      std::string::npos)
+                << log.Lines[0].Text;
+        }
+    }
+    // A record read from such text keeps every member.
+    LogCapture log;
+    Sample read = Modified();
+    EXPECT_FALSE(FromJson(R"({"A":1,"Grid":)" + Nested(100000, "[", "]") + "}", read));
+    EXPECT_TRUE(RecordsEqual(read, Modified()));
+}
+
 TEST(JsonTest, InvalidUtf8InAStringIsWrittenNotThrown) {
     Inner inner{1.0f, "bad \xFF byte"};
     std::string text;
@@ -265,6 +314,10 @@ TEST(JsonTest, FloatsUseTheirShortestForm) {
         {-2.5f, "-2.5"},
         {7.038531e-26f, "7.038531e-26"},  // narrowing the double directly would miss this one
         {std::numeric_limits<float>::denorm_min(), "1e-45"},
+        // The extremes' shortest texts lie just outside the float range as doubles and still read back.
+        {std::numeric_limits<float>::max(), "3.4028235e+38"},
+        {std::numeric_limits<float>::lowest(), "-3.4028235e+38"},
+        {std::numeric_limits<float>::min(), "1.1754944e-38"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(DumpJson(JsonFloat(c.Value), false), c.Text);

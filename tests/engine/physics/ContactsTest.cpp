@@ -1,6 +1,8 @@
 // Trigger and collision reports, compound bodies and the layer collision matrix.
 #include "engine/physics/PhysicsFixture.h"
 
+#include <array>
+
 namespace nimbrel::testing {
 namespace {
 
@@ -201,20 +203,33 @@ public:
     void OnTriggerEnter(Collider* other) override { Destroy(other->GetGameObject()); }
 };
 
+// Counts every report its object hears into storage the test owns, so the count outlives the object.
+class ReportCounter : public Component {
+public:
+    int* Heard = nullptr;
+
+    void OnTriggerEnter(Collider*) override { ++*Heard; }
+    void OnTriggerStay(Collider*) override { ++*Heard; }
+    void OnTriggerExit(Collider*) override { ++*Heard; }
+    void OnCollisionEnter(const Collision&) override { ++*Heard; }
+    void OnCollisionStay(const Collision&) override { ++*Heard; }
+    void OnCollisionExit(const Collision&) override { ++*Heard; }
+};
+
 TEST_F(ContactsTest, ReportsSurviveCallbacksThatDestroyEitherSide) {
     GameObject* pit = StaticBox("Pit", {0, 0, 0}, {4, 1, 4});
     pit->GetComponent<BoxCollider>()->SetIsTrigger(true);
     pit->AddComponent<Shredder>();
     auto* pitLog = pit->AddComponent<ContactRecorder>();
-    std::vector<ContactRecorder*> logs;
+    std::array<int, 3> heard{};
     for (int i = 0; i < 3; ++i) {
         Rigidbody* body = SphereBody("Ball" + std::to_string(i), {static_cast<float>(i) - 1, 0, 0}, 0.3f);
-        logs.push_back(body->GetGameObject()->AddComponent<ContactRecorder>());
+        body->GetGameObject()->AddComponent<ReportCounter>()->Heard = &heard[static_cast<size_t>(i)];
     }
     Steps(1);
     // Whichever side hears first, each ball enters once and the pit's later components still hear it.
     EXPECT_EQ(pitLog->Count("trigger enter"), 3);
-    for (ContactRecorder* log : logs) EXPECT_LE(log->Lines.size(), 1u);
+    for (int count : heard) EXPECT_LE(count, 1);
     Steps(3);
     EXPECT_EQ(World().BodyCount(), 0);
     EXPECT_EQ(pitLog->Lines.size(), 3u) << "no stay or exit for destroyed objects";
