@@ -51,6 +51,10 @@ set(NIMBREL_DATA_SERVER_CA_FILE "${NIMBREL_DATA_SERVER_CA}")
 if(NIMBREL_DATA_SERVER_CA_FILE STREQUAL "" AND NIMBREL_DATA_SERVER_URL MATCHES "^https://(127\\.0\\.0\\.1|localhost)[:/]")
   set(NIMBREL_DATA_SERVER_CA_FILE "${NIMBREL_DATA_SERVER_CERTIFICATE}")
 endif()
+# The promotion banner's list of pictures and links; by default the sample list the build publishes on the
+# loopback data server (data/Promo). Its pictures are fetched with the same trust as the data server.
+set(NIMBREL_PROMO_LIST_URL "${NIMBREL_DATA_SERVER_URL}/Nimbrel/Promo/Banners.json" CACHE STRING
+    "HTTPS address of the promotion banner list")
 # The port the loopback server listens on: the one of the address when it names one.
 if(NIMBREL_DATA_SERVER_URL MATCHES ":([0-9]+)/?$")
   set(NIMBREL_DATA_SERVER_PORT ${CMAKE_MATCH_1})

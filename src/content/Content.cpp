@@ -5,6 +5,7 @@
 #include "content/GateTemplates.h"
 #include "content/MapScenes.h"
 #include "content/MenuScenes.h"
+#include "content/OverlayContent.h"
 #include "content/RaceContent.h"
 #include "content/TrainingContent.h"
 #include "engine/scene/Scene.h"
@@ -23,6 +24,7 @@ void RegisterContent() {
     GateTemplates::Register();
     RaceContent::RegisterTemplates();
     TrainingContent::RegisterTemplates();
+    OverlayContent::RegisterTemplates();
 }
 
 }  // namespace nimbrel

@@ -5,6 +5,7 @@
 #include "content/ContentNames.h"
 #include "content/IngameScreenContent.h"
 #include "content/MenuScreens.h"
+#include "content/OverlayContent.h"
 #include "content/RaceContent.h"
 #include "content/SettingsScreen.h"
 #include "content/SplashScreen.h"
@@ -32,6 +33,7 @@
 #include "screens/CanvasBackground.h"
 #include "screens/CanvasChangeListener.h"
 #include "screens/CanvasPlatformSwitcher.h"
+#include "screens/TooltipManager.h"
 
 namespace nimbrel {
 namespace {
@@ -173,6 +175,7 @@ void BuildMenuScene(Scene&) {
     auto* joystick = GameObject::Create("JoystickManager")->AddComponent<JoystickManager>();
     joystick->SetTermPrecalibrated("User Display Notification/Precalibrated");
     GameObject::Create("RatesManager")->AddComponent<RatesManager>();
+    GameObject::Create("TooltipManager")->AddComponent<TooltipManager>();
     BuildRateGraphRig();
     TrainingContent::AddTrainingManager();
 
@@ -204,6 +207,8 @@ void BuildMenuScene(Scene&) {
             TouchControlsContent::FlightControls touch =
                 TouchControlsContent::BuildFlightControls(entry.RectTransform.Get());
             joystick->SetOnScreenSticks(touch.Holder, touch.Left, touch.Right);
+            OverlayContent::BuildFlightOverlay(entry.RectTransform.Get(), false);
+            OverlayContent::BuildLapTimerOverlay(entry.RectTransform.Get());
         }
         entries.push_back(entry);
     }

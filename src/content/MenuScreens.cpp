@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "content/Content.h"
+#include "content/OverlayContent.h"
 #include "content/WidgetContent.h"
 #include "controls/JoystickCalibrationView.h"
 #include "core/Maps.h"
@@ -148,6 +149,8 @@ void MenuScreens::BuildMainMenu(RectTransform* screen) {
     listener->SetTerms("User Display Notification/Joystick Not Calibrated",
                        "User Display Notification/Calibration Disabled",
                        "User Display Notification/No Controller");
+    OverlayContent::BuildBanner(screen);
+    OverlayContent::BuildVersionLabel(screen);
 }
 
 void MenuScreens::BuildPauseMenu(RectTransform* screen) {

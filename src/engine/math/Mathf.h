@@ -25,6 +25,10 @@ struct Mathf {
     static float Repeat(float t, float length) {
         return Clamp(t - std::floor(t / length) * length, 0.0f, length);
     }
+    // A triangle wave: rises from 0 to length over one length of t, falls back over the next.
+    static float PingPong(float t, float length) {
+        return length - std::fabs(Repeat(t, length * 2) - length);
+    }
     // Shortest signed difference between two angles in degrees.
     static float DeltaAngle(float current, float target) {
         float delta = Repeat(target - current, 360.0f);

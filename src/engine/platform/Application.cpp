@@ -21,6 +21,17 @@ bool Application::IsFocused() {
     return !window || window->HasFocus();
 }
 
+namespace {
+Application::UrlOpener& Opener() {
+    static Application::UrlOpener opener;
+    return opener;
+}
+}  // namespace
+
+void Application::SetUrlOpener(UrlOpener opener) {
+    Opener() = std::move(opener);
+}
+
 bool Application::OpenUrl(std::string_view url) {
     // The address may come from downloaded data: never hand the desktop anything but a web page.
     bool web = url.starts_with("https://") || url.starts_with("http://");
@@ -28,6 +39,7 @@ bool Application::OpenUrl(std::string_view url) {
         Log::Error(Str("Application :: OpenUrl :: refused ", url));
         return false;
     }
+    if (Opener()) return Opener()(std::string(url));
     if (SDL_OpenURL(std::string(url).c_str()) != 0) {
         Log::Warning(Str("Application :: OpenUrl :: ", SDL_GetError()));
         return false;

@@ -1,0 +1,182 @@
+#include "content/OverlayContent.h"
+
+#include <string>
+
+#include "engine/core/AssetPath.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Localize.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/Text.h"
+#include "screens/AdsPromo.h"
+#include "screens/NotificationPanel.h"
+#include "screens/OpenUrl.h"
+#include "screens/PcDateAndTime.h"
+#include "screens/TrackManagerUI.h"
+#include "widgets/NimbrelButton.h"
+#include "widgets/VersionNumberUpdate.h"
+
+namespace nimbrel {
+namespace {
+
+constexpr float OVERLAY_FONT_SIZE = 34;
+constexpr float LAP_FONT_SIZE = 48;
+constexpr Color TEXT_COLOR{1, 1, 1, 1};
+constexpr Color DIM_TEXT_COLOR{0.80f, 0.86f, 0.93f, 1};
+constexpr Color PANEL_COLOR{0.04f, 0.06f, 0.10f, 0.55f};
+constexpr Color BOX_COLOR{1, 1, 1, 0.18f};
+constexpr Color MARKER_COLOR{0.30f, 0.80f, 1.0f, 1};
+constexpr Color NEW_RECORD_COLOR{0.25f, 0.90f, 0.40f, 1};
+constexpr Color OLD_RECORD_COLOR{1.0f, 0.35f, 0.30f, 1};
+constexpr Color FRAME_COLOR{0.20f, 0.62f, 0.95f, 1.0f};
+constexpr Vector4 PANEL_BORDER{16, 16, 16, 16};
+constexpr Vector2 STICK_BOX_SIZE{150, 150};
+constexpr Vector2 STICK_MARKER_SIZE{26, 26};
+constexpr Vector2 BANNER_SIZE{720, 240};
+
+RectTransform* CreateRect(const std::string& name, Transform* parent, Vector2 size, Vector2 position = {}) {
+    GameObject* go = GameObject::CreateWith<RectTransform>(name, parent);
+    auto* rect = go->GetTransformAs<RectTransform>();
+    rect->SetSizeDelta(size);
+    rect->SetAnchoredPosition(position);
+    return rect;
+}
+
+// Anchored and pivoted at one point of the parent (0..1 on each axis).
+RectTransform* CreateAnchored(const std::string& name, Transform* parent, Vector2 anchor, Vector2 size,
+                              Vector2 position) {
+    RectTransform* rect = CreateRect(name, parent, size, position);
+    rect->SetAnchors(anchor, anchor);
+    rect->SetPivot(anchor);
+    rect->SetAnchoredPosition(position);
+    return rect;
+}
+
+Text* AddText(RectTransform* rect, float size, TextAnchor alignment, Color color) {
+    Text* text = rect->GetGameObject()->AddComponent<Text>();
+    text->SetFontSize(size);
+    text->SetAlignment(alignment);
+    text->SetColor(color);
+    text->SetRaycastTarget(false);
+    return text;
+}
+
+Image* AddPanel(RectTransform* rect, Color color) {
+    Image* image = rect->GetGameObject()->AddComponent<Image>();
+    image->SetSprite(Sprite::LoadPng(AssetPath("sprites/panel_rounded.png"), PANEL_BORDER));
+    image->SetType(Image::Type::SLICED);
+    image->SetColor(color);
+    image->SetRaycastTarget(false);
+    return image;
+}
+
+// A stick box with its marker at the centre.
+RectTransform* StickBox(const std::string& name, RectTransform* parent, Vector2 position,
+                        RectTransform*& marker) {
+    RectTransform* box = CreateRect(name, parent, STICK_BOX_SIZE, position);
+    AddPanel(box, BOX_COLOR);
+    marker = CreateRect(name + " Pointer", box, STICK_MARKER_SIZE);
+    Image* knob = marker->GetGameObject()->AddComponent<Image>();
+    knob->SetSprite(Sprite::LoadPng(AssetPath("sprites/stick_knob.png")));
+    knob->SetColor(MARKER_COLOR);
+    knob->SetRaycastTarget(false);
+    return box;
+}
+
+}  // namespace
+
+void OverlayContent::RegisterTemplates() {
+    Templates::RegisterWith<RectTransform>(NOTIFICATION_PANEL_TEMPLATE, [](GameObject& root) {
+        auto* rect = root.GetTransformAs<RectTransform>();
+        rect->SetSizeDelta({900, 110});
+        AddPanel(rect, PANEL_COLOR);
+        RectTransform* textRect = CreateRect("Text", rect, {0, 0});
+        textRect->StretchToParent();
+        Text* text = AddText(textRect, OVERLAY_FONT_SIZE, TextAnchor::MIDDLE_CENTER, TEXT_COLOR);
+        root.AddComponent<NotificationPanel>()->SetText(text);
+    });
+}
+
+PcDateAndTime* OverlayContent::BuildFlightOverlay(RectTransform* screen, bool shown) {
+    ConstructionScope scope;
+    // The key hides the container, so the component sits beside it on a holder that stays active.
+    RectTransform* holder = CreateRect("PC Date And Time", screen, {0, 0});
+    holder->StretchToParent();
+    // Top left, clear of the flight display's panels along the top centre.
+    RectTransform* parent = CreateAnchored("Overlay", holder, {0, 1}, {580, 300}, {20, -24});
+    RectTransform* bar = CreateAnchored("Clock Bar", parent, {0.5f, 1}, {580, 70}, {0, 0});
+    AddPanel(bar, PANEL_COLOR);
+    PcDateAndTime::Parts parts;
+    parts.Parent = parent->GetGameObject();
+    parts.Date = AddText(CreateRect("Date", bar, {220, 60}, {-165, 0}), OVERLAY_FONT_SIZE,
+                         TextAnchor::MIDDLE_CENTER, TEXT_COLOR);
+    parts.Time = AddText(CreateRect("Time", bar, {110, 60}, {0, 0}), OVERLAY_FONT_SIZE,
+                         TextAnchor::MIDDLE_CENTER, TEXT_COLOR);
+    parts.Fps = AddText(CreateRect("FPS", bar, {80, 60}, {105, 0}), OVERLAY_FONT_SIZE,
+                        TextAnchor::MIDDLE_RIGHT, TEXT_COLOR);
+    RectTransform* fpsLabel = CreateRect("FPS Label", bar, {110, 60}, {205, 0});
+    AddText(fpsLabel, OVERLAY_FONT_SIZE, TextAnchor::MIDDLE_LEFT, DIM_TEXT_COLOR);
+    fpsLabel->GetGameObject()->AddComponent<Localize>()->SetTerm("Flight Overlay/FPS");
+
+    RectTransform* warning = CreateAnchored("Low FPS Warning", parent, {0.5f, 1}, {520, 56}, {0, -80});
+    parts.LowFpsWarning = warning->GetGameObject();
+    parts.Warning = AddPanel(warning, {1, 0.62f, 0.1f, 1});
+    RectTransform* warningText = CreateRect("Text", warning, {0, 0});
+    warningText->StretchToParent();
+    AddText(warningText, OVERLAY_FONT_SIZE, TextAnchor::MIDDLE_CENTER, TEXT_COLOR);
+    warningText->GetGameObject()->AddComponent<Localize>()->SetTerm("Flight Overlay/Low Frame Rate");
+
+    RectTransform* sticks = CreateAnchored("Joystick Input View", parent, {0.5f, 1}, {360, 160}, {0, -140});
+    parts.JoystickInputView = sticks->GetGameObject();
+    parts.LeftAnalogBox = StickBox("Left Analog Box", sticks, {-90, 0}, parts.LeftAnalogPointer);
+    StickBox("Right Analog Box", sticks, {90, 0}, parts.RightAnalogPointer);
+
+    auto* overlay = holder->GetGameObject()->AddComponent<PcDateAndTime>();
+    overlay->Configure(parts);
+    parent->GetGameObject()->SetActive(shown);
+    return overlay;
+}
+
+TrackManagerUI* OverlayContent::BuildLapTimerOverlay(RectTransform* screen) {
+    ConstructionScope scope;
+    RectTransform* holder = CreateRect("Track Manager UI", screen, {0, 0});
+    holder->StretchToParent();
+    RectTransform* root = CreateAnchored("Lap Overlay", holder, {0.5f, 0}, {900, 240}, {0, 170});
+    Text* lap = AddText(CreateRect("Current Lap", root, {600, 70}, {0, -70}), LAP_FONT_SIZE,
+                        TextAnchor::MIDDLE_CENTER, TEXT_COLOR);
+    RectTransform* panel = CreateRect("Lap Timer Panel", root, {420, 90}, {0, 40});
+    AddPanel(panel, PANEL_COLOR);
+    RectTransform* lapTimeRect = CreateRect("Lap Time", panel, {0, 0});
+    lapTimeRect->StretchToParent();
+    Text* lapTime = AddText(lapTimeRect, LAP_FONT_SIZE, TextAnchor::MIDDLE_CENTER, TEXT_COLOR);
+    panel->GetGameObject()->SetActive(false);
+    auto* ui = holder->GetGameObject()->AddComponent<TrackManagerUI>();
+    ui->Configure(root->GetGameObject(), lap, panel->GetGameObject(), lapTime);
+    ui->SetColors(NEW_RECORD_COLOR, OLD_RECORD_COLOR);
+    return ui;
+}
+
+AdsPromo* OverlayContent::BuildBanner(RectTransform* screen) {
+    ConstructionScope scope;
+    RectTransform* holder = CreateAnchored("Ads Promo", screen, {1, 0}, BANNER_SIZE, {-90, 110});
+    RectTransform* bannerRect = CreateRect("Ad Image", holder, {0, 0});
+    bannerRect->StretchToParent();
+    GameObject* banner = bannerRect->GetGameObject();
+    // Shows nothing until a picture has arrived.
+    banner->AddComponent<RawImage>()->SetEnabled(false);
+    banner->AddComponent<OpenUrl>();
+    auto* promo = holder->GetGameObject()->AddComponent<AdsPromo>();
+    promo->SetBanner(banner);
+    return promo;
+}
+
+void OverlayContent::BuildVersionLabel(RectTransform* screen) {
+    ConstructionScope scope;
+    RectTransform* rect = CreateAnchored("Version", screen, {0, 0}, {400, 60}, {40, 24});
+    AddText(rect, 30, TextAnchor::MIDDLE_LEFT, DIM_TEXT_COLOR);
+    rect->GetGameObject()->AddComponent<VersionNumberUpdate>();
+}
+
+}  // namespace nimbrel

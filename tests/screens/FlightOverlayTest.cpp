@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "content/OverlayContent.h"
+#include "engine/input/InputSystem.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "screens/PcDateAndTime.h"
+#include "support/UIFixture.h"
+
+namespace nimbrel::testing {
+namespace {
+
+class FlightOverlayTest : public UITest {
+protected:
+    void SetUp() override {
+        UITest::SetUp();
+        overlay = OverlayContent::BuildFlightOverlay(Root());
+        Frames(1);
+    }
+    template <class T>
+    T* Find(const std::string& name) const {
+        for (T* c : overlay->GetGameObject()->GetComponentsInChildren<T>(true))
+            if (c->GetGameObject()->Name() == name) return c;
+        return nullptr;
+    }
+    std::string FpsText() const { return Find<Text>("FPS")->GetText(); }
+    GameObject* Warning() const { return Find<Image>("Low FPS Warning")->GetGameObject(); }
+    Vector2 Marker(const std::string& name) const {
+        return Find<Image>(name)->GetGameObject()->GetTransformAs<RectTransform>()->AnchoredPosition();
+    }
+
+    GameObject* Parent() const { return overlay->GetTransform()->Find("Overlay")->GetGameObject(); }
+
+    PcDateAndTime* overlay = nullptr;
+};
+
+TEST_F(FlightOverlayTest, ShowsDateAndTimeInTheirFormats) {
+    EXPECT_TRUE(std::regex_match(Find<Text>("Date")->GetText(), std::regex(R"(\d\d/\d\d/\d{4})")));
+    EXPECT_TRUE(std::regex_match(Find<Text>("Time")->GetText(), std::regex(R"(([01]\d|2[0-3]):[0-5]\d)")));
+}
+
+TEST_F(FlightOverlayTest, AveragesTheLastThirtyFrames) {
+    Frames(40, 1.0f / 60);
+    EXPECT_EQ(FpsText(), "60");
+    // One slow frame among 29 at 60: (10 + 29 * 60) / 30.
+    Frames(1, 0.1f);
+    Frames(29, 1.0f / 60);
+    EXPECT_EQ(FpsText(), "58");
+    // Once it leaves the window the average is whole again.
+    Frames(1, 1.0f / 60);
+    EXPECT_EQ(FpsText(), "60");
+}
+
+TEST_F(FlightOverlayTest, LowRateWarnsAfterOneSecondAndClearsAfterItsTwoSecondWait) {
+    constexpr float SLOW = 1.0f / 50;
+    Frames(30, SLOW);  // the window is all 50 FPS now, and the low time counts from here on
+    EXPECT_FALSE(Warning()->ActiveSelf());
+    struct Expect {
+        int frames;  // at 50 FPS
+        bool shown;
+    };
+    // Counting started within the first frames; past 1 s of low rate the warning shows.
+    const Expect plan[] = {{15, false}, {30, true}};
+    for (const Expect& e : plan) {
+        Frames(e.frames, SLOW);
+        EXPECT_EQ(Warning()->ActiveSelf(), e.shown) << e.frames;
+    }
+    EXPECT_GT(overlay->LowFpsSeconds(), 1.0f);
+    // Recovered: the count drops at once, the warning stays until its 2 s wait ends.
+    Frames(30, 1.0f / 120);
+    EXPECT_EQ(overlay->LowFpsSeconds(), 0.0f);
+    EXPECT_TRUE(Warning()->ActiveSelf());
+    Frames(240, 1.0f / 120);
+    EXPECT_FALSE(Warning()->ActiveSelf());
+}
+
+TEST_F(FlightOverlayTest, StickMarkersSpanTheirBox) {
+    // 150-unit boxes with 26-unit markers: the markers travel 62 units each way.
+    ASSERT_FLOAT_EQ(overlay->MaxRightPosition(), 62);
+    struct Case {
+        float roll, pitch, yaw, throttle;
+        Vector2 right, left;
+    };
+    const Case cases[] = {{500, -500, 0, 1000, {62, -62}, {0, -62}},
+                          {0, 0, -250, 1500, {0, 0}, {-31, 0}},
+                          {-500, 250, 500, 2000, {-62, 31}, {62, 62}},
+                          // Out of range (a receiver without a controller reads throttle 0): kept in the box.
+                          {900, -700, 0, 0, {62, -62}, {0, -62}}};
+    for (const Case& c : cases) {
+        overlay->PlaceSticks(c.roll, c.pitch, c.yaw, c.throttle);
+        EXPECT_NEAR(Marker("Right Analog Box Pointer").x, c.right.x, 1e-3f);
+        EXPECT_NEAR(Marker("Right Analog Box Pointer").y, c.right.y, 1e-3f);
+        EXPECT_NEAR(Marker("Left Analog Box Pointer").x, c.left.x, 1e-3f);
+        EXPECT_NEAR(Marker("Left Analog Box Pointer").y, c.left.y, 1e-3f);
+    }
+}
+
+TEST_F(FlightOverlayTest, StickViewStaysHiddenWithoutVerifiedSettingsAndTheKeyTogglesTheOverlay) {
+    EXPECT_FALSE(Find<Image>("Left Analog Box")->GetGameObject()->ActiveInHierarchy());
+    InputSystem& input = engine().GetSystem<InputSystem>();
+    for (bool shownAfter : {false, true}) {
+        input.SimulateKey(KeyCode::U, true);
+        Frames(1);
+        input.SimulateKey(KeyCode::U, false);
+        Frames(1);
+        EXPECT_EQ(Parent()->ActiveSelf(), shownAfter);
+    }
+    overlay->HideObject();
+    EXPECT_FALSE(Parent()->ActiveSelf());
+    overlay->ShowObject();
+    EXPECT_TRUE(Parent()->ActiveSelf());
+}
+
+}  // namespace
+}  // namespace nimbrel::testing
