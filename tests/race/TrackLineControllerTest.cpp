@@ -69,9 +69,11 @@ TEST_F(TrackLineControllerTest, AJumpHoldsTheLineBetweenGatesUntilTheNextGate) {
     };
     const Step steps[] = {{0.30f, false}, {0.305f, false}, {0.31f, false}, {0.33f, true}, {0.335f, true}};
     // A first cycle, then a gate activation (no points: one gate) to leave any jump it found against what
-    // the stopped worker left.
+    // the stopped worker left. The worker may have stopped in jump mode (how many cycles it ran depends on
+    // the machine), and a cycle in jump mode keeps the old fraction, so leave it before the first cycle too.
     const auto& gates = Lap->DetectionGates();
     ASSERT_GE(gates.size(), 3u);
+    TrackLapController::OnGateActivated.Invoke(gates[0], gates[0]);
     Line->CalculationCycle(*path, L, path->GetPointAtDistance(0.297f * L));
     TrackLapController::OnGateActivated.Invoke(gates[0], gates[0]);
     float held = 0;

@@ -135,6 +135,16 @@ void SceneManager::ForEachRoot(const std::function<void(GameObject*)>& visit) {
     for (GameObject* go : roots) visit(go);
 }
 
+bool SceneManager::AnyRoot(bool (*visit)(GameObject*, void*), void* context) {
+    SceneState& state = State();
+    for (const auto& scene : state.loaded)
+        for (GameObject* go : scene->_roots)
+            if (visit(go, context)) return true;
+    for (GameObject* go : state.persistent->_roots)
+        if (visit(go, context)) return true;
+    return false;
+}
+
 void SceneState::Unload(Scene* scene) {
     scene->_loaded = false;
     std::vector<GameObject*> roots = scene->RootObjects();

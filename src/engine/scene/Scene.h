@@ -60,6 +60,9 @@ public:
 
     // Every loaded scene's roots in order, then the persistent area's.
     static void ForEachRoot(const std::function<void(GameObject*)>& visit);
+    // The same roots in the same order, for a visitor that neither creates nor destroys objects; stops at the
+    // first root the visitor answers true for. Allocates nothing, so lookups can run every frame.
+    static bool AnyRoot(bool (*visit)(GameObject* root, void* context), void* context);
 
     // Runs queued loads and unloads; the engine calls it at the start of each frame.
     static void ProcessPending();
@@ -81,10 +84,34 @@ std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
     FindObjectsOfType(out, includeInactive);
     return out;
 }
+namespace detail {
+template <class T>
+T* FirstInHierarchy(GameObject* go, bool includeInactive) {
+    if (go->IsDestroying()) return nullptr;
+    if (includeInactive || go->ActiveInHierarchy())
+        if (T* found = go->GetComponent<T>()) return found;
+    for (Transform* child : go->GetTransform()->Children())
+        if (T* found = FirstInHierarchy<T>(child->GetGameObject(), includeInactive)) return found;
+    return nullptr;
+}
+}  // namespace detail
+
+// The first object FindObjectsOfType would list, without building the list: managers look themselves up
+// every frame while they are missing, and that must not allocate.
 template <class T>
 T* FindObjectOfType(bool includeInactive = false) {
-    auto all = FindObjectsOfType<T>(includeInactive);
-    return all.empty() ? nullptr : all.front();
+    struct Search {
+        bool includeInactive;
+        T* found;
+    } search{includeInactive, nullptr};
+    SceneManager::AnyRoot(
+        [](GameObject* root, void* context) {
+            auto* s = static_cast<Search*>(context);
+            s->found = detail::FirstInHierarchy<T>(root, s->includeInactive);
+            return s->found != nullptr;
+        },
+        &search);
+    return search.found;
 }
 
 // Templates: named builders of object hierarchies.

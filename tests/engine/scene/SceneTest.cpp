@@ -1,6 +1,7 @@
 #include "support/EngineFixture.h"
 
 #include "engine/scene/GameObject.h"
+#include "support/AllocationCounter.h"
 
 using namespace nimbrel;
 using nimbrel::testing::EngineTest;
@@ -111,4 +112,34 @@ TEST_F(SceneTest, TemplatesMayGiveTheirRootATransformSubclass) {
     ASSERT_NE(panel, nullptr);
     EXPECT_NE(panel->GetTransformAs<TaggedTransform>(), nullptr);
     EXPECT_NE(panel->GetComponent<Marker>(), nullptr);
+}
+
+namespace {
+class Absent : public Component {};
+}  // namespace
+
+TEST_F(SceneTest, FindObjectOfTypeAgreesWithTheListAndAllocatesNothing) {
+    SceneManager::LoadSceneAsync("A", LoadSceneMode::ADDITIVE);
+    SceneManager::LoadSceneAsync("B", LoadSceneMode::ADDITIVE);
+    Frames(2);
+    GameObject* hidden = GameObject::Create("hidden");
+    hidden->AddComponent<Marker>()->Label = "hidden";
+    hidden->SetActive(false);
+    GameObject* nested = GameObject::Create("parent");
+    GameObject::Create("child", nested->GetTransform())->AddComponent<Marker>()->Label = "nested";
+    SceneManager::DontDestroyOnLoad(GameObject::Create("kept"));
+
+    for (bool includeInactive : {false, true}) {
+        auto all = FindObjectsOfType<Marker>(includeInactive);
+        ASSERT_FALSE(all.empty());
+        EXPECT_EQ(FindObjectOfType<Marker>(includeInactive), all.front());
+    }
+    hidden->SetActive(true);
+    EXPECT_EQ(FindObjectOfType<Marker>(), FindObjectsOfType<Marker>().front());
+
+    // A manager that is missing is looked for again every frame.
+    nimbrel::testing::AllocationScope allocations;
+    EXPECT_EQ(FindObjectOfType<Absent>(true), nullptr);
+    EXPECT_NE(FindObjectOfType<Marker>(true), nullptr);
+    EXPECT_EQ(allocations.Count(), 0);
 }
