@@ -7,6 +7,7 @@
 
 #include "content/Content.h"
 #include "content/OverlayContent.h"
+#include "content/UiBuilders.h"
 #include "content/WidgetContent.h"
 #include "controls/JoystickCalibrationView.h"
 #include "core/Maps.h"
@@ -53,14 +54,6 @@ constexpr Color GOOD_CALIBRATION_COLOR{0.35f, 0.85f, 0.45f, 1.0f};
 constexpr Color BAD_CALIBRATION_COLOR{0.95f, 0.35f, 0.30f, 1.0f};
 constexpr Color ILLUSTRATION_COLOR{0.85f, 0.92f, 1.0f, 1.0f};
 
-RectTransform* CreateRect(const std::string& name, Transform* parent, Vector2 size, Vector2 position = {}) {
-    GameObject* go = GameObject::CreateWith<RectTransform>(name, parent);
-    auto* rect = go->GetTransformAs<RectTransform>();
-    rect->SetSizeDelta(size);
-    rect->SetAnchoredPosition(position);
-    return rect;
-}
-
 Text* AddText(RectTransform* rect, float fontSize, TextAnchor alignment, Color color) {
     Text* text = rect->GetGameObject()->AddComponent<Text>();
     text->SetFontSize(fontSize);
@@ -79,17 +72,17 @@ Text* AddTermText(RectTransform* rect, const std::string& term, float fontSize, 
 }
 
 void AddTitle(RectTransform* screen, const std::string& term, float y) {
-    AddTermText(CreateRect("Title", screen, {2000, 120}, {0, y}), term, TITLE_FONT_SIZE,
+    AddTermText(UiBuilders::CreateRect("Title", screen, {2000, 120}, {0, y}), term, TITLE_FONT_SIZE,
                 TextAnchor::MIDDLE_CENTER, TITLE_COLOR);
 }
 
 // A framed picture; the frame is drawn over the picture's edge.
 Image* AddFramedPicture(const std::string& name, RectTransform* parent, Vector2 size, Vector2 position) {
-    RectTransform* rect = CreateRect(name, parent, size, position);
+    RectTransform* rect = UiBuilders::CreateRect(name, parent, size, position);
     Image* picture = rect->GetGameObject()->AddComponent<Image>();
     picture->SetPreserveAspect(true);
     picture->SetRaycastTarget(false);
-    RectTransform* frameRect = CreateRect("Frame", rect, {0, 0});
+    RectTransform* frameRect = UiBuilders::CreateRect("Frame", rect, {0, 0});
     frameRect->StretchToParent();
     Image* frame = frameRect->GetGameObject()->AddComponent<Image>();
     frame->SetSprite(Sprite::LoadPng(AssetPath("sprites/outline_rounded.png"), PANEL_BORDER));
@@ -174,15 +167,15 @@ void MenuScreens::BuildPauseMenu(RectTransform* screen) {
 void MenuScreens::BuildLoadingScreen(RectTransform* screen) {
     ConstructionScope scope;
     Image* picture = AddFramedPicture("Map Picture", screen, {1280, 720}, {0, 70});
-    AddTermText(CreateRect("Loading Text", screen, {1600, 90}, {0, -380}), "Loading Screen/Loading",
-                HEADING_FONT_SIZE, TextAnchor::MIDDLE_CENTER, INFO_COLOR);
+    AddTermText(UiBuilders::CreateRect("Loading Text", screen, {1600, 90}, {0, -380}),
+                "Loading Screen/Loading", HEADING_FONT_SIZE, TextAnchor::MIDDLE_CENTER, INFO_COLOR);
     screen->GetGameObject()->AddComponent<LoadingSceneMenuController>()->SetImage(picture);
 }
 
 void MenuScreens::BuildMapScreen(RectTransform* screen) {
     ConstructionScope scope;
     AddTitle(screen, "Choose Map/Title", 380);
-    RectTransform* row = CreateRect("Map Rectangles", screen, {2300, 520}, {0, -20});
+    RectTransform* row = UiBuilders::CreateRect("Map Rectangles", screen, {2300, 520}, {0, -20});
     auto* layout = row->GetGameObject()->AddComponent<HorizontalLayoutGroup>();
     layout->SetSpacing(60);
     layout->SetChildAlignment(TextAnchor::MIDDLE_CENTER);
@@ -205,14 +198,14 @@ void MenuScreens::BuildTrackScreen(RectTransform* screen) {
     // Left: the chosen map and what the hovered track is like.
     constexpr float LEFT_X = -560;
     Image* picture = AddFramedPicture("Selected Map", screen, {960, 540}, {LEFT_X, 80});
-    Text* mapTitle = AddText(CreateRect("Map Title", screen, {960, 80}, {LEFT_X, -250}), HEADING_FONT_SIZE,
-                             TextAnchor::MIDDLE_CENTER, TITLE_COLOR);
+    Text* mapTitle = AddText(UiBuilders::CreateRect("Map Title", screen, {960, 80}, {LEFT_X, -250}),
+                             HEADING_FONT_SIZE, TextAnchor::MIDDLE_CENTER, TITLE_COLOR);
     auto infoRow = [&](const std::string& name, const std::string& term, float y) {
-        RectTransform* row = CreateRect(name, screen, {960, 64}, {LEFT_X, y});
-        RectTransform* label = CreateRect("Label", row, {0, 0});
+        RectTransform* row = UiBuilders::CreateRect(name, screen, {960, 64}, {LEFT_X, y});
+        RectTransform* label = UiBuilders::CreateRect("Label", row, {0, 0});
         label->StretchToParent();
         AddTermText(label, term, INFO_FONT_SIZE, TextAnchor::MIDDLE_LEFT, INFO_COLOR);
-        RectTransform* value = CreateRect("Value", row, {0, 0});
+        RectTransform* value = UiBuilders::CreateRect("Value", row, {0, 0});
         value->StretchToParent();
         Text* text = AddText(value, INFO_FONT_SIZE, TextAnchor::MIDDLE_RIGHT, TITLE_COLOR);
         text->SetText(ChooseTrackButtonListener::EMPTY_TRACK_STATUS);
@@ -222,11 +215,12 @@ void MenuScreens::BuildTrackScreen(RectTransform* screen) {
     Text* bestTime = infoRow("Best Time On Track", "Choose Track/Best Time", -410);
 
     // Right: the track list, scrolled inside its viewport when it is longer.
-    RectTransform* viewport = CreateRect("Track List", screen, {TRACK_BUTTON_SIZE.x + 60, 760}, {600, -50});
+    RectTransform* viewport =
+        UiBuilders::CreateRect("Track List", screen, {TRACK_BUTTON_SIZE.x + 60, 760}, {600, -50});
     viewport->GetGameObject()->AddComponent<Mask>()->SetShowMaskGraphic(false);
     Image* viewportImage = viewport->GetGameObject()->AddComponent<Image>();
     viewportImage->SetColor({0, 0, 0, 0});
-    RectTransform* content = CreateRect("Track Buttons", viewport, {0, 0});
+    RectTransform* content = UiBuilders::CreateRect("Track Buttons", viewport, {0, 0});
     content->SetAnchors({0, 1}, {1, 1});
     content->SetPivot({0.5f, 1});
     content->SetAnchoredPosition({0, 0});
@@ -246,10 +240,10 @@ void MenuScreens::BuildTrackScreen(RectTransform* screen) {
     scroll->SetHorizontal(false);
     scroll->SetMovementType(ScrollRect::MovementType::CLAMPED);
     // The list's scroll position, which the keyboard focus moves along with it.
-    RectTransform* barRect = CreateRect("Scrollbar", viewport, {8, 0}, {0, 0});
+    RectTransform* barRect = UiBuilders::CreateRect("Scrollbar", viewport, {8, 0}, {0, 0});
     barRect->SetAnchors({1, 0}, {1, 1});
     barRect->SetPivot({1, 0.5f});
-    RectTransform* handle = CreateRect("Handle", barRect, {0, 0});
+    RectTransform* handle = UiBuilders::CreateRect("Handle", barRect, {0, 0});
     handle->StretchToParent();
     Image* handleImage = handle->GetGameObject()->AddComponent<Image>();
     handleImage->SetColor(SCROLL_HANDLE_COLOR);
@@ -272,7 +266,7 @@ void MenuScreens::BuildCalibrationScreen(RectTransform* screen) {
     AddTitle(screen, "Joystick Calibration/Title", 440);
     auto* view = screen->GetGameObject()->AddComponent<JoystickCalibrationView>();
     auto layer = [&](const std::string& name, float alpha) {
-        RectTransform* rect = CreateRect(name, screen, {0, 0});
+        RectTransform* rect = UiBuilders::CreateRect(name, screen, {0, 0});
         rect->StretchToParent();
         auto* group = rect->GetGameObject()->AddComponent<CanvasGroup>();
         group->SetAlpha(alpha);
@@ -284,13 +278,13 @@ void MenuScreens::BuildCalibrationScreen(RectTransform* screen) {
     // A bar: a dim track with the filled part over it.
     auto bar = [&](const std::string& name, RectTransform* parent, Vector2 size, Vector2 position,
                    Color color) {
-        RectTransform* track = CreateRect(name, parent, size, position);
+        RectTransform* track = UiBuilders::CreateRect(name, parent, size, position);
         Image* back = track->GetGameObject()->AddComponent<Image>();
         back->SetSprite(barSprite);
         back->SetType(Image::Type::SLICED);
         back->SetColor(BAR_TRACK_COLOR);
         back->SetRaycastTarget(false);
-        RectTransform* fillRect = CreateRect("Fill", track, {0, 0});
+        RectTransform* fillRect = UiBuilders::CreateRect("Fill", track, {0, 0});
         fillRect->StretchToParent();
         Image* fill = fillRect->GetGameObject()->AddComponent<Image>();
         fill->SetSprite(barSprite);
@@ -304,7 +298,7 @@ void MenuScreens::BuildCalibrationScreen(RectTransform* screen) {
 
     // The input view: one row per channel.
     auto [inputRect, inputGroup] = layer("Input View", 1);
-    AddTermText(CreateRect("Channel Heading", inputRect, {500, 60}, {-760, 320}),
+    AddTermText(UiBuilders::CreateRect("Channel Heading", inputRect, {500, 60}, {-760, 320}),
                 "Joystick Calibration/Channel", INFO_FONT_SIZE, TextAnchor::MIDDLE_LEFT, INFO_COLOR);
     const std::pair<View::Channel, const char*> channels[] = {
         {View::THROTTLE, "Joystick Calibration/Throttle"},
@@ -316,11 +310,12 @@ void MenuScreens::BuildCalibrationScreen(RectTransform* screen) {
         {View::FLIGHT_MODE, "Joystick Calibration/Flight Mode"}};
     float y = 240;
     for (const auto& [channel, term] : channels) {
-        RectTransform* row = CreateRect(std::string(term).substr(21), inputRect, {2000, 70}, {0, y});
-        AddTermText(CreateRect("Label", row, {420, 70}, {-760, 0}), term, INFO_FONT_SIZE,
+        RectTransform* row =
+            UiBuilders::CreateRect(std::string(term).substr(21), inputRect, {2000, 70}, {0, y});
+        AddTermText(UiBuilders::CreateRect("Label", row, {420, 70}, {-760, 0}), term, INFO_FONT_SIZE,
                     TextAnchor::MIDDLE_LEFT, TITLE_COLOR);
         Image* value = bar("Value", row, {820, 26}, {-70, 0}, FRAME_COLOR);
-        RectTransform* iconRect = CreateRect("Status", row, {56, 56}, {420, 0});
+        RectTransform* iconRect = UiBuilders::CreateRect("Status", row, {56, 56}, {420, 0});
         Image* icon = iconRect->GetGameObject()->AddComponent<Image>();
         icon->SetPreserveAspect(true);
         icon->SetRaycastTarget(false);
@@ -336,10 +331,11 @@ void MenuScreens::BuildCalibrationScreen(RectTransform* screen) {
     // The process view: the type choice, then the stick and the switch phases.
     auto [processRect, processGroup] = layer("Calibration Process", 0);
     view->SetLayers(inputGroup, processGroup);
-    RectTransform* typePick = CreateRect("Type Pick", processRect, {0, 0});
+    RectTransform* typePick = UiBuilders::CreateRect("Type Pick", processRect, {0, 0});
     typePick->StretchToParent();
-    AddTermText(CreateRect("Question", typePick, {2000, 90}, {0, 160}), "Joystick Calibration/Choose Type",
-                HEADING_FONT_SIZE, TextAnchor::MIDDLE_CENTER, TITLE_COLOR);
+    AddTermText(UiBuilders::CreateRect("Question", typePick, {2000, 90}, {0, 160}),
+                "Joystick Calibration/Choose Type", HEADING_FONT_SIZE, TextAnchor::MIDDLE_CENTER,
+                TITLE_COLOR);
     NimbrelButton* radio = TermButton("FPV Radio Transmitter Button", typePick, {-370, -20},
                                       "Joystick Calibration/FPV Radio Transmitter");
     NimbrelButton* gamepad =
@@ -350,21 +346,21 @@ void MenuScreens::BuildCalibrationScreen(RectTransform* screen) {
     view->SetButtons(start, radio, gamepad);
 
     auto phaseView = [&](const std::string& name) {
-        RectTransform* rect = CreateRect(name, processRect, {0, 0});
+        RectTransform* rect = UiBuilders::CreateRect(name, processRect, {0, 0});
         rect->StretchToParent();
         rect->GetGameObject()->SetActive(false);
         return rect;
     };
     RectTransform* analog = phaseView("Analog View");
-    Text* hint = AddText(CreateRect("Hint", analog, {2000, 60}, {0, 320}), INFO_FONT_SIZE,
+    Text* hint = AddText(UiBuilders::CreateRect("Hint", analog, {2000, 60}, {0, 320}), INFO_FONT_SIZE,
                          TextAnchor::MIDDLE_CENTER, INFO_COLOR);
-    Text* analogText = AddText(CreateRect("Instruction", analog, {2100, 90}, {0, 230}), HEADING_FONT_SIZE,
-                               TextAnchor::MIDDLE_CENTER, TITLE_COLOR);
+    Text* analogText = AddText(UiBuilders::CreateRect("Instruction", analog, {2100, 90}, {0, 230}),
+                               HEADING_FONT_SIZE, TextAnchor::MIDDLE_CENTER, TITLE_COLOR);
     Image* analogBar = bar("Progress", analog, {1100, 30}, {0, -330}, FRAME_COLOR);
     analogBar->SetFillAmount(0);
     RectTransform* switches = phaseView("Switch View");
-    Text* switchText = AddText(CreateRect("Instruction", switches, {2100, 90}, {0, 230}), HEADING_FONT_SIZE,
-                               TextAnchor::MIDDLE_CENTER, TITLE_COLOR);
+    Text* switchText = AddText(UiBuilders::CreateRect("Instruction", switches, {2100, 90}, {0, 230}),
+                               HEADING_FONT_SIZE, TextAnchor::MIDDLE_CENTER, TITLE_COLOR);
     Image* switchBar = bar("Progress", switches, {1100, 30}, {0, -330}, FRAME_COLOR);
     switchBar->SetFillAmount(0);
     view->SetProcessViews(typePick->GetGameObject(), analog->GetGameObject(), switches->GetGameObject());
@@ -380,7 +376,7 @@ void MenuScreens::BuildCalibrationScreen(RectTransform* screen) {
         {View::SWEEP_GRAPHICS, "calibration_sweep"},
         {View::CENTER_GRAPHICS, "calibration_center"}};
     for (const auto& [which, sprite] : illustrations) {
-        RectTransform* rect = CreateRect(sprite, processRect, {560, 280}, {0, -30});
+        RectTransform* rect = UiBuilders::CreateRect(sprite, processRect, {560, 280}, {0, -30});
         Image* picture = rect->GetGameObject()->AddComponent<Image>();
         picture->SetSprite(Sprite::LoadPng(AssetPath(std::string("sprites/") + sprite + ".png")));
         picture->SetPreserveAspect(true);

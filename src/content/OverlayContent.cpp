@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/UiBuilders.h"
 #include "engine/core/AssetPath.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
@@ -36,18 +37,10 @@ constexpr Vector2 STICK_BOX_SIZE{150, 150};
 constexpr Vector2 STICK_MARKER_SIZE{26, 26};
 constexpr Vector2 BANNER_SIZE{720, 240};
 
-RectTransform* CreateRect(const std::string& name, Transform* parent, Vector2 size, Vector2 position = {}) {
-    GameObject* go = GameObject::CreateWith<RectTransform>(name, parent);
-    auto* rect = go->GetTransformAs<RectTransform>();
-    rect->SetSizeDelta(size);
-    rect->SetAnchoredPosition(position);
-    return rect;
-}
-
 // Anchored and pivoted at one point of the parent (0..1 on each axis).
 RectTransform* CreateAnchored(const std::string& name, Transform* parent, Vector2 anchor, Vector2 size,
                               Vector2 position) {
-    RectTransform* rect = CreateRect(name, parent, size, position);
+    RectTransform* rect = UiBuilders::CreateRect(name, parent, size, position);
     rect->SetAnchors(anchor, anchor);
     rect->SetPivot(anchor);
     rect->SetAnchoredPosition(position);
@@ -75,9 +68,9 @@ Image* AddPanel(RectTransform* rect, Color color) {
 // A stick box with its marker at the centre.
 RectTransform* StickBox(const std::string& name, RectTransform* parent, Vector2 position,
                         RectTransform*& marker) {
-    RectTransform* box = CreateRect(name, parent, STICK_BOX_SIZE, position);
+    RectTransform* box = UiBuilders::CreateRect(name, parent, STICK_BOX_SIZE, position);
     AddPanel(box, BOX_COLOR);
-    marker = CreateRect(name + " Pointer", box, STICK_MARKER_SIZE);
+    marker = UiBuilders::CreateRect(name + " Pointer", box, STICK_MARKER_SIZE);
     Image* knob = marker->GetGameObject()->AddComponent<Image>();
     knob->SetSprite(Sprite::LoadPng(AssetPath("sprites/stick_knob.png")));
     knob->SetColor(MARKER_COLOR);
@@ -92,7 +85,7 @@ void OverlayContent::RegisterTemplates() {
         auto* rect = root.GetTransformAs<RectTransform>();
         rect->SetSizeDelta({900, 110});
         AddPanel(rect, PANEL_COLOR);
-        RectTransform* textRect = CreateRect("Text", rect, {0, 0});
+        RectTransform* textRect = UiBuilders::CreateRect("Text", rect, {0, 0});
         textRect->StretchToParent();
         Text* text = AddText(textRect, OVERLAY_FONT_SIZE, TextAnchor::MIDDLE_CENTER, TEXT_COLOR);
         root.AddComponent<NotificationPanel>()->SetText(text);
@@ -102,7 +95,7 @@ void OverlayContent::RegisterTemplates() {
 PcDateAndTime* OverlayContent::BuildFlightOverlay(RectTransform* screen, bool shown) {
     ConstructionScope scope;
     // The key hides the container, so the component sits beside it on a holder that stays active.
-    RectTransform* holder = CreateRect("PC Date And Time", screen, {0, 0});
+    RectTransform* holder = UiBuilders::CreateRect("PC Date And Time", screen, {0, 0});
     holder->StretchToParent();
     // Top left, clear of the flight display's panels along the top centre.
     RectTransform* parent = CreateAnchored("Overlay", holder, {0, 1}, {580, 300}, {20, -24});
@@ -110,20 +103,20 @@ PcDateAndTime* OverlayContent::BuildFlightOverlay(RectTransform* screen, bool sh
     AddPanel(bar, PANEL_COLOR);
     PcDateAndTime::Parts parts;
     parts.Parent = parent->GetGameObject();
-    parts.Date = AddText(CreateRect("Date", bar, {220, 60}, {-165, 0}), OVERLAY_FONT_SIZE,
+    parts.Date = AddText(UiBuilders::CreateRect("Date", bar, {220, 60}, {-165, 0}), OVERLAY_FONT_SIZE,
                          TextAnchor::MIDDLE_CENTER, TEXT_COLOR);
-    parts.Time = AddText(CreateRect("Time", bar, {110, 60}, {0, 0}), OVERLAY_FONT_SIZE,
+    parts.Time = AddText(UiBuilders::CreateRect("Time", bar, {110, 60}, {0, 0}), OVERLAY_FONT_SIZE,
                          TextAnchor::MIDDLE_CENTER, TEXT_COLOR);
-    parts.Fps = AddText(CreateRect("FPS", bar, {80, 60}, {105, 0}), OVERLAY_FONT_SIZE,
+    parts.Fps = AddText(UiBuilders::CreateRect("FPS", bar, {80, 60}, {105, 0}), OVERLAY_FONT_SIZE,
                         TextAnchor::MIDDLE_RIGHT, TEXT_COLOR);
-    RectTransform* fpsLabel = CreateRect("FPS Label", bar, {110, 60}, {205, 0});
+    RectTransform* fpsLabel = UiBuilders::CreateRect("FPS Label", bar, {110, 60}, {205, 0});
     AddText(fpsLabel, OVERLAY_FONT_SIZE, TextAnchor::MIDDLE_LEFT, DIM_TEXT_COLOR);
     fpsLabel->GetGameObject()->AddComponent<Localize>()->SetTerm("Flight Overlay/FPS");
 
     RectTransform* warning = CreateAnchored("Low FPS Warning", parent, {0.5f, 1}, {520, 56}, {0, -80});
     parts.LowFpsWarning = warning->GetGameObject();
     parts.Warning = AddPanel(warning, {1, 0.62f, 0.1f, 1});
-    RectTransform* warningText = CreateRect("Text", warning, {0, 0});
+    RectTransform* warningText = UiBuilders::CreateRect("Text", warning, {0, 0});
     warningText->StretchToParent();
     AddText(warningText, OVERLAY_FONT_SIZE, TextAnchor::MIDDLE_CENTER, TEXT_COLOR);
     warningText->GetGameObject()->AddComponent<Localize>()->SetTerm("Flight Overlay/Low Frame Rate");
@@ -141,14 +134,14 @@ PcDateAndTime* OverlayContent::BuildFlightOverlay(RectTransform* screen, bool sh
 
 TrackManagerUI* OverlayContent::BuildLapTimerOverlay(RectTransform* screen) {
     ConstructionScope scope;
-    RectTransform* holder = CreateRect("Track Manager UI", screen, {0, 0});
+    RectTransform* holder = UiBuilders::CreateRect("Track Manager UI", screen, {0, 0});
     holder->StretchToParent();
     RectTransform* root = CreateAnchored("Lap Overlay", holder, {0.5f, 0}, {900, 240}, {0, 170});
-    Text* lap = AddText(CreateRect("Current Lap", root, {600, 70}, {0, -70}), LAP_FONT_SIZE,
+    Text* lap = AddText(UiBuilders::CreateRect("Current Lap", root, {600, 70}, {0, -70}), LAP_FONT_SIZE,
                         TextAnchor::MIDDLE_CENTER, TEXT_COLOR);
-    RectTransform* panel = CreateRect("Lap Timer Panel", root, {420, 90}, {0, 40});
+    RectTransform* panel = UiBuilders::CreateRect("Lap Timer Panel", root, {420, 90}, {0, 40});
     AddPanel(panel, PANEL_COLOR);
-    RectTransform* lapTimeRect = CreateRect("Lap Time", panel, {0, 0});
+    RectTransform* lapTimeRect = UiBuilders::CreateRect("Lap Time", panel, {0, 0});
     lapTimeRect->StretchToParent();
     Text* lapTime = AddText(lapTimeRect, LAP_FONT_SIZE, TextAnchor::MIDDLE_CENTER, TEXT_COLOR);
     panel->GetGameObject()->SetActive(false);
@@ -161,7 +154,7 @@ TrackManagerUI* OverlayContent::BuildLapTimerOverlay(RectTransform* screen) {
 AdsPromo* OverlayContent::BuildBanner(RectTransform* screen) {
     ConstructionScope scope;
     RectTransform* holder = CreateAnchored("Ads Promo", screen, {1, 0}, BANNER_SIZE, {-90, 110});
-    RectTransform* bannerRect = CreateRect("Ad Image", holder, {0, 0});
+    RectTransform* bannerRect = UiBuilders::CreateRect("Ad Image", holder, {0, 0});
     bannerRect->StretchToParent();
     GameObject* banner = bannerRect->GetGameObject();
     // Shows nothing until a picture has arrived.

@@ -6,6 +6,7 @@
 
 #include "content/AudioAssets.h"
 #include "content/Layers.h"
+#include "content/UiBuilders.h"
 #include "content/WidgetContent.h"
 #include "drone/RatesManager.h"
 #include "engine/core/AssetPath.h"
@@ -59,25 +60,8 @@ constexpr Color GRAPH_LINE{0.35f, 0.85f, 1.0f, 1.0f};
 constexpr Vector3 GRAPH_RIG_ORIGIN{0, -20000, 0};
 constexpr float GRAPH_RIG_SPACING = 1000;
 
-std::shared_ptr<Sprite> LoadSprite(const std::string& name, Vector4 border = {}) {
-    static std::map<std::string, std::shared_ptr<Sprite>> cache;
-    auto it = cache.find(name);
-    if (it != cache.end()) return it->second;
-    std::shared_ptr<Sprite> sprite = Sprite::LoadPng(AssetPath("sprites/" + name + ".png"), border);
-    cache.emplace(name, sprite);
-    return sprite;
-}
-
-RectTransform* CreateRect(const std::string& name, Transform* parent, Vector2 size, Vector2 position = {}) {
-    GameObject* go = GameObject::CreateWith<RectTransform>(name, parent);
-    auto* rect = go->GetTransformAs<RectTransform>();
-    rect->SetSizeDelta(size);
-    rect->SetAnchoredPosition(position);
-    return rect;
-}
-
 RectTransform* CreateStretched(const std::string& name, Transform* parent) {
-    RectTransform* rect = CreateRect(name, parent, {0, 0});
+    RectTransform* rect = UiBuilders::CreateRect(name, parent, {0, 0});
     rect->StretchToParent();
     return rect;
 }
@@ -113,12 +97,12 @@ struct Row {
 
 Row CreateRow(const std::string& name, Transform* parent, const std::string& titleTerm, Vector2 size,
               Vector2 position, float titleTop) {
-    RectTransform* rect = CreateRect(name, parent, size, position);
-    Image* rest = AddImage(rect, LoadSprite("panel_rounded", PANEL_BORDER), ROW_REST, true);
+    RectTransform* rect = UiBuilders::CreateRect(name, parent, size, position);
+    Image* rest = AddImage(rect, UiBuilders::LoadSprite("panel_rounded", PANEL_BORDER), ROW_REST, true);
     Image* highlight = AddImage(CreateStretched("Highlight", rect),
-                                LoadSprite("outline_rounded", PANEL_BORDER), ACCENT, false);
+                                UiBuilders::LoadSprite("outline_rounded", PANEL_BORDER), ACCENT, false);
     highlight->SetEnabled(false);
-    RectTransform* titleRect = CreateRect("Title", rect, {size.x * 0.5f, OPTION_ROW_HEIGHT});
+    RectTransform* titleRect = UiBuilders::CreateRect("Title", rect, {size.x * 0.5f, OPTION_ROW_HEIGHT});
     titleRect->SetAnchors({0, 1}, {0, 1});
     titleRect->SetPivot({0, 1});
     titleRect->SetAnchoredPosition({28, -titleTop});
@@ -134,10 +118,10 @@ Row CreateRow(const std::string& name, Transform* parent, const std::string& tit
 }
 
 Image* AddArrow(RectTransform* row, const std::string& sprite, Vector2 position, Vector2 anchor) {
-    RectTransform* rect = CreateRect(sprite, row, {34, 34});
+    RectTransform* rect = UiBuilders::CreateRect(sprite, row, {34, 34});
     rect->SetAnchors(anchor, anchor);
     rect->SetAnchoredPosition(position);
-    Image* image = AddImage(rect, LoadSprite(sprite), TEXT_INACTIVE, false);
+    Image* image = AddImage(rect, UiBuilders::LoadSprite(sprite), TEXT_INACTIVE, false);
     image->SetPreserveAspect(true);
     return image;
 }
@@ -152,7 +136,7 @@ NimbrelToggleElement* CreateOptionRow(const std::string& name, Transform* parent
     const float optionWidth = width * 0.42f;
     Image* left = AddArrow(row.Rect, "arrow_left", {-optionWidth - 60, 0}, {1, 0.5f});
     Image* right = AddArrow(row.Rect, "arrow_right", {-40, 0}, {1, 0.5f});
-    RectTransform* labelRect = CreateRect("Option", row.Rect, {optionWidth, OPTION_ROW_HEIGHT});
+    RectTransform* labelRect = UiBuilders::CreateRect("Option", row.Rect, {optionWidth, OPTION_ROW_HEIGHT});
     labelRect->SetAnchors({1, 0.5f}, {1, 0.5f});
     labelRect->SetAnchoredPosition({-optionWidth / 2 - 50, 0});
     Text* label = AddText(labelRect, ROW_FONT_SIZE, TextAnchor::MIDDLE_CENTER, TEXT_ACTIVE);
@@ -178,7 +162,8 @@ NimbrelSliderElement* CreateSliderRow(const std::string& name, Transform* parent
         CreateRow(name, parent, titleTerm, {width, SLIDER_ROW_HEIGHT}, {0, y - SLIDER_ROW_HEIGHT / 2}, 0);
     y -= SLIDER_ROW_HEIGHT + ROW_GAP;
     // First line: the title (from the row) and the current value; second line: ends and bar.
-    RectTransform* currentRect = CreateRect("Current Value", row.Rect, {220, OPTION_ROW_HEIGHT * 0.7f});
+    RectTransform* currentRect =
+        UiBuilders::CreateRect("Current Value", row.Rect, {220, OPTION_ROW_HEIGHT * 0.7f});
     currentRect->SetAnchors({1, 1}, {1, 1});
     currentRect->SetPivot({1, 1});
     currentRect->SetAnchoredPosition({-28, -6});
@@ -187,7 +172,7 @@ NimbrelSliderElement* CreateSliderRow(const std::string& name, Transform* parent
     const float lineY = -SLIDER_ROW_HEIGHT / 2 + 24;
     const float endWidth = 150;
     auto endText = [&](const char* n, float x, TextAnchor alignment) {
-        RectTransform* rect = CreateRect(n, row.Rect, {endWidth, 40}, {x, lineY});
+        RectTransform* rect = UiBuilders::CreateRect(n, row.Rect, {endWidth, 40}, {x, lineY});
         return AddText(rect, END_FONT_SIZE, alignment, TEXT_INACTIVE);
     };
     Text* leftEnd = endText("Left End", -width / 2 + 60 + endWidth / 2, TextAnchor::MIDDLE_LEFT);
@@ -196,15 +181,15 @@ NimbrelSliderElement* CreateSliderRow(const std::string& name, Transform* parent
     Image* arrowRight = AddArrow(row.Rect, "arrow_right", {-34, lineY}, {1, 0.5f});
 
     const float barWidth = width - 2 * (60 + endWidth) - 40;
-    RectTransform* sliderRect = CreateRect("Slider", row.Rect, {barWidth, 40}, {0, lineY});
+    RectTransform* sliderRect = UiBuilders::CreateRect("Slider", row.Rect, {barWidth, 40}, {0, lineY});
     AddImage(sliderRect, nullptr, {0, 0, 0, 0}, true);
-    RectTransform* pathRect = CreateRect("Path", sliderRect, {0, 10});
+    RectTransform* pathRect = UiBuilders::CreateRect("Path", sliderRect, {0, 10});
     pathRect->SetAnchors({0, 0.5f}, {1, 0.5f});
     pathRect->SetSizeDelta({0, 10});
-    Image* path = AddImage(pathRect, LoadSprite("bar"), BAR_REST, false);
-    RectTransform* handleRect = CreateRect("Handle", sliderRect, {34, 34});
+    Image* path = AddImage(pathRect, UiBuilders::LoadSprite("bar"), BAR_REST, false);
+    RectTransform* handleRect = UiBuilders::CreateRect("Handle", sliderRect, {34, 34});
     handleRect->SetAnchors({0, 0.5f}, {0, 0.5f});
-    Image* handle = AddImage(handleRect, LoadSprite("slider_handle"), TEXT_ACTIVE, false);
+    Image* handle = AddImage(handleRect, UiBuilders::LoadSprite("slider_handle"), TEXT_ACTIVE, false);
     handle->SetPreserveAspect(true);
     auto* slider = sliderRect->GetGameObject()->AddComponent<CustomSlider>();
     slider->SetParts(sliderRect, handle);
@@ -229,20 +214,20 @@ void LinkColumn(const std::vector<Component*>& rows) {
 }
 
 RectTransform* CreateColumn(const std::string& name, Transform* page, float x, float width) {
-    RectTransform* column = CreateRect(name, page, {width, 0}, {x, PAGE_TOP});
+    RectTransform* column = UiBuilders::CreateRect(name, page, {width, 0}, {x, PAGE_TOP});
     return column;
 }
 
 NimbrelToggleButton* CreateTab(const std::string& name, Transform* strip, const std::string& term,
                                SettingsType type) {
-    RectTransform* rect = CreateRect(name, strip, TAB_SIZE);
+    RectTransform* rect = UiBuilders::CreateRect(name, strip, TAB_SIZE);
     AddImage(rect, nullptr, {0, 0, 0, 0}, true);
-    RectTransform* barRect = CreateRect("Hover Bar", rect, {0, 8});
+    RectTransform* barRect = UiBuilders::CreateRect("Hover Bar", rect, {0, 8});
     barRect->SetAnchors({0, 0}, {1, 0});
     barRect->SetPivot({0.5f, 0});
     barRect->SetSizeDelta({-40, 8});
     barRect->SetAnchoredPosition({0, 4});
-    Image* bar = AddImage(barRect, LoadSprite("underbar"), ACCENT, false);
+    Image* bar = AddImage(barRect, UiBuilders::LoadSprite("underbar"), ACCENT, false);
     Text* label =
         AddText(CreateStretched("Text", rect), TAB_FONT_SIZE, TextAnchor::MIDDLE_CENTER, TEXT_INACTIVE, term);
     auto* tab = rect->GetGameObject()->AddComponent<NimbrelToggleButton>();
@@ -250,10 +235,10 @@ NimbrelToggleButton* CreateTab(const std::string& name, Transform* strip, const 
     tab->SetColors(TEXT_ACTIVE, TEXT_INACTIVE);
     tab->SetAudioClips(AudioAssets::Clip("tab_hover.wav"), AudioAssets::Clip("tab_click.wav"));
     // The marker: a dot at the tab's upper right while its record has edits.
-    RectTransform* markerRect = CreateRect("Changed Marker", rect, {18, 18});
+    RectTransform* markerRect = UiBuilders::CreateRect("Changed Marker", rect, {18, 18});
     markerRect->SetAnchors({1, 1}, {1, 1});
     markerRect->SetAnchoredPosition({-22, -16});
-    AddImage(markerRect, LoadSprite("slider_handle"), MARKER, false)->SetPreserveAspect(true);
+    AddImage(markerRect, UiBuilders::LoadSprite("slider_handle"), MARKER, false)->SetPreserveAspect(true);
     rect->GetGameObject()->AddComponent<SettingChangeTrackerListener>()->SetParts(
         type, markerRect->GetGameObject());
     return tab;
@@ -262,18 +247,18 @@ NimbrelToggleButton* CreateTab(const std::string& name, Transform* strip, const 
 // A rate graph picture under its axis heading, with the full-stick label under it.
 RawImage* CreateGraph(const std::string& name, Transform* column, const std::string& term, float& y,
                       Text** maxLabel) {
-    AddText(CreateRect(name + " Heading", column, {520, 50}, {0, y - 25}), ROW_FONT_SIZE,
+    AddText(UiBuilders::CreateRect(name + " Heading", column, {520, 50}, {0, y - 25}), ROW_FONT_SIZE,
             TextAnchor::MIDDLE_CENTER, TEXT_ACTIVE, term);
     y -= 50;
-    RectTransform* rect = CreateRect(name, column, GRAPH_SIZE, {0, y - GRAPH_SIZE.y / 2});
+    RectTransform* rect = UiBuilders::CreateRect(name, column, GRAPH_SIZE, {0, y - GRAPH_SIZE.y / 2});
     RawImage* picture = rect->GetGameObject()->AddComponent<RawImage>();
     picture->SetRaycastTarget(false);
     RectTransform* frame = CreateStretched("Frame", rect);
-    AddImage(frame, LoadSprite("outline_rounded", PANEL_BORDER), BAR_REST, false);
+    AddImage(frame, UiBuilders::LoadSprite("outline_rounded", PANEL_BORDER), BAR_REST, false);
     y -= GRAPH_SIZE.y + 4;
     if (maxLabel) {
-        *maxLabel = AddText(CreateRect(name + " Full Stick", column, {520, 44}, {0, y - 22}), END_FONT_SIZE,
-                            TextAnchor::MIDDLE_CENTER, TEXT_INACTIVE);
+        *maxLabel = AddText(UiBuilders::CreateRect(name + " Full Stick", column, {520, 44}, {0, y - 22}),
+                            END_FONT_SIZE, TextAnchor::MIDDLE_CENTER, TEXT_INACTIVE);
     }
     y -= 44;
     return picture;
@@ -283,11 +268,12 @@ RawImage* CreateGraph(const std::string& name, Transform* column, const std::str
 
 void BuildSettingsScreen(RectTransform* screen) {
     ConstructionScope scope;
-    AddText(CreateRect("Title", screen, {2000, 100}, {0, 470}), TITLE_FONT_SIZE, TextAnchor::MIDDLE_CENTER,
-            TEXT_ACTIVE, "Main Menu/Settings");
+    AddText(UiBuilders::CreateRect("Title", screen, {2000, 100}, {0, 470}), TITLE_FONT_SIZE,
+            TextAnchor::MIDDLE_CENTER, TEXT_ACTIVE, "Main Menu/Settings");
 
     // The tab strip.
-    RectTransform* strip = CreateRect("Tabs", screen, {TAB_SIZE.x * 4 + 60, TAB_SIZE.y}, {0, 370});
+    RectTransform* strip =
+        UiBuilders::CreateRect("Tabs", screen, {TAB_SIZE.x * 4 + 60, TAB_SIZE.y}, {0, 370});
     auto* layout = strip->GetGameObject()->AddComponent<HorizontalLayoutGroup>();
     layout->SetSpacing(20);
     layout->SetChildAlignment(TextAnchor::MIDDLE_CENTER);

@@ -6,6 +6,7 @@
 
 #include "content/ContentNames.h"
 #include "content/SplashAnimation.h"
+#include "content/UiBuilders.h"
 #include "core/SimDataDownloader.h"
 #include "engine/core/AssetPath.h"
 #include "engine/scene/GameObject.h"
@@ -32,14 +33,6 @@ constexpr Color PROGRESS_COLOR{0.80f, 0.86f, 0.93f, 1.0f};
 constexpr Color ANY_KEY_FULL{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr Color ANY_KEY_HALF{1.0f, 1.0f, 1.0f, 0.35f};
 constexpr Color SHADE_COLOR{0.0f, 0.0f, 0.0f, 0.45f};
-
-RectTransform* CreateRect(const std::string& name, Transform* parent, Vector2 size, Vector2 position) {
-    GameObject* go = GameObject::CreateWith<RectTransform>(name, parent);
-    auto* rect = go->GetTransformAs<RectTransform>();
-    rect->SetSizeDelta(size);
-    rect->SetAnchoredPosition(position);
-    return rect;
-}
 
 Text* AddText(RectTransform* rect, const std::string& text, float fontSize, Color color) {
     Text* label = rect->GetGameObject()->AddComponent<Text>();
@@ -84,11 +77,12 @@ void BuildSplashScreen(RectTransform* screen) {
     shadeImage->SetColor(SHADE_COLOR);
     shadeImage->SetRaycastTarget(false);
 
-    AddText(CreateRect("Title", screen, {1800, 200}, {0, 320}), "NIMBREL", TITLE_FONT_SIZE, TITLE_COLOR);
-    AddText(CreateRect("Tagline", screen, {1800, 80}, {0, 205}), "FPV DRONE SIMULATOR", TAGLINE_FONT_SIZE,
-            TAGLINE_COLOR);
+    AddText(UiBuilders::CreateRect("Title", screen, {1800, 200}, {0, 320}), "NIMBREL", TITLE_FONT_SIZE,
+            TITLE_COLOR);
+    AddText(UiBuilders::CreateRect("Tagline", screen, {1800, 80}, {0, 205}), "FPV DRONE SIMULATOR",
+            TAGLINE_FONT_SIZE, TAGLINE_COLOR);
 
-    RectTransform* spinner = CreateRect("Loading Animation", screen, {96, 96}, {0, -300});
+    RectTransform* spinner = UiBuilders::CreateRect("Loading Animation", screen, {96, 96}, {0, -300});
     Image* spinnerImage = spinner->GetGameObject()->AddComponent<Image>();
     spinnerImage->SetRaycastTarget(false);
     std::vector<std::shared_ptr<Sprite>> frames;
@@ -96,9 +90,9 @@ void BuildSplashScreen(RectTransform* screen) {
         frames.push_back(Sprite::LoadPng(AssetPath("sprites/loading_" + std::to_string(i) + ".png")));
     spinner->GetGameObject()->AddComponent<LoadingAnimation>()->SetFrames(spinnerImage, std::move(frames));
 
-    Text* progress = AddText(CreateRect("Loading Progress", screen, {2000, 80}, {0, -410}), "",
+    Text* progress = AddText(UiBuilders::CreateRect("Loading Progress", screen, {2000, 80}, {0, -410}), "",
                              PROGRESS_FONT_SIZE, PROGRESS_COLOR);
-    RectTransform* anyKeyRect = CreateRect("Any Key", screen, {2000, 90}, {0, -400});
+    RectTransform* anyKeyRect = UiBuilders::CreateRect("Any Key", screen, {2000, 90}, {0, -400});
     Text* anyKey = AddText(anyKeyRect, "", ANY_KEY_FONT_SIZE, ANY_KEY_FULL);
     auto* localizeAnyKey = anyKeyRect->GetGameObject()->AddComponent<Localize>();
 

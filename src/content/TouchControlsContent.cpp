@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 
+#include "content/UiBuilders.h"
 #include "controls/ArmButtonMobile.h"
 #include "controls/BackButtonMobile.h"
 #include "controls/FlightModeButtonMobile.h"
@@ -44,26 +45,9 @@ constexpr float BUTTON_STEP = 165;
 constexpr float CAPTION_FONT_SIZE = 36;
 constexpr Vector4 PANEL_BORDER{16, 16, 16, 16};
 
-std::shared_ptr<Sprite> LoadSprite(const std::string& name, Vector4 border = {}) {
-    static std::map<std::string, std::shared_ptr<Sprite>> cache;
-    auto it = cache.find(name);
-    if (it != cache.end()) return it->second;
-    std::shared_ptr<Sprite> sprite = Sprite::LoadPng(AssetPath("sprites/" + name + ".png"), border);
-    cache.emplace(name, sprite);
-    return sprite;
-}
-
-RectTransform* CreateRect(const std::string& name, Transform* parent, Vector2 size, Vector2 position = {}) {
-    GameObject* go = GameObject::CreateWith<RectTransform>(name, parent);
-    auto* rect = go->GetTransformAs<RectTransform>();
-    rect->SetSizeDelta(size);
-    rect->SetAnchoredPosition(position);
-    return rect;
-}
-
 Image* AddImage(RectTransform* rect, const std::string& sprite, Color color, bool raycastTarget) {
     Image* image = rect->GetGameObject()->AddComponent<Image>();
-    image->SetSprite(LoadSprite(sprite));
+    image->SetSprite(UiBuilders::LoadSprite(sprite));
     image->SetColor(color);
     image->SetRaycastTarget(raycastTarget);
     image->SetPreserveAspect(true);
@@ -74,19 +58,19 @@ Image* AddImage(RectTransform* rect, const std::string& sprite, Color color, boo
 // centre mark and the knob.
 template <class Stick>
 Stick* CreateStick(const std::string& name, RectTransform* parent, Canvas* canvas, float side) {
-    RectTransform* area = CreateRect(name, parent, TouchControlsContent::STICK_AREA_SIZE);
+    RectTransform* area = UiBuilders::CreateRect(name, parent, TouchControlsContent::STICK_AREA_SIZE);
     const Vector2 anchor{side < 0 ? 0.0f : 1.0f, 0.0f};
     area->SetAnchors(anchor, anchor);
     const Vector2 half = TouchControlsContent::STICK_AREA_SIZE * 0.5f;
     area->SetAnchoredPosition({-side * (TouchControlsContent::STICK_AREA_INSET.x + half.x),
                                TouchControlsContent::STICK_AREA_INSET.y + half.y});
-    RectTransform* shade = CreateRect("Shade", area, {0, 0});
+    RectTransform* shade = UiBuilders::CreateRect("Shade", area, {0, 0});
     shade->StretchToParent();
     AddImage(shade, "stick_knob", STICK_SHADE_COLOR, false);
     AddImage(area, "stick_base", STICK_BASE_COLOR, true);
-    RectTransform* center = CreateRect("Center", area, {0, 0});
-    RectTransform* knob =
-        CreateRect("Knob", area, {TouchControlsContent::KNOB_SIZE, TouchControlsContent::KNOB_SIZE});
+    RectTransform* center = UiBuilders::CreateRect("Center", area, {0, 0});
+    RectTransform* knob = UiBuilders::CreateRect(
+        "Knob", area, {TouchControlsContent::KNOB_SIZE, TouchControlsContent::KNOB_SIZE});
     AddImage(knob, "stick_knob", KNOB_COLOR, true);
     Stick* stick = area->GetGameObject()->AddComponent<Stick>();
     stick->SetReferences(canvas, knob, center);
@@ -98,15 +82,16 @@ template <class Forwarder>
 Forwarder* CreateIconButton(const std::string& name, RectTransform* parent, const std::string& icon,
                             Vector2 anchor, Vector2 position) {
     const float size = TouchControlsContent::BUTTON_SIZE;
-    RectTransform* rect = CreateRect(name, parent, {size, size}, position);
+    RectTransform* rect = UiBuilders::CreateRect(name, parent, {size, size}, position);
     rect->SetAnchors(anchor, anchor);
     Image* back = rect->GetGameObject()->AddComponent<Image>();
-    back->SetSprite(LoadSprite("panel_rounded", PANEL_BORDER));
+    back->SetSprite(UiBuilders::LoadSprite("panel_rounded", PANEL_BORDER));
     back->SetType(Image::Type::SLICED);
     back->SetColor(BUTTON_BACK_COLOR);
     back->SetRaycastTarget(true);
-    Image* iconImage = AddImage(CreateRect("Icon", rect, {size * ICON_FRACTION, size * ICON_FRACTION}), icon,
-                                ICON_INACTIVE, false);
+    Image* iconImage =
+        AddImage(UiBuilders::CreateRect("Icon", rect, {size * ICON_FRACTION, size * ICON_FRACTION}), icon,
+                 ICON_INACTIVE, false);
     auto* button = rect->GetGameObject()->AddComponent<NimbrelMIconButton>();
     button->SetImage(iconImage);
     button->SetColors(ICON_INACTIVE, ICON_ACTIVE, ICON_HOVER);
@@ -145,7 +130,7 @@ TouchControlsContent::FlightControls TouchControlsContent::BuildFlightControls(R
                                         {-x0, -BUTTON_TOP_INSET});
     CreateIconButton<ResetButtonMobile>("Reset Button", root, "icon_reset", topRight,
                                         {-x0 - BUTTON_STEP, -BUTTON_TOP_INSET});
-    RectTransform* statusRow = CreateRect("Controller Status", root, {520, BUTTON_SIZE});
+    RectTransform* statusRow = UiBuilders::CreateRect("Controller Status", root, {520, BUTTON_SIZE});
     statusRow->SetAnchors(topLeft, topLeft);
     statusRow->SetAnchoredPosition({x0 + 2 * BUTTON_STEP + 260 - BUTTON_SIZE * 0.5f, -BUTTON_TOP_INSET});
     controls.Status = CreateConnectionStatus(statusRow, {});
@@ -154,12 +139,13 @@ TouchControlsContent::FlightControls TouchControlsContent::BuildFlightControls(R
 }
 
 JoystickConnectedStatus* TouchControlsContent::CreateConnectionStatus(Transform* parent, Vector2 position) {
-    RectTransform* row = CreateRect("Connection Status", parent, {520, BUTTON_SIZE}, position);
-    RectTransform* iconRect = CreateRect("Icon", row, {BUTTON_SIZE * 0.7f, BUTTON_SIZE * 0.7f});
+    RectTransform* row = UiBuilders::CreateRect("Connection Status", parent, {520, BUTTON_SIZE}, position);
+    RectTransform* iconRect = UiBuilders::CreateRect("Icon", row, {BUTTON_SIZE * 0.7f, BUTTON_SIZE * 0.7f});
     iconRect->SetAnchors({0, 0.5f}, {0, 0.5f});
     iconRect->SetAnchoredPosition({BUTTON_SIZE * 0.35f, 0});
     Image* icon = AddImage(iconRect, "icon_controller_off", STATUS_FULL, false);
-    RectTransform* captionRect = CreateRect("Caption", row, {520 - BUTTON_SIZE * 0.8f, BUTTON_SIZE});
+    RectTransform* captionRect =
+        UiBuilders::CreateRect("Caption", row, {520 - BUTTON_SIZE * 0.8f, BUTTON_SIZE});
     captionRect->SetAnchors({1, 0.5f}, {1, 0.5f});
     captionRect->SetAnchoredPosition({-(520 - BUTTON_SIZE * 0.8f) * 0.5f, 0});
     Text* caption = captionRect->GetGameObject()->AddComponent<Text>();
@@ -172,7 +158,8 @@ JoystickConnectedStatus* TouchControlsContent::CreateConnectionStatus(Transform*
 
     auto* status = row->GetGameObject()->AddComponent<JoystickConnectedStatus>();
     status->SetImage(icon);
-    status->SetSprites(LoadSprite("icon_controller"), LoadSprite("icon_controller_off"));
+    status->SetSprites(UiBuilders::LoadSprite("icon_controller"),
+                       UiBuilders::LoadSprite("icon_controller_off"));
     status->SetLocalize(localize);
     status->SetTerms("Joystick Calibration/Connected", "Joystick Calibration/Disconnected");
     status->SetPulse(STATUS_FULL, STATUS_HALF, STATUS_PULSE_SECONDS, PulseCurve());
@@ -180,13 +167,13 @@ JoystickConnectedStatus* TouchControlsContent::CreateConnectionStatus(Transform*
 }
 
 BackButtonMobile* TouchControlsContent::CreateBackButton(Transform* parent, Vector2 position) {
-    RectTransform* rect = CreateRect("Back Button", parent, {300, BUTTON_SIZE}, position);
+    RectTransform* rect = UiBuilders::CreateRect("Back Button", parent, {300, BUTTON_SIZE}, position);
     Image* back = rect->GetGameObject()->AddComponent<Image>();
-    back->SetSprite(LoadSprite("panel_rounded", PANEL_BORDER));
+    back->SetSprite(UiBuilders::LoadSprite("panel_rounded", PANEL_BORDER));
     back->SetType(Image::Type::SLICED);
     back->SetColor(BUTTON_BACK_COLOR);
     back->SetRaycastTarget(true);
-    RectTransform* labelRect = CreateRect("Label", rect, {0, 0});
+    RectTransform* labelRect = UiBuilders::CreateRect("Label", rect, {0, 0});
     labelRect->StretchToParent();
     Text* label = labelRect->GetGameObject()->AddComponent<Text>();
     label->SetFontSize(CAPTION_FONT_SIZE + 8);

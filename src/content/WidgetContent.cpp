@@ -3,6 +3,7 @@
 #include <map>
 
 #include "content/AudioAssets.h"
+#include "content/UiBuilders.h"
 #include "core/ApplicationManager.h"
 #include "core/CursorManager.h"
 #include "engine/animation/AnimationCurve.h"
@@ -36,24 +37,6 @@ constexpr Vector2 WINDOW_SIZE{1300, 640};
 constexpr Vector2 WINDOW_BUTTON_SIZE{360, 110};
 constexpr float TITLE_FONT_SIZE = 56;
 constexpr float MESSAGE_FONT_SIZE = 40;
-
-// Sprites of assets/sprites, read once per process.
-std::shared_ptr<Sprite> LoadSprite(const std::string& name, Vector4 border = {}) {
-    static std::map<std::string, std::shared_ptr<Sprite>> cache;
-    auto it = cache.find(name);
-    if (it != cache.end()) return it->second;
-    std::shared_ptr<Sprite> sprite = Sprite::LoadPng(AssetPath("sprites/" + name + ".png"), border);
-    cache.emplace(name, sprite);
-    return sprite;
-}
-
-RectTransform* CreateRect(const std::string& name, Transform* parent, Vector2 size, Vector2 position = {}) {
-    GameObject* go = GameObject::CreateWith<RectTransform>(name, parent);
-    auto* rect = go->GetTransformAs<RectTransform>();
-    rect->SetSizeDelta(size);
-    rect->SetAnchoredPosition(position);
-    return rect;
-}
 
 RectTransform* CreateStretched(const std::string& name, Transform* parent) {
     GameObject* go = GameObject::CreateWith<RectTransform>(name, parent);
@@ -90,7 +73,7 @@ AnimationCurve WidgetContent::ClickPulseCurve() {
 NimbrelButton* WidgetContent::CreateButton(const std::string& name, Transform* parent, ButtonKind kind,
                                            Vector2 size, Vector2 position, const std::string& caption) {
     ConstructionScope scope;
-    RectTransform* root = CreateRect(name, parent, size, position);
+    RectTransform* root = UiBuilders::CreateRect(name, parent, size, position);
     return BuildButton(*root->GetGameObject(), kind, caption);
 }
 
@@ -98,13 +81,14 @@ NimbrelButton* WidgetContent::BuildButton(GameObject& go, ButtonKind kind, const
     ConstructionScope scope;
     auto* root = go.GetTransformAs<RectTransform>();
     const Vector2 glowSize = root->SizeDelta() * 1.25f;
-    Image* glow = AddImage(CreateRect("Glow", root, glowSize), LoadSprite("glow"), GLOW_COLOR, false);
-    Image* additionGlow =
-        AddImage(CreateRect("Addition Glow", root, glowSize), LoadSprite("glow"), GLOW_COLOR, false);
-    Image* button = AddImage(CreateStretched("Button", root), LoadSprite("button_inactive", BUTTON_BORDER),
-                             BUTTON_COLOR, true);
-    Image* addition = AddImage(CreateStretched("Addition", root), LoadSprite("outline_rounded", PANEL_BORDER),
-                               BUTTON_COLOR, false);
+    Image* glow = AddImage(UiBuilders::CreateRect("Glow", root, glowSize), UiBuilders::LoadSprite("glow"),
+                           GLOW_COLOR, false);
+    Image* additionGlow = AddImage(UiBuilders::CreateRect("Addition Glow", root, glowSize),
+                                   UiBuilders::LoadSprite("glow"), GLOW_COLOR, false);
+    Image* button = AddImage(CreateStretched("Button", root),
+                             UiBuilders::LoadSprite("button_inactive", BUTTON_BORDER), BUTTON_COLOR, true);
+    Image* addition = AddImage(CreateStretched("Addition", root),
+                               UiBuilders::LoadSprite("outline_rounded", PANEL_BORDER), BUTTON_COLOR, false);
     Text* label =
         AddLabel(CreateStretched("Text", root), caption, BUTTON_FONT_SIZE, TextAnchor::MIDDLE_CENTER);
 
@@ -112,8 +96,8 @@ NimbrelButton* WidgetContent::BuildButton(GameObject& go, ButtonKind kind, const
         kind == ButtonKind::MOBILE ? go.AddComponent<NimbrelMButton>() : go.AddComponent<NimbrelButton>();
     widget->SetImages(button, glow, addition, additionGlow);
     widget->SetText(label);
-    widget->SetSprites(LoadSprite("button_inactive", BUTTON_BORDER),
-                       LoadSprite("button_active", BUTTON_BORDER));
+    widget->SetSprites(UiBuilders::LoadSprite("button_inactive", BUTTON_BORDER),
+                       UiBuilders::LoadSprite("button_active", BUTTON_BORDER));
     if (kind == ButtonKind::DESKTOP) {
         widget->SetAudioClips(AudioAssets::Clip("button_hover.wav"), AudioAssets::Clip("button_click.wav"));
     } else {
@@ -130,8 +114,8 @@ NimbrelMapRectangle* WidgetContent::BuildMapRectangle(GameObject& go) {
     ConstructionScope scope;
     auto* root = go.GetTransformAs<RectTransform>();
     root->SetSizeDelta(MAP_TILE_SIZE);
-    Image* glow = AddImage(CreateRect("Glow Effect", root, MAP_TILE_SIZE + Vector2{90, 90}),
-                           LoadSprite("glow"), GLOW_COLOR, false);
+    Image* glow = AddImage(UiBuilders::CreateRect("Glow Effect", root, MAP_TILE_SIZE + Vector2{90, 90}),
+                           UiBuilders::LoadSprite("glow"), GLOW_COLOR, false);
     glow->SetType(Image::Type::SIMPLE);
     RectTransform* previewRect = CreateStretched("Scene Preview", root);
     previewRect->SetOffsetMin({0, MAP_TILE_TITLE_HEIGHT});
@@ -141,9 +125,10 @@ NimbrelMapRectangle* WidgetContent::BuildMapRectangle(GameObject& go) {
     barRect->SetPivot({0.5f, 0});
     barRect->SetSizeDelta({0, MAP_TILE_TITLE_HEIGHT});
     barRect->SetAnchoredPosition({0, 0});
-    Image* bar = AddImage(barRect, LoadSprite("underbar"), TILE_BAR_INACTIVE, true);
-    Image* border = AddImage(CreateStretched("Border", root), LoadSprite("outline_rounded", PANEL_BORDER),
-                             TILE_BAR_INACTIVE, false);
+    Image* bar = AddImage(barRect, UiBuilders::LoadSprite("underbar"), TILE_BAR_INACTIVE, true);
+    Image* border =
+        AddImage(CreateStretched("Border", root), UiBuilders::LoadSprite("outline_rounded", PANEL_BORDER),
+                 TILE_BAR_INACTIVE, false);
     Text* title =
         AddLabel(CreateStretched("Title", barRect), "", BUTTON_FONT_SIZE, TextAnchor::MIDDLE_CENTER);
 
@@ -168,17 +153,18 @@ MessageWindowManager* WidgetContent::CreateMessageWindowRig() {
     // The backdrop takes every pointer ray, so nothing under the window can be worked while it is open.
     RectTransform* windowRect = CreateStretched("Default Message Window", root->GetTransform());
     AddImage(windowRect, nullptr, BACKDROP_COLOR, true);
-    RectTransform* panel = CreateRect("Panel", windowRect, WINDOW_SIZE);
-    AddImage(panel, LoadSprite("panel_rounded", PANEL_BORDER), PANEL_COLOR, true);
+    RectTransform* panel = UiBuilders::CreateRect("Panel", windowRect, WINDOW_SIZE);
+    AddImage(panel, UiBuilders::LoadSprite("panel_rounded", PANEL_BORDER), PANEL_COLOR, true);
 
     RectTransform* header =
-        CreateRect("Header", panel, {WINDOW_SIZE.x - 80, 100}, {0, WINDOW_SIZE.y / 2 - 80});
+        UiBuilders::CreateRect("Header", panel, {WINDOW_SIZE.x - 80, 100}, {0, WINDOW_SIZE.y / 2 - 80});
     Text* title = AddLabel(CreateStretched("Title", header), "", TITLE_FONT_SIZE, TextAnchor::MIDDLE_CENTER);
     RectTransform* contentRect =
-        CreateRect("Content Image", panel, {240, 240}, {-WINDOW_SIZE.x / 2 + 180, 20});
+        UiBuilders::CreateRect("Content Image", panel, {240, 240}, {-WINDOW_SIZE.x / 2 + 180, 20});
     Image* contentImage = AddImage(contentRect, nullptr, Color::White(), false);
     contentImage->SetPreserveAspect(true);
-    RectTransform* messageRect = CreateRect("Message", panel, {WINDOW_SIZE.x - 120, 220}, {0, 60});
+    RectTransform* messageRect =
+        UiBuilders::CreateRect("Message", panel, {WINDOW_SIZE.x - 120, 220}, {0, 60});
     Text* message = AddLabel(messageRect, "", MESSAGE_FONT_SIZE, TextAnchor::MIDDLE_CENTER);
 
     // The S-buttons in a row, the N-button centred below them. The nodes link only among the window's own
