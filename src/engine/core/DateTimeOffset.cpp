@@ -4,39 +4,9 @@
 #include <cstdio>
 #include <ctime>
 
+#include "engine/core/IsoDateParsing.h"
+
 namespace nimbrel {
-namespace {
-
-bool ReadDigits(std::string_view text, std::size_t& pos, int count, int& value) {
-    if (pos + static_cast<std::size_t>(count) > text.size()) return false;
-    int read = 0;
-    for (int i = 0; i < count; ++i) {
-        char c = text[pos + static_cast<std::size_t>(i)];
-        if (c < '0' || c > '9') return false;
-        read = read * 10 + (c - '0');
-    }
-    pos += static_cast<std::size_t>(count);
-    value = read;
-    return true;
-}
-
-bool Expect(std::string_view text, std::size_t& pos, char c) {
-    if (pos >= text.size() || text[pos] != c) return false;
-    ++pos;
-    return true;
-}
-
-bool IsLeapYear(int year) {
-    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-}
-
-int DaysInMonth(int year, int month) {
-    static constexpr int DAYS[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return month == 2 && IsLeapYear(year) ? 29 : DAYS[month - 1];
-}
-
-}  // namespace
-
 DateTimeOffset DateTimeOffset::Now() {
     using namespace std::chrono;
     const auto now = system_clock::now();
@@ -78,17 +48,14 @@ std::string DateTimeOffset::ToIso8601() const {
 bool DateTimeOffset::TryParse(std::string_view text, DateTimeOffset& out) {
     DateTimeOffset time;
     std::size_t pos = 0;
-    bool ok = ReadDigits(text, pos, 4, time.Year) && Expect(text, pos, '-') &&
-              ReadDigits(text, pos, 2, time.Month) && Expect(text, pos, '-') &&
-              ReadDigits(text, pos, 2, time.Day) && Expect(text, pos, 'T') &&
-              ReadDigits(text, pos, 2, time.Hour) && Expect(text, pos, ':') &&
-              ReadDigits(text, pos, 2, time.Minute) && Expect(text, pos, ':') &&
-              ReadDigits(text, pos, 2, time.Second);
-    if (!ok || time.Month < 1 || time.Month > 12 || time.Day < 1 ||
-        time.Day > DaysInMonth(time.Year, time.Month) || time.Hour > 23 || time.Minute > 59 ||
-        time.Second > 59) {
-        return false;
-    }
+    iso::DateAndTime read;
+    if (!iso::ReadDateAndTime(text, pos, read)) return false;
+    time.Year = read.Year;
+    time.Month = read.Month;
+    time.Day = read.Day;
+    time.Hour = read.Hour;
+    time.Minute = read.Minute;
+    time.Second = read.Second;
     if (pos < text.size() && text[pos] == '.') {
         ++pos;
         int digits = 0;
@@ -106,8 +73,8 @@ bool DateTimeOffset::TryParse(std::string_view text, DateTimeOffset& out) {
         const int sign = text[pos++] == '-' ? -1 : 1;
         int hours = 0;
         int minutes = 0;
-        if (!ReadDigits(text, pos, 2, hours) || !Expect(text, pos, ':') ||
-            !ReadDigits(text, pos, 2, minutes) || hours > 23 || minutes > 59) {
+        if (!iso::ReadDigits(text, pos, 2, hours) || !iso::Expect(text, pos, ':') ||
+            !iso::ReadDigits(text, pos, 2, minutes) || hours > 23 || minutes > 59) {
             return false;
         }
         time.OffsetMinutes = sign * (hours * 60 + minutes);

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <ctime>
 
+#include "engine/core/IsoDateParsing.h"
+
 namespace nimbrel {
 namespace {
 
@@ -93,30 +95,6 @@ void CivilFromDays(long long days, DateTime& out) {
     out.Day = static_cast<int>(dayOfYear - (153 * monthIndex + 2) / 5 + 1);
     out.Month = static_cast<int>(monthIndex < 10 ? monthIndex + 3 : monthIndex - 9);
     out.Year = static_cast<int>(yearOfEra + era * 400 + (out.Month <= 2));
-}
-
-int DaysInMonth(int year, int month) {
-    static constexpr int DAYS[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-    return month == 2 && leap ? 29 : DAYS[month - 1];
-}
-
-bool ReadDigits(std::string_view text, std::size_t& pos, std::size_t count, int& value) {
-    if (pos + count > text.size()) return false;
-    value = 0;
-    for (std::size_t i = 0; i < count; ++i) {
-        char c = text[pos + i];
-        if (c < '0' || c > '9') return false;
-        value = value * 10 + (c - '0');
-    }
-    pos += count;
-    return true;
-}
-
-bool Expect(std::string_view text, std::size_t& pos, char c) {
-    if (pos >= text.size() || text[pos] != c) return false;
-    ++pos;
-    return true;
 }
 
 bool IsSpace(char c) {
@@ -256,17 +234,14 @@ std::string ToIso8601(const DateTime& time) {
 bool ParseIso8601(std::string_view text, DateTime& out) {
     DateTime time;
     std::size_t pos = 0;
-    bool ok = ReadDigits(text, pos, 4, time.Year) && Expect(text, pos, '-') &&
-              ReadDigits(text, pos, 2, time.Month) && Expect(text, pos, '-') &&
-              ReadDigits(text, pos, 2, time.Day) && Expect(text, pos, 'T') &&
-              ReadDigits(text, pos, 2, time.Hour) && Expect(text, pos, ':') &&
-              ReadDigits(text, pos, 2, time.Minute) && Expect(text, pos, ':') &&
-              ReadDigits(text, pos, 2, time.Second);
-    if (!ok || time.Month < 1 || time.Month > 12 || time.Day < 1 ||
-        time.Day > DaysInMonth(time.Year, time.Month) || time.Hour > 23 || time.Minute > 59 ||
-        time.Second > 59) {
-        return false;
-    }
+    iso::DateAndTime read;
+    if (!iso::ReadDateAndTime(text, pos, read)) return false;
+    time.Year = read.Year;
+    time.Month = read.Month;
+    time.Day = read.Day;
+    time.Hour = read.Hour;
+    time.Minute = read.Minute;
+    time.Second = read.Second;
     if (pos < text.size() && text[pos] == '.') {
         ++pos;
         int digits = 0;
@@ -285,8 +260,8 @@ bool ParseIso8601(std::string_view text, DateTime& out) {
         int sign = text[pos++] == '-' ? -1 : 1;
         int hours = 0;
         int minutes = 0;
-        if (!ReadDigits(text, pos, 2, hours) || !Expect(text, pos, ':') ||
-            !ReadDigits(text, pos, 2, minutes) || hours > 23 || minutes > 59) {
+        if (!iso::ReadDigits(text, pos, 2, hours) || !iso::Expect(text, pos, ':') ||
+            !iso::ReadDigits(text, pos, 2, minutes) || hours > 23 || minutes > 59) {
             return false;
         }
         offsetMinutes = sign * (hours * 60 + minutes);

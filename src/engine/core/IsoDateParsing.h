@@ -1,0 +1,21 @@
+#pragma once
+// The pieces both ISO-8601 readers share: the plain UTC form of the format module and the local form with its
+// offset that ghost files carry.
+#include <cstddef>
+#include <string_view>
+
+namespace nimbrel::iso {
+
+// `count` decimal digits at `pos`; `pos` moves past them only when all are digits.
+bool ReadDigits(std::string_view text, std::size_t& pos, std::size_t count, int& value);
+bool Expect(std::string_view text, std::size_t& pos, char c);
+int DaysInMonth(int year, int month);
+
+struct DateAndTime {
+    int Year = 0, Month = 0, Day = 0, Hour = 0, Minute = 0, Second = 0;
+};
+// "yyyy-MM-ddTHH:mm:ss" at `pos`, every field in its range (the day in its month); `pos` ends after the
+// seconds.
+bool ReadDateAndTime(std::string_view text, std::size_t& pos, DateAndTime& out);
+
+}  // namespace nimbrel::iso
