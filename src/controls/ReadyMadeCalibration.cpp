@@ -28,9 +28,14 @@ bool ReadyMadeCalibration::Read(const std::string& path, JoystickSettings& out) 
             Str("JoystickManager :: ready-made calibration '", path, "' is not a calibration; skipped"));
         return false;
     }
+    // A member refused anywhere, even deep inside a range entry, would leave a starting value in its place:
+    // a calibration nobody made, so the file is not used at all.
     std::string problem;
-    if (!read.InvalidFields.empty() || !IsUsable(record, problem)) {
-        if (problem.empty()) problem = "unreadable " + read.InvalidFields.front();
+    if (!read.InvalidFields.empty())
+        problem = "unreadable " + read.InvalidFields.front();
+    else if (!read.RefusedMembers.empty())
+        problem = "unreadable " + read.RefusedMembers.front();
+    if (!problem.empty() || !IsUsable(record, problem)) {
         Log::Error(Str("JoystickManager :: ready-made calibration '", path, "' is unusable (", problem,
                        "); skipped"));
         return false;
