@@ -1,6 +1,7 @@
 #include "controls/ReadyMadeCalibration.h"
 
 #include "controls/InputManager.h"
+#include "core/NimbrelPaths.h"
 #include "core/settings/SettingsFile.h"
 #include "engine/core/Log.h"
 #include "engine/io/FileSystem.h"
@@ -99,7 +100,8 @@ std::string ReadyMadeCalibration::BackupPath(const std::string& settingsFilePath
     if (safe.empty()) safe = "unnamed controller";
     const std::string folder = FileSystem::GetDirectoryName(settingsFilePath);
     const std::string stem = FileSystem::GetFileNameWithoutExtension(settingsFilePath);
-    return FileSystem::Combine(folder, stem + " (" + safe + ").json.backup");
+    return FileSystem::Combine(
+        folder, Str(stem, " (", safe, ")", NimbrelPaths::JSON_EXTENSION, NimbrelPaths::BACKUP_EXTENSION));
 }
 
 }  // namespace nimbrel
