@@ -52,16 +52,6 @@ constexpr Color GRAPH_LINE{0.35f, 0.85f, 1.0f, 1.0f};
 constexpr Vector3 GRAPH_RIG_ORIGIN{0, -20000, 0};
 constexpr float GRAPH_RIG_SPACING = 1000;
 
-// Links a column of rows up and down.
-void LinkColumn(const std::vector<Component*>& rows) {
-    std::vector<NimbrelNavigationElement*> nodes;
-    for (Component* row : rows) nodes.push_back(row->GetComponent<NimbrelNavigationElement>());
-    for (size_t i = 0; i < nodes.size(); ++i) {
-        if (i > 0) nodes[i]->Up = nodes[i - 1];
-        if (i + 1 < nodes.size()) nodes[i]->Down = nodes[i + 1];
-    }
-}
-
 RectTransform* CreateColumn(const std::string& name, Transform* page, float x, float width) {
     RectTransform* column = UiBuilders::CreateRect(name, page, {width, 0}, {x, PAGE_TOP});
     return column;
@@ -163,7 +153,7 @@ void BuildSettingsScreen(RectTransform* screen) {
         w.DroneMotors =
             R::CreateSliderRow("Drone Motors", column, "Setting Menu/Drone Motors", width, y,
                                {V::MIN_DISPLAY_VOLUME_VALUE, V::MAX_DISPLAY_VOLUME_VALUE, "%", "F0"});
-        LinkColumn(
+        R::LinkColumn(
             {w.CameraNoise, w.Language, w.JoystickHUD, w.PostProcessing, w.LineAssistance, w.DroneMotors});
     }
     // Drone.
@@ -180,7 +170,7 @@ void BuildSettingsScreen(RectTransform* screen) {
         w.CameraFisheyeAmount =
             R::CreateSliderRow("Fisheye", column, "Setting Menu/Fisheye", width, y,
                                {V::MIN_DISPLAY_FISHEYE_VALUE, V::MAX_DISPLAY_FISHEYE_VALUE, "%", "F0"});
-        LinkColumn({w.FlightMode, w.CameraAngle, w.FieldOfView, w.CameraFisheyeAmount});
+        R::LinkColumn({w.FlightMode, w.CameraAngle, w.FieldOfView, w.CameraFisheyeAmount});
     }
     // Video, in two columns.
     RectTransform* video = page("Video Page");
@@ -208,9 +198,9 @@ void BuildSettingsScreen(RectTransform* screen) {
         w.MaxLODValue =
             R::CreateOptionRow("Level Of Detail", right, "Setting Menu/Level Of Detail", width, y);
         w.MotionBlur = R::CreateOptionRow("Motion Blur", right, "Setting Menu/Motion Blur", width, y);
-        LinkColumn(
+        R::LinkColumn(
             {w.ResolutionScaler, w.FrameLimiter, w.TextureQuality, w.AntiAliasing, w.AnisotropicFiltering});
-        LinkColumn({w.VSync, w.Shadows, w.ShadowsQuality, w.MaxLODValue, w.MotionBlur});
+        R::LinkColumn({w.VSync, w.Shadows, w.ShadowsQuality, w.MaxLODValue, w.MotionBlur});
     }
     // Rates: the profile, then one column per axis with its graph over its sliders.
     RectTransform* rates = page("Rates Page");
@@ -255,7 +245,7 @@ void BuildSettingsScreen(RectTransform* screen) {
                 linked.push_back(*rows.Expo);
             }
             linked.erase(linked.begin());
-            LinkColumn(linked);
+            R::LinkColumn(linked);
         };
         axisRows("Pitch", xs[0], "Setting Menu/Pitch", &w.PitchRateMaxValue, &w.PitchGraph,
                  {&w.PitchRcRate, &w.PitchSuperRate, &w.PitchRcExpo});
