@@ -6,6 +6,7 @@
 
 #include "content/AudioAssets.h"
 #include "content/Layers.h"
+#include "content/SettingRows.h"
 #include "content/UiBuilders.h"
 #include "content/WidgetContent.h"
 #include "drone/RatesManager.h"
@@ -35,183 +36,21 @@
 namespace nimbrel {
 namespace {
 
+using R = SettingRows;
+using SliderLook = SettingRows::SliderLook;
 constexpr float TITLE_FONT_SIZE = 72;
 constexpr float TAB_FONT_SIZE = 46;
-constexpr float ROW_FONT_SIZE = 36;
-constexpr float END_FONT_SIZE = 28;
-constexpr float OPTION_ROW_HEIGHT = 76;
-constexpr float SLIDER_ROW_HEIGHT = 104;
-constexpr float ROW_GAP = 10;
 constexpr float PAGE_TOP = 300;
 constexpr Vector2 TAB_SIZE{400, 80};
 constexpr Vector2 FOOTER_BUTTON_SIZE{520, 96};
 constexpr float FOOTER_Y = -468;
 constexpr Vector2 GRAPH_SIZE{170, 170};
-constexpr Vector4 PANEL_BORDER{16, 16, 16, 16};
-constexpr Color TEXT_ACTIVE{1.0f, 1.0f, 1.0f, 1.0f};
-constexpr Color TEXT_INACTIVE{0.74f, 0.80f, 0.88f, 1.0f};
-constexpr Color ACCENT{0.20f, 0.62f, 0.95f, 1.0f};
-constexpr Color ROW_REST{0.09f, 0.12f, 0.18f, 0.85f};
-constexpr Color BAR_REST{0.30f, 0.36f, 0.46f, 1.0f};
 constexpr Color MARKER{1.0f, 0.70f, 0.20f, 1.0f};
 constexpr Color GRAPH_BACKGROUND{0.05f, 0.07f, 0.10f, 1.0f};
 constexpr Color GRAPH_LINE{0.35f, 0.85f, 1.0f, 1.0f};
 // Far below every map, where no flight camera looks.
 constexpr Vector3 GRAPH_RIG_ORIGIN{0, -20000, 0};
 constexpr float GRAPH_RIG_SPACING = 1000;
-
-RectTransform* CreateStretched(const std::string& name, Transform* parent) {
-    RectTransform* rect = UiBuilders::CreateRect(name, parent, {0, 0});
-    rect->StretchToParent();
-    return rect;
-}
-
-Image* AddImage(RectTransform* rect, const std::shared_ptr<Sprite>& sprite, Color color, bool raycastTarget) {
-    Image* image = rect->GetGameObject()->AddComponent<Image>();
-    image->SetSprite(sprite);
-    if (sprite && sprite->Border() != Vector4{}) image->SetType(Image::Type::SLICED);
-    image->SetColor(color);
-    image->SetRaycastTarget(raycastTarget);
-    return image;
-}
-
-Text* AddText(RectTransform* rect, float fontSize, TextAnchor alignment, Color color,
-              const std::string& term = {}) {
-    Text* text = rect->GetGameObject()->AddComponent<Text>();
-    text->SetFontSize(fontSize);
-    text->SetAlignment(alignment);
-    text->SetColor(color);
-    text->SetRaycastTarget(false);
-    text->SetHorizontalOverflow(Text::HorizontalOverflow::OVERFLOW);
-    if (!term.empty()) rect->GetGameObject()->AddComponent<Localize>()->SetTerm(term);
-    return text;
-}
-
-// A row: a resting panel (the pointer target), the highlight over it, the title on the left, and the
-// highlight component with its navigation node.
-struct Row {
-    RectTransform* Rect;
-    NimbrelOptionElement* Option;
-    NimbrelNavigationElement* Node;
-};
-
-Row CreateRow(const std::string& name, Transform* parent, const std::string& titleTerm, Vector2 size,
-              Vector2 position, float titleTop) {
-    RectTransform* rect = UiBuilders::CreateRect(name, parent, size, position);
-    Image* rest = AddImage(rect, UiBuilders::LoadSprite("panel_rounded", PANEL_BORDER), ROW_REST, true);
-    Image* highlight = AddImage(CreateStretched("Highlight", rect),
-                                UiBuilders::LoadSprite("outline_rounded", PANEL_BORDER), ACCENT, false);
-    highlight->SetEnabled(false);
-    RectTransform* titleRect = UiBuilders::CreateRect("Title", rect, {size.x * 0.5f, OPTION_ROW_HEIGHT});
-    titleRect->SetAnchors({0, 1}, {0, 1});
-    titleRect->SetPivot({0, 1});
-    titleRect->SetAnchoredPosition({28, -titleTop});
-    Text* title = AddText(titleRect, ROW_FONT_SIZE, TextAnchor::MIDDLE_LEFT, TEXT_INACTIVE, titleTerm);
-    auto* option = rect->GetGameObject()->AddComponent<NimbrelOptionElement>();
-    option->SetImages(highlight, rest);
-    option->SetText(title);
-    option->SetTextColors(TEXT_INACTIVE, TEXT_ACTIVE);
-    option->SetAudioClipHoverBegin(AudioAssets::Clip("highlight_hover.wav"));
-    auto* node = rect->GetGameObject()->AddComponent<NimbrelNavigationElement>();
-    node->Base = option;
-    return {rect, option, node};
-}
-
-Image* AddArrow(RectTransform* row, const std::string& sprite, Vector2 position, Vector2 anchor) {
-    RectTransform* rect = UiBuilders::CreateRect(sprite, row, {34, 34});
-    rect->SetAnchors(anchor, anchor);
-    rect->SetAnchoredPosition(position);
-    Image* image = AddImage(rect, UiBuilders::LoadSprite(sprite), TEXT_INACTIVE, false);
-    image->SetPreserveAspect(true);
-    return image;
-}
-
-NimbrelToggleElement* CreateOptionRow(const std::string& name, Transform* parent,
-                                      const std::string& titleTerm, float width, float& y,
-                                      Row* out = nullptr) {
-    Row row =
-        CreateRow(name, parent, titleTerm, {width, OPTION_ROW_HEIGHT}, {0, y - OPTION_ROW_HEIGHT / 2}, 0);
-    y -= OPTION_ROW_HEIGHT + ROW_GAP;
-    // The option between its arrows, on the right half.
-    const float optionWidth = width * 0.42f;
-    Image* left = AddArrow(row.Rect, "arrow_left", {-optionWidth - 60, 0}, {1, 0.5f});
-    Image* right = AddArrow(row.Rect, "arrow_right", {-40, 0}, {1, 0.5f});
-    RectTransform* labelRect = UiBuilders::CreateRect("Option", row.Rect, {optionWidth, OPTION_ROW_HEIGHT});
-    labelRect->SetAnchors({1, 0.5f}, {1, 0.5f});
-    labelRect->SetAnchoredPosition({-optionWidth / 2 - 50, 0});
-    Text* label = AddText(labelRect, ROW_FONT_SIZE, TextAnchor::MIDDLE_CENTER, TEXT_ACTIVE);
-    labelRect->GetGameObject()->AddComponent<Localize>();
-    auto* toggle = row.Rect->GetGameObject()->AddComponent<NimbrelToggleElement>();
-    toggle->SetParts(label, left, right);
-    toggle->SetAudioClipClick(AudioAssets::Clip("selector_step.wav"));
-    toggle->SetColorArrowHover(ACCENT);
-    if (out) *out = row;
-    return toggle;
-}
-
-struct SliderLook {
-    float Left;
-    float Right;
-    const char* Extension;
-    const char* Format;
-};
-
-NimbrelSliderElement* CreateSliderRow(const std::string& name, Transform* parent,
-                                      const std::string& titleTerm, float width, float& y, SliderLook look) {
-    Row row =
-        CreateRow(name, parent, titleTerm, {width, SLIDER_ROW_HEIGHT}, {0, y - SLIDER_ROW_HEIGHT / 2}, 0);
-    y -= SLIDER_ROW_HEIGHT + ROW_GAP;
-    // First line: the title (from the row) and the current value; second line: ends and bar.
-    RectTransform* currentRect =
-        UiBuilders::CreateRect("Current Value", row.Rect, {220, OPTION_ROW_HEIGHT * 0.7f});
-    currentRect->SetAnchors({1, 1}, {1, 1});
-    currentRect->SetPivot({1, 1});
-    currentRect->SetAnchoredPosition({-28, -6});
-    Text* current = AddText(currentRect, ROW_FONT_SIZE, TextAnchor::MIDDLE_RIGHT, TEXT_ACTIVE);
-
-    const float lineY = -SLIDER_ROW_HEIGHT / 2 + 24;
-    const float endWidth = 150;
-    auto endText = [&](const char* n, float x, TextAnchor alignment) {
-        RectTransform* rect = UiBuilders::CreateRect(n, row.Rect, {endWidth, 40}, {x, lineY});
-        return AddText(rect, END_FONT_SIZE, alignment, TEXT_INACTIVE);
-    };
-    Text* leftEnd = endText("Left End", -width / 2 + 60 + endWidth / 2, TextAnchor::MIDDLE_LEFT);
-    Text* rightEnd = endText("Right End", width / 2 - 60 - endWidth / 2, TextAnchor::MIDDLE_RIGHT);
-    Image* arrowLeft = AddArrow(row.Rect, "arrow_left", {34, lineY}, {0, 0.5f});
-    Image* arrowRight = AddArrow(row.Rect, "arrow_right", {-34, lineY}, {1, 0.5f});
-
-    const float barWidth = width - 2 * (60 + endWidth) - 40;
-    RectTransform* sliderRect = UiBuilders::CreateRect("Slider", row.Rect, {barWidth, 40}, {0, lineY});
-    AddImage(sliderRect, nullptr, {0, 0, 0, 0}, true);
-    RectTransform* pathRect = UiBuilders::CreateRect("Path", sliderRect, {0, 10});
-    pathRect->SetAnchors({0, 0.5f}, {1, 0.5f});
-    pathRect->SetSizeDelta({0, 10});
-    Image* path = AddImage(pathRect, UiBuilders::LoadSprite("bar"), BAR_REST, false);
-    RectTransform* handleRect = UiBuilders::CreateRect("Handle", sliderRect, {34, 34});
-    handleRect->SetAnchors({0, 0.5f}, {0, 0.5f});
-    Image* handle = AddImage(handleRect, UiBuilders::LoadSprite("slider_handle"), TEXT_ACTIVE, false);
-    handle->SetPreserveAspect(true);
-    auto* slider = sliderRect->GetGameObject()->AddComponent<CustomSlider>();
-    slider->SetParts(sliderRect, handle);
-
-    auto* element = row.Rect->GetGameObject()->AddComponent<NimbrelSliderElement>();
-    element->SetParts(slider, arrowLeft, arrowRight, handle, path);
-    element->SetTexts(leftEnd, rightEnd, current);
-    element->SetFormat(look.Extension, look.Format);
-    element->SetHoverColors(ACCENT, ACCENT);
-    element->FillWithData(look.Left, look.Right, look.Left);
-    return element;
-}
-
-// Links a column of rows up and down.
-void LinkColumn(const std::vector<Component*>& rows) {
-    std::vector<NimbrelNavigationElement*> nodes;
-    for (Component* row : rows) nodes.push_back(row->GetComponent<NimbrelNavigationElement>());
-    for (size_t i = 0; i < nodes.size(); ++i) {
-        if (i > 0) nodes[i]->Up = nodes[i - 1];
-        if (i + 1 < nodes.size()) nodes[i]->Down = nodes[i + 1];
-    }
-}
 
 RectTransform* CreateColumn(const std::string& name, Transform* page, float x, float width) {
     RectTransform* column = UiBuilders::CreateRect(name, page, {width, 0}, {x, PAGE_TOP});
@@ -221,24 +60,24 @@ RectTransform* CreateColumn(const std::string& name, Transform* page, float x, f
 NimbrelToggleButton* CreateTab(const std::string& name, Transform* strip, const std::string& term,
                                SettingsType type) {
     RectTransform* rect = UiBuilders::CreateRect(name, strip, TAB_SIZE);
-    AddImage(rect, nullptr, {0, 0, 0, 0}, true);
+    R::AddImage(rect, nullptr, {0, 0, 0, 0}, true);
     RectTransform* barRect = UiBuilders::CreateRect("Hover Bar", rect, {0, 8});
     barRect->SetAnchors({0, 0}, {1, 0});
     barRect->SetPivot({0.5f, 0});
     barRect->SetSizeDelta({-40, 8});
     barRect->SetAnchoredPosition({0, 4});
-    Image* bar = AddImage(barRect, UiBuilders::LoadSprite("underbar"), ACCENT, false);
-    Text* label =
-        AddText(CreateStretched("Text", rect), TAB_FONT_SIZE, TextAnchor::MIDDLE_CENTER, TEXT_INACTIVE, term);
+    Image* bar = R::AddImage(barRect, UiBuilders::LoadSprite("underbar"), R::ACCENT, false);
+    Text* label = R::AddText(R::CreateStretched("Text", rect), TAB_FONT_SIZE, TextAnchor::MIDDLE_CENTER,
+                             R::TEXT_INACTIVE, term);
     auto* tab = rect->GetGameObject()->AddComponent<NimbrelToggleButton>();
     tab->SetParts(label, bar);
-    tab->SetColors(TEXT_ACTIVE, TEXT_INACTIVE);
+    tab->SetColors(R::TEXT_ACTIVE, R::TEXT_INACTIVE);
     tab->SetAudioClips(AudioAssets::Clip("tab_hover.wav"), AudioAssets::Clip("tab_click.wav"));
     // The marker: a dot at the tab's upper right while its record has edits.
     RectTransform* markerRect = UiBuilders::CreateRect("Changed Marker", rect, {18, 18});
     markerRect->SetAnchors({1, 1}, {1, 1});
     markerRect->SetAnchoredPosition({-22, -16});
-    AddImage(markerRect, UiBuilders::LoadSprite("slider_handle"), MARKER, false)->SetPreserveAspect(true);
+    R::AddImage(markerRect, UiBuilders::LoadSprite("slider_handle"), MARKER, false)->SetPreserveAspect(true);
     rect->GetGameObject()->AddComponent<SettingChangeTrackerListener>()->SetParts(
         type, markerRect->GetGameObject());
     return tab;
@@ -247,18 +86,18 @@ NimbrelToggleButton* CreateTab(const std::string& name, Transform* strip, const 
 // A rate graph picture under its axis heading, with the full-stick label under it.
 RawImage* CreateGraph(const std::string& name, Transform* column, const std::string& term, float& y,
                       Text** maxLabel) {
-    AddText(UiBuilders::CreateRect(name + " Heading", column, {520, 50}, {0, y - 25}), ROW_FONT_SIZE,
-            TextAnchor::MIDDLE_CENTER, TEXT_ACTIVE, term);
+    R::AddText(UiBuilders::CreateRect(name + " Heading", column, {520, 50}, {0, y - 25}), R::ROW_FONT_SIZE,
+               TextAnchor::MIDDLE_CENTER, R::TEXT_ACTIVE, term);
     y -= 50;
     RectTransform* rect = UiBuilders::CreateRect(name, column, GRAPH_SIZE, {0, y - GRAPH_SIZE.y / 2});
     RawImage* picture = rect->GetGameObject()->AddComponent<RawImage>();
     picture->SetRaycastTarget(false);
-    RectTransform* frame = CreateStretched("Frame", rect);
-    AddImage(frame, UiBuilders::LoadSprite("outline_rounded", PANEL_BORDER), BAR_REST, false);
+    RectTransform* frame = R::CreateStretched("Frame", rect);
+    R::AddImage(frame, UiBuilders::LoadSprite("outline_rounded", R::PANEL_BORDER), R::BAR_REST, false);
     y -= GRAPH_SIZE.y + 4;
     if (maxLabel) {
-        *maxLabel = AddText(UiBuilders::CreateRect(name + " Full Stick", column, {520, 44}, {0, y - 22}),
-                            END_FONT_SIZE, TextAnchor::MIDDLE_CENTER, TEXT_INACTIVE);
+        *maxLabel = R::AddText(UiBuilders::CreateRect(name + " Full Stick", column, {520, 44}, {0, y - 22}),
+                               R::END_FONT_SIZE, TextAnchor::MIDDLE_CENTER, R::TEXT_INACTIVE);
     }
     y -= 44;
     return picture;
@@ -268,8 +107,8 @@ RawImage* CreateGraph(const std::string& name, Transform* column, const std::str
 
 void BuildSettingsScreen(RectTransform* screen) {
     ConstructionScope scope;
-    AddText(UiBuilders::CreateRect("Title", screen, {2000, 100}, {0, 470}), TITLE_FONT_SIZE,
-            TextAnchor::MIDDLE_CENTER, TEXT_ACTIVE, "Main Menu/Settings");
+    R::AddText(UiBuilders::CreateRect("Title", screen, {2000, 100}, {0, 470}), TITLE_FONT_SIZE,
+               TextAnchor::MIDDLE_CENTER, R::TEXT_ACTIVE, "Main Menu/Settings");
 
     // The tab strip.
     RectTransform* strip =
@@ -292,7 +131,7 @@ void BuildSettingsScreen(RectTransform* screen) {
     strip->GetGameObject()->AddComponent<NimbrelNavigationElement>()->Base = group;
 
     auto page = [&](const std::string& name) {
-        RectTransform* p = CreateStretched(name, screen);
+        RectTransform* p = R::CreateStretched(name, screen);
         return p;
     };
     SettingMenuView::Widgets w;
@@ -304,17 +143,17 @@ void BuildSettingsScreen(RectTransform* screen) {
         constexpr float width = 1500;
         RectTransform* column = CreateColumn("Column", general, 0, width);
         float y = 0;
-        w.CameraNoise = CreateOptionRow("Camera Noise", column, "Setting Menu/Camera Noise", width, y);
-        w.Language = CreateOptionRow("Language", column, "Setting Menu/Language", width, y);
-        w.JoystickHUD = CreateOptionRow("Joystick HUD", column, "Setting Menu/Joystick HUD", width, y);
+        w.CameraNoise = R::CreateOptionRow("Camera Noise", column, "Setting Menu/Camera Noise", width, y);
+        w.Language = R::CreateOptionRow("Language", column, "Setting Menu/Language", width, y);
+        w.JoystickHUD = R::CreateOptionRow("Joystick HUD", column, "Setting Menu/Joystick HUD", width, y);
         w.PostProcessing =
-            CreateOptionRow("Post Processing", column, "Setting Menu/Post Processing", width, y);
+            R::CreateOptionRow("Post Processing", column, "Setting Menu/Post Processing", width, y);
         w.LineAssistance =
-            CreateOptionRow("Line Assistance", column, "Setting Menu/Line Assistance", width, y);
+            R::CreateOptionRow("Line Assistance", column, "Setting Menu/Line Assistance", width, y);
         w.DroneMotors =
-            CreateSliderRow("Drone Motors", column, "Setting Menu/Drone Motors", width, y,
-                            {V::MIN_DISPLAY_VOLUME_VALUE, V::MAX_DISPLAY_VOLUME_VALUE, "%", "F0"});
-        LinkColumn(
+            R::CreateSliderRow("Drone Motors", column, "Setting Menu/Drone Motors", width, y,
+                               {V::MIN_DISPLAY_VOLUME_VALUE, V::MAX_DISPLAY_VOLUME_VALUE, "%", "F0"});
+        R::LinkColumn(
             {w.CameraNoise, w.Language, w.JoystickHUD, w.PostProcessing, w.LineAssistance, w.DroneMotors});
     }
     // Drone.
@@ -323,15 +162,15 @@ void BuildSettingsScreen(RectTransform* screen) {
         constexpr float width = 1500;
         RectTransform* column = CreateColumn("Column", drone, 0, width);
         float y = 0;
-        w.FlightMode = CreateOptionRow("Flight Mode", column, "Setting Menu/Flight Mode", width, y);
-        w.CameraAngle = CreateSliderRow("Camera Angle", column, "Setting Menu/Camera Angle", width, y,
-                                        {V::MIN_CAMERA_ANGLE, V::MAX_CAMERA_ANGLE, "\u00B0", "F0"});
-        w.FieldOfView = CreateSliderRow("Field Of View", column, "Setting Menu/Field Of View", width, y,
-                                        {V::MIN_CAMERA_FOV, V::MAX_CAMERA_FOV, "\u00B0", "F0"});
+        w.FlightMode = R::CreateOptionRow("Flight Mode", column, "Setting Menu/Flight Mode", width, y);
+        w.CameraAngle = R::CreateSliderRow("Camera Angle", column, "Setting Menu/Camera Angle", width, y,
+                                           {V::MIN_CAMERA_ANGLE, V::MAX_CAMERA_ANGLE, "\u00B0", "F0"});
+        w.FieldOfView = R::CreateSliderRow("Field Of View", column, "Setting Menu/Field Of View", width, y,
+                                           {V::MIN_CAMERA_FOV, V::MAX_CAMERA_FOV, "\u00B0", "F0"});
         w.CameraFisheyeAmount =
-            CreateSliderRow("Fisheye", column, "Setting Menu/Fisheye", width, y,
-                            {V::MIN_DISPLAY_FISHEYE_VALUE, V::MAX_DISPLAY_FISHEYE_VALUE, "%", "F0"});
-        LinkColumn({w.FlightMode, w.CameraAngle, w.FieldOfView, w.CameraFisheyeAmount});
+            R::CreateSliderRow("Fisheye", column, "Setting Menu/Fisheye", width, y,
+                               {V::MIN_DISPLAY_FISHEYE_VALUE, V::MAX_DISPLAY_FISHEYE_VALUE, "%", "F0"});
+        R::LinkColumn({w.FlightMode, w.CameraAngle, w.FieldOfView, w.CameraFisheyeAmount});
     }
     // Video, in two columns.
     RectTransform* video = page("Video Page");
@@ -341,31 +180,34 @@ void BuildSettingsScreen(RectTransform* screen) {
         RectTransform* right = CreateColumn("Right Column", video, 570, width);
         float y = 0;
         w.ResolutionScaler =
-            CreateSliderRow("Resolution", left, "Setting Menu/Resolution", width, y,
-                            {V::MIN_RESOLUTION_PERCENTAGE, V::MAX_RESOLUTION_PERCENTAGE, "", "F2"});
-        w.FrameLimiter = CreateSliderRow(
+            R::CreateSliderRow("Resolution", left, "Setting Menu/Resolution", width, y,
+                               {V::MIN_RESOLUTION_PERCENTAGE, V::MAX_RESOLUTION_PERCENTAGE, "", "F2"});
+        w.FrameLimiter = R::CreateSliderRow(
             "Frame Limit", left, "Setting Menu/Frame Limit", width, y,
             {static_cast<float>(V::MIN_FPS_LIMIT), static_cast<float>(V::MAX_FPS_LIMIT), "", "F0"});
-        w.TextureQuality = CreateOptionRow("Texture Quality", left, "Setting Menu/Texture Quality", width, y);
-        w.AntiAliasing = CreateOptionRow("Anti Aliasing", left, "Setting Menu/Anti Aliasing", width, y);
+        w.TextureQuality =
+            R::CreateOptionRow("Texture Quality", left, "Setting Menu/Texture Quality", width, y);
+        w.AntiAliasing = R::CreateOptionRow("Anti Aliasing", left, "Setting Menu/Anti Aliasing", width, y);
         w.AnisotropicFiltering =
-            CreateOptionRow("Anisotropic Filtering", left, "Setting Menu/Anisotropic Filtering", width, y);
+            R::CreateOptionRow("Anisotropic Filtering", left, "Setting Menu/Anisotropic Filtering", width, y);
         y = 0;
-        w.VSync = CreateOptionRow("Vertical Sync", right, "Setting Menu/Vertical Sync", width, y);
-        w.Shadows = CreateOptionRow("Shadows", right, "Setting Menu/Shadows", width, y);
-        w.ShadowsQuality = CreateOptionRow("Shadow Quality", right, "Setting Menu/Shadow Quality", width, y);
-        w.MaxLODValue = CreateOptionRow("Level Of Detail", right, "Setting Menu/Level Of Detail", width, y);
-        w.MotionBlur = CreateOptionRow("Motion Blur", right, "Setting Menu/Motion Blur", width, y);
-        LinkColumn(
+        w.VSync = R::CreateOptionRow("Vertical Sync", right, "Setting Menu/Vertical Sync", width, y);
+        w.Shadows = R::CreateOptionRow("Shadows", right, "Setting Menu/Shadows", width, y);
+        w.ShadowsQuality =
+            R::CreateOptionRow("Shadow Quality", right, "Setting Menu/Shadow Quality", width, y);
+        w.MaxLODValue =
+            R::CreateOptionRow("Level Of Detail", right, "Setting Menu/Level Of Detail", width, y);
+        w.MotionBlur = R::CreateOptionRow("Motion Blur", right, "Setting Menu/Motion Blur", width, y);
+        R::LinkColumn(
             {w.ResolutionScaler, w.FrameLimiter, w.TextureQuality, w.AntiAliasing, w.AnisotropicFiltering});
-        LinkColumn({w.VSync, w.Shadows, w.ShadowsQuality, w.MaxLODValue, w.MotionBlur});
+        R::LinkColumn({w.VSync, w.Shadows, w.ShadowsQuality, w.MaxLODValue, w.MotionBlur});
     }
     // Rates: the profile, then one column per axis with its graph over its sliders.
     RectTransform* rates = page("Rates Page");
     {
         float y = 0;
         RectTransform* top = CreateColumn("Profile", rates, 0, 1100);
-        w.RatesProfile = CreateOptionRow("Rate Profile", top, "Setting Menu/Rate Profile", 1100, y);
+        w.RatesProfile = R::CreateOptionRow("Rate Profile", top, "Setting Menu/Rate Profile", 1100, y);
         const float columnTop = y;
         constexpr float width = 570;
         const float xs[] = {-885, -295, 295, 885};
@@ -391,19 +233,19 @@ void BuildSettingsScreen(RectTransform* screen) {
             std::vector<Component*> linked{w.RatesProfile};
             if (rows.Rate) {
                 *rows.Rate =
-                    CreateSliderRow(name + " RC Rate", column, "Setting Menu/RC Rate", width, cy, rcRate);
+                    R::CreateSliderRow(name + " RC Rate", column, "Setting Menu/RC Rate", width, cy, rcRate);
                 linked.push_back(*rows.Rate);
             }
-            *rows.Super = CreateSliderRow(name + " Super Rate", column, "Setting Menu/Super Rate", width, cy,
-                                          superRate);
+            *rows.Super = R::CreateSliderRow(name + " Super Rate", column, "Setting Menu/Super Rate", width,
+                                             cy, superRate);
             linked.push_back(*rows.Super);
             if (rows.Expo) {
                 *rows.Expo =
-                    CreateSliderRow(name + " RC Expo", column, "Setting Menu/RC Expo", width, cy, rcExpo);
+                    R::CreateSliderRow(name + " RC Expo", column, "Setting Menu/RC Expo", width, cy, rcExpo);
                 linked.push_back(*rows.Expo);
             }
             linked.erase(linked.begin());
-            LinkColumn(linked);
+            R::LinkColumn(linked);
         };
         axisRows("Pitch", xs[0], "Setting Menu/Pitch", &w.PitchRateMaxValue, &w.PitchGraph,
                  {&w.PitchRcRate, &w.PitchSuperRate, &w.PitchRcExpo});

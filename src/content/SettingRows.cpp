@@ -1,0 +1,179 @@
+#include "content/SettingRows.h"
+
+#include <vector>
+
+#include "content/AudioAssets.h"
+#include "content/UiBuilders.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Localize.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/Text.h"
+#include "widgets/CustomSlider.h"
+#include "widgets/NimbrelNavigationElement.h"
+#include "widgets/NimbrelOptionElement.h"
+#include "widgets/NimbrelSliderElement.h"
+#include "widgets/NimbrelToggleElement.h"
+
+namespace nimbrel {
+namespace {
+
+using R = SettingRows;
+// How far an option's arrows sit from the row's edge.
+constexpr float ARROW_INSET = 40;
+
+// A row: a resting panel (the pointer target), the highlight over it, the title on the left, and the
+// highlight component with its navigation node.
+struct Row {
+    RectTransform* Rect;
+    NimbrelOptionElement* Option;
+    NimbrelNavigationElement* Node;
+};
+
+Row CreateRow(const std::string& name, Transform* parent, const std::string& titleTerm, Vector2 size,
+              Vector2 position, float titleTop) {
+    RectTransform* rect = UiBuilders::CreateRect(name, parent, size, position);
+    Image* rest =
+        R::AddImage(rect, UiBuilders::LoadSprite("panel_rounded", R::PANEL_BORDER), R::ROW_REST, true);
+    Image* highlight =
+        R::AddImage(R::CreateStretched("Highlight", rect),
+                    UiBuilders::LoadSprite("outline_rounded", R::PANEL_BORDER), R::ACCENT, false);
+    highlight->SetEnabled(false);
+    RectTransform* titleRect = UiBuilders::CreateRect("Title", rect, {size.x * 0.5f, R::OPTION_ROW_HEIGHT});
+    titleRect->SetAnchors({0, 1}, {0, 1});
+    titleRect->SetPivot({0, 1});
+    titleRect->SetAnchoredPosition({28, -titleTop});
+    Text* title =
+        R::AddText(titleRect, R::ROW_FONT_SIZE, TextAnchor::MIDDLE_LEFT, R::TEXT_INACTIVE, titleTerm);
+    auto* option = rect->GetGameObject()->AddComponent<NimbrelOptionElement>();
+    option->SetImages(highlight, rest);
+    option->SetText(title);
+    option->SetTextColors(R::TEXT_INACTIVE, R::TEXT_ACTIVE);
+    option->SetAudioClipHoverBegin(AudioAssets::Clip("highlight_hover.wav"));
+    auto* node = rect->GetGameObject()->AddComponent<NimbrelNavigationElement>();
+    node->Base = option;
+    return {rect, option, node};
+}
+
+Image* AddArrow(RectTransform* row, const std::string& sprite, Vector2 position, Vector2 anchor) {
+    RectTransform* rect = UiBuilders::CreateRect(sprite, row, {34, 34});
+    rect->SetAnchors(anchor, anchor);
+    rect->SetAnchoredPosition(position);
+    Image* image = R::AddImage(rect, UiBuilders::LoadSprite(sprite), R::TEXT_INACTIVE, false);
+    image->SetPreserveAspect(true);
+    return image;
+}
+
+}  // namespace
+
+RectTransform* SettingRows::CreateStretched(const std::string& name, Transform* parent) {
+    RectTransform* rect = UiBuilders::CreateRect(name, parent, {0, 0});
+    rect->StretchToParent();
+    return rect;
+}
+
+Image* SettingRows::AddImage(RectTransform* rect, const std::shared_ptr<Sprite>& sprite, Color color,
+                             bool raycastTarget) {
+    Image* image = rect->GetGameObject()->AddComponent<Image>();
+    image->SetSprite(sprite);
+    if (sprite && sprite->Border() != Vector4{}) image->SetType(Image::Type::SLICED);
+    image->SetColor(color);
+    image->SetRaycastTarget(raycastTarget);
+    return image;
+}
+
+Text* SettingRows::AddText(RectTransform* rect, float fontSize, TextAnchor alignment, Color color,
+                           const std::string& term) {
+    Text* text = rect->GetGameObject()->AddComponent<Text>();
+    text->SetFontSize(fontSize);
+    text->SetAlignment(alignment);
+    text->SetColor(color);
+    text->SetRaycastTarget(false);
+    text->SetHorizontalOverflow(Text::HorizontalOverflow::OVERFLOW);
+    if (!term.empty()) rect->GetGameObject()->AddComponent<Localize>()->SetTerm(term);
+    return text;
+}
+
+NimbrelToggleElement* SettingRows::CreateOptionRow(const std::string& name, Transform* parent,
+                                                   const std::string& titleTerm, float width, float& y) {
+    Row row =
+        CreateRow(name, parent, titleTerm, {width, OPTION_ROW_HEIGHT}, {0, y - OPTION_ROW_HEIGHT / 2}, 0);
+    y -= OPTION_ROW_HEIGHT + ROW_GAP;
+    // The option between its arrows: on the right half beside a title, or across the whole row without one.
+    const bool titled = !titleTerm.empty();
+    const float optionWidth = titled ? width * 0.42f : width - 2 * ARROW_INSET - 40;
+    const float optionCentre = titled ? -optionWidth / 2 - 50 : -width / 2;
+    Image* left =
+        AddArrow(row.Rect, "arrow_left", {titled ? -optionWidth - 60 : -width + ARROW_INSET, 0}, {1, 0.5f});
+    Image* right = AddArrow(row.Rect, "arrow_right", {-ARROW_INSET, 0}, {1, 0.5f});
+    RectTransform* labelRect = UiBuilders::CreateRect("Option", row.Rect, {optionWidth, OPTION_ROW_HEIGHT});
+    labelRect->SetAnchors({1, 0.5f}, {1, 0.5f});
+    labelRect->SetAnchoredPosition({optionCentre, 0});
+    Text* label = AddText(labelRect, ROW_FONT_SIZE, TextAnchor::MIDDLE_CENTER, TEXT_ACTIVE);
+    labelRect->GetGameObject()->AddComponent<Localize>();
+    auto* toggle = row.Rect->GetGameObject()->AddComponent<NimbrelToggleElement>();
+    toggle->SetParts(label, left, right);
+    toggle->SetAudioClipClick(AudioAssets::Clip("selector_step.wav"));
+    toggle->SetColorArrowHover(ACCENT);
+    return toggle;
+}
+
+NimbrelSliderElement* SettingRows::CreateSliderRow(const std::string& name, Transform* parent,
+                                                   const std::string& titleTerm, float width, float& y,
+                                                   SliderLook look) {
+    Row row =
+        CreateRow(name, parent, titleTerm, {width, SLIDER_ROW_HEIGHT}, {0, y - SLIDER_ROW_HEIGHT / 2}, 0);
+    y -= SLIDER_ROW_HEIGHT + ROW_GAP;
+    // First line: the title (from the row) and the current value; second line: ends and bar.
+    RectTransform* currentRect =
+        UiBuilders::CreateRect("Current Value", row.Rect, {220, OPTION_ROW_HEIGHT * 0.7f});
+    currentRect->SetAnchors({1, 1}, {1, 1});
+    currentRect->SetPivot({1, 1});
+    currentRect->SetAnchoredPosition({-28, -6});
+    Text* current = AddText(currentRect, ROW_FONT_SIZE, TextAnchor::MIDDLE_RIGHT, TEXT_ACTIVE);
+
+    const float lineY = -SLIDER_ROW_HEIGHT / 2 + 24;
+    const float endWidth = 150;
+    auto endText = [&](const char* n, float x, TextAnchor alignment) {
+        RectTransform* rect = UiBuilders::CreateRect(n, row.Rect, {endWidth, 40}, {x, lineY});
+        return AddText(rect, END_FONT_SIZE, alignment, TEXT_INACTIVE);
+    };
+    Text* leftEnd = endText("Left End", -width / 2 + 60 + endWidth / 2, TextAnchor::MIDDLE_LEFT);
+    Text* rightEnd = endText("Right End", width / 2 - 60 - endWidth / 2, TextAnchor::MIDDLE_RIGHT);
+    Image* arrowLeft = AddArrow(row.Rect, "arrow_left", {34, lineY}, {0, 0.5f});
+    Image* arrowRight = AddArrow(row.Rect, "arrow_right", {-34, lineY}, {1, 0.5f});
+
+    const float barWidth = width - 2 * (60 + endWidth) - 40;
+    RectTransform* sliderRect = UiBuilders::CreateRect("Slider", row.Rect, {barWidth, 40}, {0, lineY});
+    AddImage(sliderRect, nullptr, {0, 0, 0, 0}, true);
+    RectTransform* pathRect = UiBuilders::CreateRect("Path", sliderRect, {0, 10});
+    pathRect->SetAnchors({0, 0.5f}, {1, 0.5f});
+    pathRect->SetSizeDelta({0, 10});
+    Image* path = AddImage(pathRect, UiBuilders::LoadSprite("bar"), BAR_REST, false);
+    RectTransform* handleRect = UiBuilders::CreateRect("Handle", sliderRect, {34, 34});
+    handleRect->SetAnchors({0, 0.5f}, {0, 0.5f});
+    Image* handle = AddImage(handleRect, UiBuilders::LoadSprite("slider_handle"), TEXT_ACTIVE, false);
+    handle->SetPreserveAspect(true);
+    auto* slider = sliderRect->GetGameObject()->AddComponent<CustomSlider>();
+    slider->SetParts(sliderRect, handle);
+
+    auto* element = row.Rect->GetGameObject()->AddComponent<NimbrelSliderElement>();
+    element->SetParts(slider, arrowLeft, arrowRight, handle, path);
+    element->SetTexts(leftEnd, rightEnd, current);
+    element->SetFormat(look.Extension, look.Format);
+    element->SetHoverColors(ACCENT, ACCENT);
+    element->FillWithData(look.Left, look.Right, look.Left);
+    return element;
+}
+
+void SettingRows::LinkColumn(const std::vector<Component*>& rows) {
+    std::vector<NimbrelNavigationElement*> nodes;
+    for (Component* row : rows) nodes.push_back(row->GetComponent<NimbrelNavigationElement>());
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        if (i > 0) nodes[i]->Up = nodes[i - 1];
+        if (i + 1 < nodes.size()) nodes[i]->Down = nodes[i + 1];
+    }
+}
+
+}  // namespace nimbrel
