@@ -233,6 +233,13 @@ void JoystickCalibrationView::OnJoystickCalibrationCanceled() {
     StopProgressVisual();
     UnsubscribeRadioTypePick();
     if (CanvasGroup* process = _canvasGroupCalibrationProcess.Get()) process->SetInteractable(false);
+    // Cancelled with the screen still up (the controller went away): a frozen procedure would be all that
+    // is left, so the channels and the start button come back.
+    MenuUIManager* menu = MenuUIManager::Instance();
+    if (menu && menu->CurrentMenuUIState() == THIS_VIEW_STATE) {
+        SetLayer(_canvasGroupInputView, 1, true, true);
+        SetLayer(_canvasGroupCalibrationProcess, 0, false, false);
+    }
 }
 
 void JoystickCalibrationView::OnMenuUIStateChanged(MenuUIState, MenuUIState newState) {
