@@ -219,6 +219,8 @@ void MenuScreens::BuildMapScreen(RectTransform* screen) {
     scrollbar->SetHandleRect(handle);
     scrollbar->SetDirection(Scrollbar::Direction::LEFT_TO_RIGHT);
     scroll->SetHorizontalScrollbar(scrollbar);
+    // Three maps fit and show no bar under them.
+    scroll->SetScrollbarsAutoHide(true);
 
     auto* controller = screen->GetGameObject()->AddComponent<ChooseMapButtonController>();
     controller->SetPrefabNimbrelMapRectangle(MAP_RECTANGLE_TEMPLATE);

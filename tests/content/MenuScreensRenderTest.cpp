@@ -11,6 +11,7 @@
 #include "core/SceneLoadManager.h"
 #include "core/SettingsManager.h"
 #include "engine/input/Input.h"
+#include "engine/input/InputSystem.h"
 #include "engine/io/FileSystem.h"
 #include "engine/localization/TableLocalization.h"
 #include "engine/platform/Localization.h"
@@ -211,6 +212,59 @@ TEST_F(MenuScreensRender, CalibrationScreen) {
     Settle();
     JoystickManager::OnJoystickCalibrationArmBegun.Invoke();
     Keep("JOYSTICK_CALIBRATION_SCREEN_arm");
+}
+
+// The settings screen driven by keys alone: a row of the video page's second column focused, then, with an
+// edit pending, Apply reached from the page's last row.
+TEST_F(MenuScreensRender, SettingsScreenFocusedByKeyboard) {
+    SettingsManager* settings = SettingsManager::Instance();
+    settings->VerifyFiles();
+    for (int i = 0; i < 30 && !settings->IsVerified(); ++i) engine->Step(FRAME);
+    ASSERT_TRUE(settings->IsVerified());
+    ASSERT_TRUE(Localization::SetLanguageFromTerm("English"));
+    menu->ChangeMenuUIState(S::MAIN_MENU_SCREEN);
+    Settle();
+    menu->ChangeMenuUIState(S::SETTING_MENU_SCREEN);
+    Settle();
+    auto key = [&](KeyCode code, int times = 1) {
+        for (int i = 0; i < times; ++i) {
+            Input::System().SimulateKey(code, true);
+            engine->Step(FRAME);
+            Input::System().SimulateKey(code, false);
+            engine->Step(FRAME);
+        }
+    };
+    key(KeyCode::RIGHT_ARROW, 2);
+    key(KeyCode::DOWN_ARROW, 7);
+    key(KeyCode::RIGHT_ARROW);
+    Settle();
+    Keep("SETTING_MENU_SCREEN_keyboard_row");
+    key(KeyCode::DOWN_ARROW, 4);
+    Settle();
+    Keep("SETTING_MENU_SCREEN_keyboard_apply");
+}
+
+// Six map tiles, more than the row shows: the keyboard walked to the last one, the row scrolled with it.
+TEST_F(MenuScreensRender, LongMapRowScrolledToItsEnd) {
+    ASSERT_TRUE(Localization::SetLanguageFromTerm("English"));
+    auto* controller = FindObjectOfType<ChooseMapButtonController>();
+    std::vector<Map> maps;
+    for (const auto& [tile, map] : controller->MapButtonData()) maps.push_back(map);
+    for (const Map& map : maps) controller->InstantiateMapRectangle(map);
+    controller->InstantiateMapRectangleNavigationElements();
+    menu->ChangeMenuUIState(S::MAIN_MENU_SCREEN);
+    Settle();
+    menu->ChangeMenuUIState(S::CHOOSE_SCENE_SCREEN);
+    Settle();
+    Keep("CHOOSE_SCENE_SCREEN_six_start");
+    for (size_t i = 1; i < controller->MapButtonData().size(); ++i) {
+        Input::System().SimulateKey(KeyCode::RIGHT_ARROW, true);
+        engine->Step(FRAME);
+        Input::System().SimulateKey(KeyCode::RIGHT_ARROW, false);
+        engine->Step(FRAME);
+    }
+    Settle();
+    Keep("CHOOSE_SCENE_SCREEN_six_end");
 }
 
 }  // namespace
