@@ -7,6 +7,7 @@
 
 #include "content/Content.h"
 #include "content/OverlayContent.h"
+#include "content/SettingRows.h"
 #include "content/UiBuilders.h"
 #include "content/WidgetContent.h"
 #include "controls/JoystickCalibrationView.h"
@@ -32,6 +33,7 @@
 #include "screens/UINavigationController.h"
 #include "widgets/NimbrelButton.h"
 #include "widgets/NimbrelNavigationElement.h"
+#include "widgets/NimbrelToggleElement.h"
 
 namespace nimbrel {
 namespace {
@@ -50,6 +52,9 @@ constexpr Color INFO_COLOR{0.80f, 0.86f, 0.93f, 1.0f};
 constexpr Color FRAME_COLOR{0.20f, 0.62f, 0.95f, 1.0f};
 constexpr Vector4 PANEL_BORDER{16, 16, 16, 16};
 constexpr float CHANNEL_ROW_STEP = 80;
+constexpr float CHANNEL_LABEL_X = -1000;
+constexpr float INVERT_X = 760;
+constexpr float INVERT_CHOICE_WIDTH = 440;
 // Quiet enough to pass for a rail while the whole list fits.
 constexpr Color SCROLL_HANDLE_COLOR{0.20f, 0.62f, 0.95f, 0.45f};
 constexpr Color BAR_TRACK_COLOR{1.0f, 1.0f, 1.0f, 0.18f};
@@ -334,10 +339,13 @@ void MenuScreens::BuildCalibrationScreen(RectTransform* screen) {
         return fill;
     };
 
-    // The input view: one row per channel.
+    // The input view: one row per channel, its invert choice on the right, the start button under them.
     auto [inputRect, inputGroup] = layer("Input View", 1);
-    AddTermText(UiBuilders::CreateRect("Channel Heading", inputRect, {500, 60}, {-760, 320}),
+    AddTermText(UiBuilders::CreateRect("Channel Heading", inputRect, {500, 60}, {CHANNEL_LABEL_X + 250, 320}),
                 "Joystick Calibration/Channel", INFO_FONT_SIZE, TextAnchor::MIDDLE_LEFT, INFO_COLOR);
+    AddTermText(
+        UiBuilders::CreateRect("Invert Heading", inputRect, {INVERT_CHOICE_WIDTH, 60}, {INVERT_X, 320}),
+        "Joystick Calibration/Invert", INFO_FONT_SIZE, TextAnchor::MIDDLE_CENTER, INFO_COLOR);
     const std::pair<View::Channel, const char*> channels[] = {
         {View::THROTTLE, "Joystick Calibration/Throttle"},
         {View::YAW, "Joystick Calibration/Yaw"},
@@ -346,22 +354,32 @@ void MenuScreens::BuildCalibrationScreen(RectTransform* screen) {
         {View::RESET, "Joystick Calibration/Reset"},
         {View::ARM, "Joystick Calibration/Arm"},
         {View::FLIGHT_MODE, "Joystick Calibration/Flight Mode"}};
+    std::vector<Component*> invertColumn;
     float y = 240;
     for (const auto& [channel, term] : channels) {
         RectTransform* row =
             UiBuilders::CreateRect(std::string(term).substr(21), inputRect, {2000, 70}, {0, y});
-        AddTermText(UiBuilders::CreateRect("Label", row, {420, 70}, {-760, 0}), term, INFO_FONT_SIZE,
-                    TextAnchor::MIDDLE_LEFT, TITLE_COLOR);
-        Image* value = bar("Value", row, {820, 26}, {-70, 0}, FRAME_COLOR);
-        RectTransform* iconRect = UiBuilders::CreateRect("Status", row, {56, 56}, {420, 0});
+        AddTermText(UiBuilders::CreateRect("Label", row, {420, 70}, {CHANNEL_LABEL_X + 210, 0}), term,
+                    INFO_FONT_SIZE, TextAnchor::MIDDLE_LEFT, TITLE_COLOR);
+        Image* value = bar("Value", row, {760, 26}, {-140, 0}, FRAME_COLOR);
+        RectTransform* iconRect = UiBuilders::CreateRect("Status", row, {56, 56}, {320, 0});
         Image* icon = iconRect->GetGameObject()->AddComponent<Image>();
         icon->SetPreserveAspect(true);
         icon->SetRaycastTarget(false);
         view->SetChannelImages(channel, value, icon);
+        float top = SettingRows::OPTION_ROW_HEIGHT / 2;
+        NimbrelToggleElement* invert =
+            SettingRows::CreateOptionRow("Invert", row, {}, INVERT_CHOICE_WIDTH, top);
+        invert->GetGameObject()->GetComponent<RectTransform>()->SetAnchoredPosition({INVERT_X, 0});
+        view->SetInvertChoice(channel, invert);
+        invertColumn.push_back(invert);
         y -= CHANNEL_ROW_STEP;
     }
     NimbrelButton* start =
         TermButton("Start Calibration Button", inputRect, {0, -420}, "Joystick Calibration/Start");
+    // The choices stack down to the start button, which leads back up to the last of them.
+    invertColumn.push_back(start);
+    SettingRows::LinkColumn(invertColumn);
     view->SetStatusLook(Sprite::LoadPng(AssetPath("sprites/calibration_correct.png")),
                         Sprite::LoadPng(AssetPath("sprites/calibration_incorrect.png")),
                         GOOD_CALIBRATION_COLOR, BAD_CALIBRATION_COLOR);

@@ -1,5 +1,7 @@
 #include "content/SettingRows.h"
 
+#include <vector>
+
 #include "content/AudioAssets.h"
 #include "content/UiBuilders.h"
 #include "engine/scene/GameObject.h"
@@ -18,6 +20,8 @@ namespace nimbrel {
 namespace {
 
 using R = SettingRows;
+// How far an option's arrows sit from the row's edge.
+constexpr float ARROW_INSET = 40;
 
 // A row: a resting panel (the pointer target), the highlight over it, the title on the left, and the
 // highlight component with its navigation node.
@@ -97,13 +101,16 @@ NimbrelToggleElement* SettingRows::CreateOptionRow(const std::string& name, Tran
     Row row =
         CreateRow(name, parent, titleTerm, {width, OPTION_ROW_HEIGHT}, {0, y - OPTION_ROW_HEIGHT / 2}, 0);
     y -= OPTION_ROW_HEIGHT + ROW_GAP;
-    // The option between its arrows, on the right half.
-    const float optionWidth = width * 0.42f;
-    Image* left = AddArrow(row.Rect, "arrow_left", {-optionWidth - 60, 0}, {1, 0.5f});
-    Image* right = AddArrow(row.Rect, "arrow_right", {-40, 0}, {1, 0.5f});
+    // The option between its arrows: on the right half beside a title, or across the whole row without one.
+    const bool titled = !titleTerm.empty();
+    const float optionWidth = titled ? width * 0.42f : width - 2 * ARROW_INSET - 40;
+    const float optionCentre = titled ? -optionWidth / 2 - 50 : -width / 2;
+    Image* left =
+        AddArrow(row.Rect, "arrow_left", {titled ? -optionWidth - 60 : -width + ARROW_INSET, 0}, {1, 0.5f});
+    Image* right = AddArrow(row.Rect, "arrow_right", {-ARROW_INSET, 0}, {1, 0.5f});
     RectTransform* labelRect = UiBuilders::CreateRect("Option", row.Rect, {optionWidth, OPTION_ROW_HEIGHT});
     labelRect->SetAnchors({1, 0.5f}, {1, 0.5f});
-    labelRect->SetAnchoredPosition({-optionWidth / 2 - 50, 0});
+    labelRect->SetAnchoredPosition({optionCentre, 0});
     Text* label = AddText(labelRect, ROW_FONT_SIZE, TextAnchor::MIDDLE_CENTER, TEXT_ACTIVE);
     labelRect->GetGameObject()->AddComponent<Localize>();
     auto* toggle = row.Rect->GetGameObject()->AddComponent<NimbrelToggleElement>();
@@ -159,6 +166,15 @@ NimbrelSliderElement* SettingRows::CreateSliderRow(const std::string& name, Tran
     element->SetHoverColors(ACCENT, ACCENT);
     element->FillWithData(look.Left, look.Right, look.Left);
     return element;
+}
+
+void SettingRows::LinkColumn(const std::vector<Component*>& rows) {
+    std::vector<NimbrelNavigationElement*> nodes;
+    for (Component* row : rows) nodes.push_back(row->GetComponent<NimbrelNavigationElement>());
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        if (i > 0) nodes[i]->Up = nodes[i - 1];
+        if (i + 1 < nodes.size()) nodes[i]->Down = nodes[i + 1];
+    }
 }
 
 }  // namespace nimbrel

@@ -5,6 +5,7 @@
 // column: `y` is the top edge of the next row in its parent and moves down past the row built.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/math/Vector.h"
 #include "engine/render/Color.h"
@@ -12,6 +13,7 @@
 
 namespace nimbrel {
 
+class Component;
 class Image;
 class NimbrelSliderElement;
 class NimbrelToggleElement;
@@ -45,6 +47,9 @@ struct SettingRows {
     static NimbrelSliderElement* CreateSliderRow(const std::string& name, Transform* parent,
                                                  const std::string& titleTerm, float width, float& y,
                                                  SliderLook look);
+
+    // Links the rows' navigation nodes up and down in the order given.
+    static void LinkColumn(const std::vector<Component*>& rows);
 
     // The pieces the rows are made of, for the screens' own decorations around them.
     static RectTransform* CreateStretched(const std::string& name, Transform* parent);

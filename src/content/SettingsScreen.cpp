@@ -55,12 +55,8 @@ constexpr float GRAPH_RIG_SPACING = 1000;
 // Links a page's rows up and down in reading order (a column after another), the first one up to the tab
 // strip. The last row has no way down: the focus controller takes Down from there to the footer.
 void LinkPage(NimbrelNavigationElement* tabs, const std::vector<Component*>& rows) {
-    std::vector<NimbrelNavigationElement*> nodes;
-    for (Component* row : rows) nodes.push_back(row->GetComponent<NimbrelNavigationElement>());
-    for (size_t i = 0; i < nodes.size(); ++i) {
-        nodes[i]->Up = i > 0 ? nodes[i - 1] : tabs;
-        if (i + 1 < nodes.size()) nodes[i]->Down = nodes[i + 1];
-    }
+    R::LinkColumn(rows);
+    if (!rows.empty()) rows.front()->GetComponent<NimbrelNavigationElement>()->Up = tabs;
 }
 
 RectTransform* CreateColumn(const std::string& name, Transform* page, float x, float width) {

@@ -17,6 +17,7 @@
 #include "widgets/MessageWindowManager.h"
 #include "widgets/MessageWindowParams.h"
 #include "widgets/NimbrelButton.h"
+#include "widgets/NimbrelToggleElement.h"
 
 namespace nimbrel {
 namespace {
@@ -50,6 +51,14 @@ int IndexOf(const JoystickSettings& s, View::Channel channel) {
     return indices[channel];
 }
 
+// Each channel's invert choice and the handler that stores it, in channel order.
+using InvertHandler = void (View::*)(int, const std::string&);
+constexpr InvertHandler INVERT_HANDLERS[View::CHANNEL_COUNT] = {
+    &View::InvertPitchChangedCallback,     &View::InvertRollChangedCallback,
+    &View::InvertThrottleChangedCallback,  &View::InvertYawChangedCallback,
+    &View::InvertResetChangedCallback,     &View::InvertArmChangedCallback,
+    &View::InvertFlightModechangedCallback};
+
 void SetText(const Ref<Text>& text, const std::string& term) {
     if (Text* t = text.Get()) t->SetText(term.empty() ? std::string() : LocalizationManager::Translate(term));
 }
@@ -71,6 +80,10 @@ void SetLayer(const Ref<CanvasGroup>& group, float alpha, bool blocks, bool inte
 void JoystickCalibrationView::SetChannelImages(Channel channel, Image* value, Image* status) {
     _imageValue[channel] = value;
     _imageStatus[channel] = status;
+}
+
+void JoystickCalibrationView::SetInvertChoice(Channel channel, NimbrelToggleElement* choice) {
+    _nimbrelToggleInvert[channel] = choice;
 }
 
 void JoystickCalibrationView::SetStatusLook(std::shared_ptr<Sprite> correct,
@@ -298,6 +311,13 @@ void JoystickCalibrationView::UpdateCalibrationStatus() {
             icon->SetColor(assigned ? _colorGoodCalibration : _colorBadCalibration);
             icon->SetSprite(assigned ? _spriteCalibrationCorrect : _spriteCalibrationIncorrect);
         }
+        // Once the handlers listen, filling writes the same value back: the file is left alone then, as it
+        // already holds it.
+        if (NimbrelToggleElement* choice = _nimbrelToggleInvert[c].Get()) {
+            const int* invert = InvertOf(stored, channel);
+            choice->FillWithData(JoystickSettings::GetIndexBasedOnOption(invert ? *invert : 1),
+                                 JoystickSettings::InvertOptions);
+        }
     }
 }
 
@@ -314,11 +334,17 @@ void JoystickCalibrationView::InvertChanged(Channel channel, int index) {
 void JoystickCalibrationView::SubscribeInvertChoices() {
     if (_invertChoicesSubscribed) return;
     _invertChoicesSubscribed = true;
+    for (int c = 0; c < CHANNEL_COUNT; ++c)
+        if (NimbrelToggleElement* choice = _nimbrelToggleInvert[c].Get())
+            choice->OnValueChanged.Add(this, INVERT_HANDLERS[c]);
 }
 
 void JoystickCalibrationView::UnsubscribeInvertChoices() {
     if (!_invertChoicesSubscribed) return;
     _invertChoicesSubscribed = false;
+    for (int c = 0; c < CHANNEL_COUNT; ++c)
+        if (NimbrelToggleElement* choice = _nimbrelToggleInvert[c].Get())
+            choice->OnValueChanged.Remove(this, INVERT_HANDLERS[c]);
 }
 
 void JoystickCalibrationView::SubscribeRadioTypePick() {
@@ -434,6 +460,9 @@ Image* JoystickCalibrationView::ValueBar(Channel channel) const {
 }
 Image* JoystickCalibrationView::StatusIcon(Channel channel) const {
     return _imageStatus[channel].Get();
+}
+NimbrelToggleElement* JoystickCalibrationView::InvertChoice(Channel channel) const {
+    return _nimbrelToggleInvert[channel].Get();
 }
 GameObject* JoystickCalibrationView::IllustrationObject(Illustration which) const {
     return _gameObjectGraphics[which].Get();

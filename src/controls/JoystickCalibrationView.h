@@ -19,6 +19,7 @@ class CanvasGroup;
 class GameObject;
 class Image;
 class NimbrelButton;
+class NimbrelToggleElement;
 class NimbrelUIBase;
 class Sprite;
 class Text;
@@ -50,6 +51,7 @@ public:
 
     // Scene wiring.
     void SetChannelImages(Channel channel, Image* value, Image* status);
+    void SetInvertChoice(Channel channel, NimbrelToggleElement* choice);
     void SetStatusLook(std::shared_ptr<Sprite> correct, std::shared_ptr<Sprite> incorrect, Color good,
                        Color bad);
     void SetLayers(CanvasGroup* inputView, CanvasGroup* process);
@@ -87,6 +89,7 @@ public:
     // Read-outs for tests and the focus controller.
     Image* ValueBar(Channel channel) const;
     Image* StatusIcon(Channel channel) const;
+    NimbrelToggleElement* InvertChoice(Channel channel) const;
     GameObject* IllustrationObject(Illustration which) const;
     Image* AnalogProgressBar() const;
     Image* SwitchProgressBar() const;
@@ -124,6 +127,7 @@ private:
 
     std::array<Ref<Image>, CHANNEL_COUNT> _imageValue;
     std::array<Ref<Image>, CHANNEL_COUNT> _imageStatus;
+    std::array<Ref<NimbrelToggleElement>, CHANNEL_COUNT> _nimbrelToggleInvert;
     Ref<NimbrelButton> _nimbrelButtonFpvRadioTransmitter;
     Ref<NimbrelButton> _nimbrelButtonRegularJoystick;
     std::shared_ptr<Sprite> _spriteCalibrationCorrect;

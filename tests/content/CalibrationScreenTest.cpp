@@ -38,6 +38,8 @@
 #include "widgets/MessageWindowManager.h"
 #include "widgets/NimbrelButton.h"
 #include "widgets/NimbrelNavigationElement.h"
+#include "widgets/NimbrelOptionElement.h"
+#include "widgets/NimbrelToggleElement.h"
 
 namespace nimbrel::testing {
 namespace {
@@ -212,6 +214,69 @@ TEST_F(CalibrationScreenTest, StatusIconsAndLiveBarsFollowTheStoredCalibration) 
     EXPECT_NEAR(view->ValueBar(View::THROTTLE)->FillAmount(), 0.25f, 0.01f);
     view->InvertThrottleChangedCallback(0, "Joystick Calibration/No");
     EXPECT_EQ(settings->JoystickSettings().InvertThrottle, 1);
+}
+
+// The invert choices show the stored record, are walked by the focus from the start button, and a changed
+// choice is stored, written and flown at once.
+TEST_F(CalibrationScreenTest, InvertChoicesFollowTheRecordAndSaveAtOnce) {
+    GoTo(S::MAIN_MENU_SCREEN);
+    Plug(CalibrationPilot::Scripts()[0]);
+    JoystickSettings record = settings->JoystickSettings();
+    record.InvertThrottle = 1;
+    record.InvertYaw = -1;
+    settings->SetJoystickSettings(record);
+    JoystickManager::OnJoystickCalibrationUpdated.Invoke();
+    GoTo(S::JOYSTICK_CALIBRATION_SCREEN);
+    TakeWindow();
+
+    // Each choice shows its channel's stored inversion, in words.
+    const std::pair<View::Channel, int JoystickSettings::*> inverts[] = {
+        {View::THROTTLE, &JoystickSettings::InvertThrottle},     {View::YAW, &JoystickSettings::InvertYaw},
+        {View::PITCH, &JoystickSettings::InvertPitch},           {View::ROLL, &JoystickSettings::InvertRoll},
+        {View::RESET, &JoystickSettings::InvertReset},           {View::ARM, &JoystickSettings::InvertArm},
+        {View::FLIGHT_MODE, &JoystickSettings::InvertFlightMode}};
+    for (auto [channel, member] : inverts) {
+        SCOPED_TRACE(channel);
+        NimbrelToggleElement* choice = view->InvertChoice(channel);
+        ASSERT_NE(choice, nullptr);
+        const bool inverted = settings->JoystickSettings().*member == -1;
+        EXPECT_EQ(choice->CurrentIndex(), inverted ? 1 : 0);
+        std::string label;
+        int index = 0;
+        choice->GetCurrentValue(index, label);
+        EXPECT_EQ(label, inverted ? "Joystick Calibration/Yes" : "Joystick Calibration/No");
+    }
+    EXPECT_EQ(view->InvertChoice(View::YAW)->CurrentIndex(), 1);
+
+    // Up from the start button climbs the choices in screen order, from flight mode to throttle.
+    EXPECT_EQ(Focused(), view->StartButton());
+    const View::Channel upwards[] = {View::FLIGHT_MODE, View::ARM, View::RESET,   View::ROLL,
+                                     View::PITCH,       View::YAW, View::THROTTLE};
+    for (View::Channel channel : upwards) {
+        Key(KeyCode::UP_ARROW);
+        EXPECT_EQ(Focused(), view->InvertChoice(channel)->OptionElement()) << channel;
+    }
+    Key(KeyCode::UP_ARROW);
+    EXPECT_EQ(Focused(), view->InvertChoice(View::THROTTLE)->OptionElement());
+
+    // Inverting throttle: stored, in the file and flown within the frame.
+    pad->SetAxis(2, 0.5f);
+    Frames(2);
+    const float before = view->ValueBar(View::THROTTLE)->FillAmount();
+    view->InvertChoice(View::THROTTLE)->SimulateRightClick();
+    EXPECT_EQ(settings->JoystickSettings().InvertThrottle, -1);
+    std::string file;
+    ASSERT_TRUE(FileSystem::ReadAllText(NimbrelPaths::GetJoystickSettingsFilePath(), file));
+    EXPECT_NE(file.find("\"InvertThrottle\": -1"), std::string::npos) << file;
+    Frames(1);
+    EXPECT_NEAR(view->ValueBar(View::THROTTLE)->FillAmount(), 1 - before, 0.01f);
+    // Back, and the yaw choice to No: both saved.
+    view->InvertChoice(View::THROTTLE)->SimulateLeftClick();
+    view->InvertChoice(View::YAW)->SimulateLeftClick();
+    EXPECT_EQ(settings->JoystickSettings().InvertThrottle, 1);
+    EXPECT_EQ(settings->JoystickSettings().InvertYaw, 1);
+    ASSERT_TRUE(FileSystem::ReadAllText(NimbrelPaths::GetJoystickSettingsFilePath(), file));
+    EXPECT_NE(file.find("\"InvertYaw\": 1"), std::string::npos) << file;
 }
 
 // Phases that end in consecutive frames overlap their pops; the bars still end at rest, whole and opaque.

@@ -44,15 +44,16 @@ void ChooseMap(MenuUIManager* menu, const char* scene, FakeTrackManager& tracks)
 TEST_F(KeyboardNavigationTest, EveryScreenWalkedFromItsDefaultNeverLandsOnAHiddenWidget) {
     struct Case {
         S state;
-        const char* defaultName;  // "" for a screen without keyboard use
-        size_t nodesReached;      // distinct nodes the walk reaches, at least
+        const char* defaultName;      // "" for a screen without keyboard use
+        size_t nodesReached;          // distinct nodes the walk reaches, at least
+        bool startsAtBottom = false;  // walked up first, then back down
     };
     const Case cases[] = {
         {S::MAIN_MENU_SCREEN, "Quick Fly Button", 6},
         {S::SETTING_MENU_SCREEN, "Tabs", 7},
         {S::CHOOSE_SCENE_SCREEN, "", 3},
         {S::CHOOSE_TRACK_SCREEN, "", 2},
-        {S::JOYSTICK_CALIBRATION_SCREEN, "Start Calibration Button", 1},
+        {S::JOYSTICK_CALIBRATION_SCREEN, "Start Calibration Button", 8, true},
         {S::IN_GAME_MENU_SCREEN, "Resume Button", 5},
         {S::TRAINING_IN_GAME_MENU_SCREEN, "Proceed", 1},
         {S::LOADING_SCENE_SCREEN, "", 0},
@@ -80,7 +81,7 @@ TEST_F(KeyboardNavigationTest, EveryScreenWalkedFromItsDefaultNeverLandsOnAHidde
         }
         std::set<NimbrelNavigationElement*> reached{start};
         for (int pass = 0; pass < 2; ++pass) {
-            for (KeyCode key : pass == 0 ? walk : back) {
+            for (KeyCode key : (pass == 0) != c.startsAtBottom ? walk : back) {
                 for (int i = 0; i < 25; ++i) {
                     Key(key);
                     NimbrelNavigationElement* node = Navigation()->Current();

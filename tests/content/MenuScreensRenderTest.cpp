@@ -28,6 +28,7 @@
 #include "widgets/NimbrelButton.h"
 #include "widgets/NimbrelMapRectangle.h"
 #include "widgets/NimbrelOptionElement.h"
+#include "widgets/NimbrelToggleElement.h"
 #include "widgets/NimbrelSliderElement.h"
 #include "widgets/NimbrelToggleButton.h"
 #include "widgets/NimbrelToggleLayoutGroup.h"
@@ -202,6 +203,16 @@ TEST_F(MenuScreensRender, CalibrationScreen) {
     Show(S::JOYSTICK_CALIBRATION_SCREEN, "English");
     auto* view = FindObjectOfType<JoystickCalibrationView>();
     ASSERT_NE(view, nullptr);
+    // The longer German labels, with one invert choice focused and switched.
+    ASSERT_TRUE(Localization::SetLanguageFromTerm("German"));
+    NimbrelToggleElement* yaw = view->InvertChoice(JoystickCalibrationView::YAW);
+    yaw->OptionElement()->HoverBegin();
+    yaw->SimulateRightClick();
+    Settle();
+    Keep("JOYSTICK_CALIBRATION_SCREEN_invert_German");
+    yaw->SimulateLeftClick();
+    yaw->OptionElement()->HoverEnd();
+    ASSERT_TRUE(Localization::SetLanguageFromTerm("English"));
     view->OnBeginCalibrationCallback(nullptr);
     Settle();
     Keep("JOYSTICK_CALIBRATION_SCREEN_type");

@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <type_traits>
 
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 #include "support/LogCapture.h"
 #include "widgets/CustomSlider.h"
+#include "widgets/NimbrelMRateElement.h"
+#include "widgets/NimbrelMRateInput.h"
 #include "widgets/NimbrelMToggleButton.h"
 #include "widgets/NimbrelMToggleElement.h"
 #include "widgets/NimbrelOptionElement.h"
@@ -394,6 +397,69 @@ TEST_F(OptionRowsTest, RateRowStepsItsInputsAndNeverReportsBrokenNumbers) {
     EXPECT_EQ(fields[1]->GetText(), "1.92");
     ASSERT_EQ(reported.size(), 2u);
     EXPECT_FLOAT_EQ(reported[1].SuperRate, 1.92f);
+}
+
+// The desktop and the touch number fields behave alike: every edit is reported, the underbar shows the focus,
+// and a field left empty takes the default, which is reported too.
+class RateFieldTest : public OptionRowsTest {
+protected:
+    template <class Input>
+    void CheckRateField();
+};
+
+template <class Input>
+void RateFieldTest::CheckRateField() {
+    Input* input = nullptr;
+    InputField* field = nullptr;
+    Image* underbar = nullptr;
+    {
+        ConstructionScope scope;
+        RectTransform* f = MakeRect("Input", Root(), {200, 60});
+        f->GetGameObject()->AddComponent<Image>();
+        Text* text = MakeRect("Text", f, {200, 60})->GetGameObject()->AddComponent<Text>();
+        underbar = MakeImage("Underbar", f, {200, 4});
+        field = f->GetGameObject()->AddComponent<InputField>();
+        field->SetTextComponent(text);
+        input = f->GetGameObject()->AddComponent<Input>();
+        input->SetParts(field, underbar);
+        input->SetColors(Color::Green(), Color::Red());
+    }
+    std::vector<std::string> changes;
+    int gained = 0;
+    int lost = 0;
+    input->OnInputChanged.Add(this, [&](const std::string& t) { changes.push_back(t); });
+    input->OnFocusGain.Add(this, [&] { ++gained; });
+    input->OnFocusLost.Add(this, [&] { ++lost; });
+    Frames(1);
+    input->Select();
+    EXPECT_TRUE(input->IsFocused());
+    EXPECT_EQ(underbar->GetColor(), Color::Green());
+    field->SetText("2.5");
+    field->SetText("");
+    input->Deselect();
+    EXPECT_FALSE(input->IsFocused());
+    EXPECT_EQ(underbar->GetColor(), Color::Red());
+    EXPECT_EQ(field->GetText(), "1.92");
+    EXPECT_EQ(changes, (std::vector<std::string>{"2.5", "", "1.92"}));
+    EXPECT_EQ(gained, 1);
+    EXPECT_EQ(lost, 1);
+    // A disabled field reports nothing.
+    input->SetEnabled(false);
+    field->SetText("3");
+    EXPECT_EQ(changes.size(), 3u);
+}
+
+TEST_F(RateFieldTest, RateFieldsOnDesktopAndTouchReportEditsFocusAndTheDefault) {
+    {
+        SCOPED_TRACE("desktop");
+        CheckRateField<NimbrelRateInput>();
+    }
+    {
+        SCOPED_TRACE("touch");
+        CheckRateField<NimbrelMRateInput>();
+    }
+    // The touch row only marks where its fields sit.
+    static_assert(std::is_base_of_v<Component, NimbrelMRateElement>);
 }
 
 }  // namespace
