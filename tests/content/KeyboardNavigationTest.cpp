@@ -252,17 +252,19 @@ TEST_F(KeyboardNavigationTest, UnpluggedCalibrationLeavesTheFocusOnTheShownStart
         EXPECT_EQ(Focused(), view->StartButton());
         EXPECT_EQ(view->InputView()->Alpha(), 1);
         EXPECT_EQ(view->ProcessView()->Alpha(), 0);
+        // The start button does nothing without a controller, and the screen stays usable.
+        PressFocused(view->StartButton());
+        EXPECT_FALSE(joystick->IsCalibrationRunning());
+        EXPECT_EQ(view->InputView()->Alpha(), 1);
+        EXPECT_EQ(Focused(), view->StartButton());
+        EXPECT_EQ(menu->CurrentMenuUIState(), S::JOYSTICK_CALIBRATION_SCREEN);
+        TakeWindow();
         for (KeyCode key :
              {KeyCode::DOWN_ARROW, KeyCode::RIGHT_ARROW, KeyCode::UP_ARROW, KeyCode::LEFT_ARROW}) {
             Key(key);
             ASSERT_NE(Focused(), nullptr);
             EXPECT_EQ(CanvasGroup::Effective(Focused()->GetGameObject()).alpha, 1.0f);
         }
-        // The start button does nothing without a controller, and the screen stays usable.
-        PressFocused(view->StartButton());
-        EXPECT_FALSE(joystick->IsCalibrationRunning());
-        EXPECT_EQ(menu->CurrentMenuUIState(), S::JOYSTICK_CALIBRATION_SCREEN);
-        TakeWindow();
     }
 }
 

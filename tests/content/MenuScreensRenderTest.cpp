@@ -4,6 +4,8 @@
 
 #include "content/Content.h"
 #include "content/ContentNames.h"
+#include "controls/CalibrationPilot.h"
+#include "controls/InputManager.h"
 #include "controls/JoystickCalibrationView.h"
 #include "controls/JoystickManager.h"
 #include "core/MenuUIManager.h"
@@ -12,6 +14,7 @@
 #include "core/SettingsManager.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
+#include "engine/input/VirtualController.h"
 #include "engine/io/FileSystem.h"
 #include "engine/localization/TableLocalization.h"
 #include "engine/platform/Localization.h"
@@ -28,9 +31,9 @@
 #include "widgets/NimbrelButton.h"
 #include "widgets/NimbrelMapRectangle.h"
 #include "widgets/NimbrelOptionElement.h"
-#include "widgets/NimbrelToggleElement.h"
 #include "widgets/NimbrelSliderElement.h"
 #include "widgets/NimbrelToggleButton.h"
+#include "widgets/NimbrelToggleElement.h"
 #include "widgets/NimbrelToggleLayoutGroup.h"
 
 namespace nimbrel::testing {
@@ -198,8 +201,25 @@ TEST_F(MenuScreensRender, SettingsScreenEveryTabInTwoLanguages) {
 // (the bars at the moment they are full).
 TEST_F(MenuScreensRender, CalibrationScreen) {
     ASSERT_TRUE(Localization::SetLanguageFromTerm("English"));
+    // A controller to calibrate; the start button does not open the procedure without one.
+    VirtualController pad(CalibrationPilot::Scripts()[0].Controller);
+    SettingsManager* settings = SettingsManager::Instance();
+    settings->VerifyFiles();
+    for (int i = 0; i < 30 && !settings->IsVerified(); ++i) engine->Step(FRAME);
+    ASSERT_TRUE(settings->IsVerified());
+    // The window is the event pump: the plug-in reaches the input only through it.
+    for (int i = 0; i < 5; ++i) {
+        window->PollEvents(*engine);
+        engine->Step(FRAME);
+    }
     menu->ChangeMenuUIState(S::MAIN_MENU_SCREEN);
     Settle();
+    MessageWindowManager* windows = MessageWindowManager::Instance();
+    if (windows->IsMessageWindowOpened()) windows->DefaultMessageWindow()->FirstNButton()->Click();
+    Settle();
+    ASSERT_FALSE(windows->IsMessageWindowOpened());
+    ASSERT_TRUE(pad.IsAttached());
+    ASSERT_TRUE(InputManager::Instance()->IsAnyJoystickConnected());
     Show(S::JOYSTICK_CALIBRATION_SCREEN, "English");
     auto* view = FindObjectOfType<JoystickCalibrationView>();
     ASSERT_NE(view, nullptr);
@@ -217,6 +237,8 @@ TEST_F(MenuScreensRender, CalibrationScreen) {
     Settle();
     Keep("JOYSTICK_CALIBRATION_SCREEN_type");
     view->FpvRadioTransmitterClickedCallback(nullptr);
+    // The running procedure enters its first phase; the pictures below are of other phases.
+    Settle();
     JoystickManager::OnJoystickCalibratioThrottleBegun.Invoke();
     Keep("JOYSTICK_CALIBRATION_SCREEN_throttle");
     JoystickManager::OnJoystickCalibratioThrottleDone.Invoke();
