@@ -1,6 +1,7 @@
 #include "controls/ReadyMadeCalibration.h"
 
 #include "controls/InputManager.h"
+#include "core/NimbrelPaths.h"
 #include "core/settings/SettingsFile.h"
 #include "engine/core/Log.h"
 #include "engine/io/FileSystem.h"
@@ -28,9 +29,14 @@ bool ReadyMadeCalibration::Read(const std::string& path, JoystickSettings& out) 
             Str("JoystickManager :: ready-made calibration '", path, "' is not a calibration; skipped"));
         return false;
     }
+    // A member refused anywhere, even deep inside a range entry, would leave a starting value in its place:
+    // a calibration nobody made, so the file is not used at all.
     std::string problem;
-    if (!read.InvalidFields.empty() || !IsUsable(record, problem)) {
-        if (problem.empty()) problem = "unreadable " + read.InvalidFields.front();
+    if (!read.InvalidFields.empty())
+        problem = "unreadable " + read.InvalidFields.front();
+    else if (!read.RefusedMembers.empty())
+        problem = "unreadable " + read.RefusedMembers.front();
+    if (!problem.empty() || !IsUsable(record, problem)) {
         Log::Error(Str("JoystickManager :: ready-made calibration '", path, "' is unusable (", problem,
                        "); skipped"));
         return false;
@@ -94,7 +100,8 @@ std::string ReadyMadeCalibration::BackupPath(const std::string& settingsFilePath
     if (safe.empty()) safe = "unnamed controller";
     const std::string folder = FileSystem::GetDirectoryName(settingsFilePath);
     const std::string stem = FileSystem::GetFileNameWithoutExtension(settingsFilePath);
-    return FileSystem::Combine(folder, stem + " (" + safe + ").json.backup");
+    return FileSystem::Combine(
+        folder, Str(stem, " (", safe, ")", NimbrelPaths::JSON_EXTENSION, NimbrelPaths::BACKUP_EXTENSION));
 }
 
 }  // namespace nimbrel

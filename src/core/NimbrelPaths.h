@@ -31,6 +31,10 @@ public:
     static constexpr std::string_view DRONE_SETTINGS_FILE_NAME = "DroneSettings";
     static constexpr std::string_view JOYSTICK_SETTINGS_FILE_NAME = "JoystickSettings";
     static constexpr std::string_view CALIBRATIONS_FOLDER_NAME = "Calibrations";
+    // Added to a settings file's name for the copies kept beside it: what verification could not read, and a
+    // calibration discarded for another controller.
+    static constexpr std::string_view CORRUPT_COPY_EXTENSION = ".corrupt";
+    static constexpr std::string_view BACKUP_EXTENSION = ".backup";
     static constexpr std::string_view RATE_PROFILES_FOLDER_NAME = "Rates";
     static constexpr std::string_view PARTS_FOLDER_NAME = "Parts";
     static constexpr std::string_view ASSEMBLER_FOLDER_NAME = "Assembler";

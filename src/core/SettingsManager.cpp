@@ -45,7 +45,7 @@ T Factory() {
 template <class T>
 void ReplaceWithFactory(const std::string& path, std::string_view problem, const std::string* text,
                         T& applied) {
-    std::string keep = path + ".corrupt";
+    std::string keep = Str(path, NimbrelPaths::CORRUPT_COPY_EXTENSION);
     Log::Warning(Str("SettingsManager :: VerifyFiles :: '", path, "' ", problem, "; it is kept as '", keep,
                      "' and replaced with factory values"));
     if (text) {

@@ -18,16 +18,23 @@ constexpr const char* STAGING_SUFFIX = ".staging";
 constexpr const char* OLD_SUFFIX = ".old";
 constexpr const char* PART_SUFFIX = ".part";
 
-std::string SettingsFile(std::string_view name) {
-    return Str(Paths::SETTINGS_FOLDER_NAME, Paths::SLASH, name, Paths::JSON_EXTENSION);
-}
+// The user's settings files, by name without ".json".
+constexpr std::array<std::string_view, 5> USER_SETTINGS_STEMS = {
+    Paths::GENERAL_SETTINGS_FILE_NAME, Paths::DRONE_SETTINGS_FILE_NAME, Paths::VIDEO_SETTINGS_FILE_NAME,
+    Paths::RATE_SETTINGS_FILE_NAME, Paths::JOYSTICK_SETTINGS_FILE_NAME};
 
-const std::array<std::string, 5>& UserSettingsFiles() {
-    static const std::array<std::string, 5> files = {
-        SettingsFile(Paths::GENERAL_SETTINGS_FILE_NAME), SettingsFile(Paths::DRONE_SETTINGS_FILE_NAME),
-        SettingsFile(Paths::VIDEO_SETTINGS_FILE_NAME), SettingsFile(Paths::RATE_SETTINGS_FILE_NAME),
-        SettingsFile(Paths::JOYSTICK_SETTINGS_FILE_NAME)};
-    return files;
+// A settings file, or a copy the system keeps beside one: "<name>.json.corrupt" for what verification could
+// not read, "<name> (<controller>).json.backup" for a discarded calibration.
+bool IsUserSettingsFileName(std::string_view name) {
+    const std::string json(Paths::JSON_EXTENSION);
+    const std::string backup = Str(")", Paths::JSON_EXTENSION, Paths::BACKUP_EXTENSION);
+    for (std::string_view stem : USER_SETTINGS_STEMS) {
+        if (!name.starts_with(stem)) continue;
+        const std::string_view rest = name.substr(stem.size());
+        if (rest == json || rest == Str(json, Paths::CORRUPT_COPY_EXTENSION)) return true;
+        if (rest.size() > 2 + backup.size() && rest.starts_with(" (") && rest.ends_with(backup)) return true;
+    }
+    return false;
 }
 
 const std::array<std::string, 2>& UserFolders() {
@@ -63,11 +70,20 @@ bool CopyUserFile(const fs::path& from, const fs::path& to, std::string& error) 
 
 bool CarryOverUserFiles(const fs::path& liveRoot, const fs::path& stagedRoot, std::string& error) {
     std::error_code ec;
-    for (const std::string& relative : UserSettingsFiles()) {
-        fs::path from = liveRoot / relative;
-        if (fs::is_regular_file(fs::symlink_status(from, ec)) &&
-            !CopyUserFile(from, stagedRoot / relative, error))
+    const fs::path settings = liveRoot / Paths::SETTINGS_FOLDER_NAME;
+    if (fs::is_directory(fs::symlink_status(settings, ec))) {
+        for (auto it = fs::directory_iterator(settings, ec); !ec && it != fs::directory_iterator();
+             it.increment(ec)) {
+            const std::string relative =
+                Str(Paths::SETTINGS_FOLDER_NAME, Paths::SLASH, it->path().filename().string());
+            if (fs::is_regular_file(it->symlink_status()) && SimDataInstaller::IsUserFile(relative) &&
+                !CopyUserFile(it->path(), stagedRoot / relative, error))
+                return false;
+        }
+        if (ec) {
+            error = Str("could not keep the user's folder '", settings.string(), "': ", ec.message());
             return false;
+        }
     }
     for (const std::string& folder : UserFolders()) {
         fs::path from = liveRoot / folder;
@@ -103,8 +119,10 @@ SimDataInstaller::Locations SimDataInstaller::Locations::Current() {
 }
 
 bool SimDataInstaller::IsUserFile(const std::string& relativePath) {
-    for (const std::string& file : UserSettingsFiles())
-        if (relativePath == file) return true;
+    const std::string settings = Str(Paths::SETTINGS_FOLDER_NAME, Paths::SLASH);
+    if (relativePath.starts_with(settings) &&
+        IsUserSettingsFileName(std::string_view(relativePath).substr(settings.size())))
+        return true;
     for (const std::string& folder : UserFolders())
         if (relativePath.size() > folder.size() + 1 && relativePath.compare(0, folder.size(), folder) == 0 &&
             relativePath[folder.size()] == '/')

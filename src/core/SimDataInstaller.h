@@ -24,8 +24,9 @@ public:
         static Locations Current();
     };
 
-    // The user's own files, relative to the data root: the five settings files and everything under
-    // TrackData/Highscores and TrackData/Ghosts.
+    // The user's own files, relative to the data root: the five settings files with the copies kept beside
+    // them (unreadable files set aside, discarded calibrations) and everything under TrackData/Highscores
+    // and TrackData/Ghosts.
     static bool IsUserFile(const std::string& relativePath);
 
     // Finishes or undoes what a killed swap left: a lone "SimData.old" becomes the root again; leftover

@@ -50,15 +50,15 @@ void ManualGhostClock::FinishStep() const {
 void ManualGhostClock::SleepUntil(double time, const std::atomic<bool>& run) const {
     std::unique_lock lock(_mutex);
     FinishStep();
-    auto waiting = _waiting.insert(time);
+    auto waiting = _waiting.emplace(time, &run);
     _changed.notify_all();
     while (run.load(std::memory_order_acquire) && Now() < time)
         _changed.wait_for(lock, std::chrono::milliseconds(1));
     _waiting.erase(waiting);
-    if (run.load(std::memory_order_acquire)) {
-        t_stepping = true;
-        ++_busy;
-    }
+    // Woken by its time or told to stop: either way what it does next, up to its next wait or its end, is
+    // part of this step.
+    t_stepping = true;
+    ++_busy;
     _changed.notify_all();
 }
 
@@ -81,7 +81,14 @@ void ManualGhostClock::Set(double seconds) {
 void ManualGhostClock::WaitForDue(double wallSeconds) const {
     std::unique_lock lock(_mutex);
     const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(wallSeconds);
-    while (_busy > 0 || _starting > 0 || (!_waiting.empty() && *_waiting.begin() <= Now())) {
+    auto stepsPending = [&] {
+        if (_busy > 0 || _starting > 0) return true;
+        if (!_waiting.empty() && _waiting.begin()->first <= Now()) return true;
+        for (const auto& [time, run] : _waiting)
+            if (!run->load(std::memory_order_acquire)) return true;
+        return false;
+    };
+    while (stepsPending()) {
         if (_changed.wait_until(lock, until) == std::cv_status::timeout) return;
     }
 }

@@ -3,9 +3,9 @@
 // moves itself in tests (so recordings follow the simulated flight however fast the frames run).
 #include <atomic>
 #include <condition_variable>
+#include <map>
 #include <memory>
 #include <mutex>
-#include <set>
 
 namespace nimbrel {
 
@@ -26,7 +26,9 @@ public:
 };
 
 // A clock that moves only when told to, in lock step with the workers that wait on it: after Set, WaitForDue
-// returns once every worker whose time had come has done its step and waits again (or has ended).
+// returns once every worker whose time had come, or whose run flag was cleared while it slept, has done its
+// step and waits again (or has ended). A worker told to stop thus reads the clock where it was stopped, not
+// wherever the frames have moved it by the time the worker gets to run.
 class ManualGhostClock : public GhostClock {
 public:
     double Now() const override { return _now.load(std::memory_order_acquire); }
@@ -43,7 +45,8 @@ private:
     std::atomic<double> _now{0.0};
     mutable std::mutex _mutex;
     mutable std::condition_variable _changed;
-    mutable std::multiset<double> _waiting;
+    // Sleepers by wake-up time, with their run flags.
+    mutable std::multimap<double, const std::atomic<bool>*> _waiting;
     mutable int _busy = 0;
     mutable int _starting = 0;
 };

@@ -179,6 +179,13 @@ TEST_F(ReadyMadeCalibrationTest, LookupKeepsChecksAndBacksUp) {
     std::string outOfRange = renamed(valid, padName);
     outOfRange.replace(outOfRange.find("\"IndexThrottle\": 1"), 18, "\"IndexThrottle\": 25");
     WriteCalibration("B " + padName + ".json", outOfRange);
+    // A member refused inside a range entry: the element's starting value must not stand in for it.
+    std::string wrongType = renamed(valid, padName);
+    wrongType.replace(wrongType.find("\"ValueMinimum\": -1.0"), 20, "\"ValueMinimum\": \"low\"");
+    WriteCalibration("B2 " + padName + ".json", wrongType);
+    std::string beyondFloat = renamed(valid, padName);
+    beyondFloat.replace(beyondFloat.rfind("\"ValueMaximum\": 1.0"), 19, "\"ValueMaximum\": 1e39");
+    WriteCalibration("B3 " + padName + ".json", beyondFloat);
     WriteCalibration("C " + padName + ".json", renamed(valid, padName + " (old)"));
     WriteCalibration(padName + ".txt", renamed(valid, padName));
     LogCapture log;
@@ -209,14 +216,19 @@ TEST_F(ReadyMadeCalibrationTest, LookupKeepsChecksAndBacksUp) {
     Frames(2);
 
     // Another controller: no usable file names it, so it starts uncalibrated; the radio's file is kept.
-    VirtualController& pad = Plug({.Name = "Wireless Controller", .VendorId = 0x054C, .AxisCount = 6});
+    // (With its product id the engine names it by its maker, as padName has it.)
+    VirtualController& pad =
+        Plug({.Name = "Wireless Controller", .VendorId = 0x054C, .ProductId = 0x09CC, .AxisCount = 6});
     Frames(2);
+    ASSERT_EQ(input->PossibleInputs().at(0), padName);
     EXPECT_FALSE(settings->JoystickSettings().IsCalibrated);
     EXPECT_TRUE(settings->JoystickSettings().JoystickName.empty());
     EXPECT_EQ(updates, 1);
     EXPECT_EQ(Windows(), 0u);
     EXPECT_TRUE(log.Contains("is not a calibration; skipped"));
     EXPECT_TRUE(log.Contains("IndexThrottle 25 is no controller channel"));
+    EXPECT_TRUE(log.Contains("is unusable (unreadable Axis[0].ValueMinimum); skipped"));
+    EXPECT_TRUE(log.Contains("is unusable (unreadable Axis[3].ValueMaximum); skipped"));
     const fs::path backup =
         settingsFolder / "JoystickSettings (Jumper T-Pro Joystick - Jumper T-Pro Joystick).json.backup";
     EXPECT_EQ(ReadFile(backup), radioFile);

@@ -8,6 +8,7 @@
 
 #include "core/DataRootFixture.h"
 #include "core/SimDataDownloader.h"
+#include "core/SimDataInstaller.h"
 #include "engine/core/Threads.h"
 #include "support/TestDataServer.h"
 #include "support/ZipWriter.h"
@@ -169,6 +170,56 @@ TEST_F(SimDataDownloaderTest, ANewerVersionReplacesThePackageAndKeepsTheUsersFil
     EXPECT_EQ(after.size(), 10u);
     EXPECT_EQ(InstalledVersion(), "2");
     EXPECT_EQ(BesideRoot(), (std::vector<std::string>{"SimData", "SimDataVersion.txt"}));
+}
+
+// What the system itself keeps beside the settings files is the user's too: calibrations discarded for
+// another controller and files set aside as unreadable. Whatever else sits in the folder came with a package.
+TEST_F(SimDataDownloaderTest, CopiesKeptBesideTheSettingsFilesSurviveAStagedUpdate) {
+    InstallOldData();
+    const std::map<std::string, std::string> kept = {
+        {"Settings/JoystickSettings (Old Radio - Old Radio).json.backup", "{\"JoystickName\":\"Old Radio\"}"},
+        {"Settings/JoystickSettings (Pad).json.backup", "{\"JoystickName\":\"Pad\"}"},
+        {"Settings/GeneralSettings.json.corrupt", "{\"Language\":"},
+        {"Settings/VideoSettings.json.corrupt", std::string("\0\x01", 2)}};
+    for (const auto& [path, bytes] : kept) WriteData(path, bytes);
+    WriteData("Settings/Notes.txt", "old package");
+    WriteData("Settings/Calibrations/Old Pad.json", "{}");
+    std::map<std::string, std::string> before = Snapshot(DataPath(""));
+    Publish("2", {{"QuadAssembler.txt", "new assembler"},
+                  {"Settings/JoystickSettings (Pad).json.backup", "from the package"},
+                  {"Settings/Calibrations/New Pad.json", "{}"}});
+
+    EXPECT_EQ(Check(), Outcome::SUCCESS);
+    std::map<std::string, std::string> after = Snapshot(DataPath(""));
+    for (const auto& [path, bytes] : kept) EXPECT_EQ(after[path], bytes) << path;
+    for (const char* user : {"Settings/GeneralSettings.json", "Settings/JoystickSettings.json",
+                             "TrackData/Highscores/Stadium/Loop.json", "TrackData/Ghosts/Quarry/Dive.json"})
+        EXPECT_EQ(after[user], before[user]) << user;
+    EXPECT_EQ(after.count("Settings/Notes.txt"), 0u);
+    EXPECT_EQ(after.count("Settings/Calibrations/Old Pad.json"), 0u);
+    EXPECT_EQ(after["Settings/Calibrations/New Pad.json"], "{}");
+    EXPECT_EQ(BesideRoot(), (std::vector<std::string>{"SimData", "SimDataVersion.txt"}));
+}
+
+TEST(SimDataInstaller, TheUsersFilesAreTheSettingsWithTheirKeptCopiesHighscoresAndGhosts) {
+    const std::pair<const char*, bool> cases[] = {
+        {"Settings/RateSettings.json", true},
+        {"Settings/DroneSettings.json.corrupt", true},
+        {"Settings/JoystickSettings (Pad - Pad).json.backup", true},
+        {"TrackData/Highscores/Stadium/Loop.json", true},
+        {"TrackData/Ghosts/Quarry/Dive.json", true},
+        {"Settings/AudioSettings.json", false},
+        {"Settings/GeneralSettings.json.backup", false},
+        {"Settings/JoystickSettings ().json.backup", false},
+        {"Settings/JoystickSettings (Pad).json", false},
+        {"Settings/Calibrations/JoystickSettings.json", false},
+        {"Settings/Rates/RateSettings.json", false},
+        {"Settings/Notes.txt", false},
+        {"TrackData/Tracks/Stadium/Loop.json", false},
+        {"TrackData/Highscores", false},
+        {"JoystickSettings.json", false},
+    };
+    for (const auto& [path, user] : cases) EXPECT_EQ(SimDataInstaller::IsUserFile(path), user) << path;
 }
 
 // The version comparison: what is on the device, what the server says, and whether a download follows. The

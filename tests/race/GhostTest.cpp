@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
+#include <thread>
 
 #include "content/ContentNames.h"
 #include "content/RaceContent.h"
@@ -37,6 +39,27 @@ TEST(GhostList, TheNewLapGoesFirstAndFiveAreKept) {
             order.push_back(lap.LapTime);
         EXPECT_EQ(order, c.expected) << c.stored << " stored";
     }
+}
+
+// A recorder told to stop reads the clock for its lap time as it wakes; the lock step must hold the clock
+// until then, or a busy machine lets the frames run on and the lap comes out longer than it was flown.
+TEST(ManualGhostClock, AWorkerToldToStopIsWaitedForBeforeTheClockMovesOn) {
+    ManualGhostClock clock;
+    std::atomic<bool> run{true};
+    std::atomic<double> seenOnWaking{-1.0};
+    clock.WorkerStarting();
+    std::thread worker([&] {
+        clock.SleepUntil(1.0, run);
+        seenOnWaking = clock.Now();
+        clock.WorkerDone();
+    });
+    clock.Set(0.5);
+    clock.WaitForDue();  // asleep until 1.0
+    run = false;
+    clock.WaitForDue();
+    clock.Set(5.0);
+    worker.join();
+    EXPECT_EQ(seenOnWaking.load(), 0.5);
 }
 
 // The ghost clock follows the physics clock, so recordings match the simulated flight.

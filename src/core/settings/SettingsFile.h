@@ -30,6 +30,9 @@ struct SettingsReadResult {
     ordered_json Members;
     // Top-level members present but unreadable; the upgrade step fills them.
     std::vector<std::string> InvalidFields;
+    // Members deeper down that were refused while the member holding them was read ("Axis[1].ValueMinimum"):
+    // each keeps the value a new element starts with, and the upgrade step rewrites the file.
+    std::vector<std::string> RefusedMembers;
 };
 
 template <JsonRecord T>
@@ -52,7 +55,7 @@ SettingsReadResult ReadSettingsText(std::string_view text, T& record, std::strin
     for (const auto& entry : entries) {
         auto found = json.find(entry.Name);
         if (found == json.end()) continue;
-        JsonPath path{nullptr, entry.Name};
+        JsonPath path{nullptr, entry.Name, -1, &result.RefusedMembers};
         std::string problem;
         if (!entry.Read(*found, record, path, problem)) {
             Log::Warning(Str("SettingsManager :: ReadSettings :: ", source, ": ", problem,

@@ -184,6 +184,9 @@ void LogFieldProblem(const JsonPath& path, const std::string& problem) {
     // An element deep inside an array spoils the whole array, so name the member that keeps its value.
     std::string outcome = problem.starts_with(member) ? "keeping its value" : member + " keeps its value";
     Log::Warning(Str("Json :: FromJson :: ", problem, "; ", outcome));
+    const JsonPath* root = &path;
+    while (root->Parent) root = root->Parent;
+    if (root->Refused) root->Refused->push_back(path.ToString());
 }
 
 void LogException(std::string_view method, const std::exception& e) {

@@ -55,6 +55,9 @@ struct JsonPath {
     const JsonPath* Parent = nullptr;
     std::string_view Name;
     std::ptrdiff_t Index = -1;
+    // Set on the outermost path by a caller that must know which members inside it were refused (and kept
+    // their value) while the read as a whole went on; the paths are added as they are logged.
+    std::vector<std::string>* Refused = nullptr;
 
     std::string ToString() const;
 };
