@@ -86,6 +86,11 @@ void PcDateAndTime::Update() {
     if (Input::GetKeyDown(_keycodeToggle))
         if (GameObject* parent = _gameObjectParent.Get()) parent->SetActive(!parent->ActiveSelf());
     ClaculateFPS();
+}
+
+// The drone's receiver takes the sticks in its own Update; read after every Update, the markers show this
+// frame's sticks rather than the last frame's.
+void PcDateAndTime::LateUpdate() {
     UpdateSticks();
 }
 

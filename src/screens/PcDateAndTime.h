@@ -52,6 +52,7 @@ public:
     void OnDisable() override;
     void Start() override;
     void Update() override;
+    void LateUpdate() override;
 
     void ShowSpeed();
     void HideObject();

@@ -1,14 +1,27 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <regex>
 
+#include "content/ContentNames.h"
 #include "content/OverlayContent.h"
+#include "controls/InputManager.h"
+#include "controls/JoystickManager.h"
+#include "core/SettingsManager.h"
+#include "drone/electronics/Receiver.h"
+#include "drone/physics/RealDronePhysic.h"
+#include "engine/input/ControllerService.h"
+#include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
+#include "engine/input/VirtualController.h"
+#include "engine/render/Light.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "screens/PcDateAndTime.h"
+#include "support/DataPackageCopy.h"
+#include "support/FlightManagers.h"
 #include "support/UIFixture.h"
 
 namespace nimbrel::testing {
@@ -18,6 +31,9 @@ class FlightOverlayTest : public UITest {
 protected:
     void SetUp() override {
         UITest::SetUp();
+        BuildOverlay();
+    }
+    void BuildOverlay() {
         overlay = OverlayContent::BuildFlightOverlay(Root());
         Frames(1);
     }
@@ -113,6 +129,100 @@ TEST_F(FlightOverlayTest, StickViewStaysHiddenWithoutVerifiedSettingsAndTheKeyTo
     EXPECT_FALSE(Parent()->ActiveSelf());
     overlay->ShowObject();
     EXPECT_TRUE(Parent()->ActiveSelf());
+}
+
+// A radio plugged in and a drone on the map: the markers show the sticks as the drone's receiver has them,
+// in the frame the sticks are moved.
+class FlightOverlayWithControllerTest : public FlightOverlayTest {
+protected:
+    static constexpr int ROLL = 0, PITCH = 1, THROTTLE = 2, YAW = 3;
+
+    void SetUp() override {
+        UITest::SetUp();
+        Input::SetPhysicalControllersIgnored(true);
+        managers = FlightManagers::Create();
+        settings = GameObject::Create("Settings Manager")->AddComponent<SettingsManager>();
+        GameObject* service = GameObject::Create("Input Device Manager");
+        service->SetActive(false);
+        service->AddComponent<ControllerService>();
+        input = GameObject::Create("Input Manager")->AddComponent<InputManager>();
+        input->SetInputDeviceManager(service);
+        joystick = GameObject::Create("Joystick Manager")->AddComponent<JoystickManager>();
+        settings->VerifyFiles();
+        Frames(12);
+        ASSERT_TRUE(settings->IsVerified());
+        settings->GeneralSettings().JoystickHUD = 1;
+
+        radio = std::make_unique<VirtualController>(
+            VirtualController::Description{.Name = "Bench Radio", .AxisCount = 8});
+        radio->SetAxis(THROTTLE, -1);  // idle, so the drone arms without a switch
+        Frames(3);
+        ASSERT_TRUE(input->IsAnyJoystickConnected());
+        // Calibrated on this machine: every stick spans -1..1 and rests at 0.
+        JoystickSettings calibration;
+        calibration.FillWithEditorValues();
+        calibration.JoystickName = input->PossibleInputs().at(0);
+        calibration.IsCalibrated = true;
+        calibration.Axis = {{PITCH, -1, 1, 0}, {ROLL, -1, 1, 0}, {THROTTLE, -1, 1, 0}, {YAW, -1, 1, 0}};
+        calibration.IndexRoll = ROLL;
+        calibration.IndexPitch = PITCH;
+        calibration.IndexThrottle = THROTTLE;
+        calibration.IndexYaw = YAW;
+        settings->SetJoystickSettings(calibration);
+        joystick->CopyJoystickSettings();
+
+        BuildOverlay();
+        managers.Loader->LoadScene(SceneNames::STADIUM, LoadSceneMode::ADDITIVE);
+        Frames(60, 0.02f);
+        ASSERT_NE(overlay->Drone(), nullptr);
+    }
+    void TearDown() override {
+        radio.reset();
+        UITest::TearDown();
+        Input::SetPhysicalControllersIgnored(false);
+        RenderSettings::Reset();
+    }
+
+    DataPackageCopy data;
+    FlightManagers managers;
+    SettingsManager* settings = nullptr;
+    InputManager* input = nullptr;
+    JoystickManager* joystick = nullptr;
+    std::unique_ptr<VirtualController> radio;
+};
+
+TEST_F(FlightOverlayWithControllerTest, MarkersFollowTheReceiverInTheFrameTheSticksMove) {
+    ASSERT_TRUE(Find<Image>("Left Analog Box")->GetGameObject()->ActiveInHierarchy());
+    ASSERT_TRUE(joystick->Armed());
+    RadioReceiverModule* receiver = overlay->Drone()->JoystickReceiver();
+    ASSERT_NE(receiver, nullptr);
+    // 150-unit boxes with 26-unit markers: 62 units of travel each way.
+    struct Case {
+        float roll, pitch, yaw, throttle;  // stick positions, -1..1
+        Vector2 right, left;
+    };
+    const Case cases[] = {{1, 0, 0, -1, {62, 0}, {0, -62}},
+                          {0, -1, 0.5f, 0, {0, -62}, {31, 0}},
+                          {-0.5f, 0.5f, -1, 1, {-31, 31}, {-62, 62}},
+                          {0, 0, 0, -1, {0, 0}, {0, -62}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.roll << " " << c.pitch << " " << c.yaw << " " << c.throttle);
+        radio->SetAxis(ROLL, c.roll);
+        radio->SetAxis(PITCH, c.pitch);
+        radio->SetAxis(YAW, c.yaw);
+        radio->SetAxis(THROTTLE, c.throttle);
+        Frames(1, 0.02f);
+        const float divider = 500 / overlay->MaxRightPosition();
+        const float rise = overlay->MaxRightPosition() * (receiver->Throttle / 1000 - 1) * 2;
+        EXPECT_NEAR(Marker("Right Analog Box Pointer").x, receiver->Roll / divider, 1e-3f);
+        EXPECT_NEAR(Marker("Right Analog Box Pointer").y, receiver->Pitch / divider, 1e-3f);
+        EXPECT_NEAR(Marker("Left Analog Box Pointer").x, receiver->Yaw / divider, 1e-3f);
+        EXPECT_NEAR(Marker("Left Analog Box Pointer").y, -overlay->MaxRightPosition() + rise, 1e-3f);
+        EXPECT_NEAR(Marker("Right Analog Box Pointer").x, c.right.x, 0.1f);
+        EXPECT_NEAR(Marker("Right Analog Box Pointer").y, c.right.y, 0.1f);
+        EXPECT_NEAR(Marker("Left Analog Box Pointer").x, c.left.x, 0.1f);
+        EXPECT_NEAR(Marker("Left Analog Box Pointer").y, c.left.y, 0.1f);
+    }
 }
 
 }  // namespace
