@@ -13,6 +13,7 @@
 #include "widgets/NimbrelButton.h"
 #include "widgets/NimbrelNavigationElement.h"
 #include "widgets/NimbrelSliderElement.h"
+#include "widgets/NimbrelToggleButton.h"
 #include "widgets/NimbrelToggleElement.h"
 #include "widgets/NimbrelToggleLayoutGroup.h"
 
@@ -55,7 +56,7 @@ protected:
         return Focused() ? Focused()->GetGameObject()->GetComponent<T>() : nullptr;
     }
     // A pointer click in the middle of the widget, as the pilot's mouse makes it.
-    void ClickWithPointer(NimbrelUIBase* widget) {
+    void ClickWithPointer(Component* widget) {
         Vector3 corners[4];
         widget->GetGameObject()->GetTransformAs<RectTransform>()->GetWorldCorners(corners);
         const Vector2 middle{(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2};
@@ -217,6 +218,23 @@ TEST_F(SettingsNavigationTest, PointerClickOnApplyGivesTheFocusBack) {
     EXPECT_EQ(Focused(), tabs);
     Key(KeyCode::DOWN_ARROW);
     EXPECT_EQ(FocusedName(), "Camera Noise");
+}
+
+// The row the footer was reached from is on a page the pointer has since switched away from: a click on
+// Apply then gives the focus to the tabs instead of to a hidden row, and the keys go on working.
+TEST_F(SettingsNavigationTest, FooterGivesTheFocusToTheTabsWhenItsRowIsNoLongerShown) {
+    DownTo("Drone Motors");
+    Key(KeyCode::LEFT_ARROW);
+    Key(KeyCode::DOWN_ARROW);
+    ASSERT_EQ(Focused(), apply);
+    ClickWithPointer(tabs->ToggleButtons()[1].Get());
+    ASSERT_EQ(tabs->CurrentSelectIterator(), 1);
+    ClickWithPointer(apply);
+    EXPECT_EQ(Focused(), tabs);
+    Frames(20);
+    EXPECT_EQ(Focused(), tabs);
+    Key(KeyCode::DOWN_ARROW);
+    EXPECT_EQ(FocusedName(), "Flight Mode");
 }
 
 }  // namespace
