@@ -37,6 +37,7 @@
 #include "screens/CanvasPlatformSwitcher.h"
 #include "screens/TooltipManager.h"
 #include "screens/UINavigationController.h"
+#include "widgets/NimbrelButton.h"
 #include "widgets/NimbrelNavigationElement.h"
 
 namespace nimbrel {
@@ -124,16 +125,33 @@ void CreateNavigation(const std::vector<MenuStateToCanvas>& screens) {
     UINavigationController::Defaults defaults;
     defaults.MainMenu = node(MenuUIState::MAIN_MENU_SCREEN, "Quick Fly Button");
     defaults.IngameMenu = node(MenuUIState::IN_GAME_MENU_SCREEN, "Resume Button");
+    defaults.TrainingIngameMenu = node(MenuUIState::TRAINING_IN_GAME_MENU_SCREEN, "Lesson Panel/Proceed");
     defaults.JoystickCalibration =
         node(MenuUIState::JOYSTICK_CALIBRATION_SCREEN, "Input View/Start Calibration Button");
     defaults.RadioOrJoystick = node(MenuUIState::JOYSTICK_CALIBRATION_SCREEN,
                                     "Calibration Process/Type Pick/FPV Radio Transmitter Button");
+    constexpr MenuUIState SETTINGS = MenuUIState::SETTING_MENU_SCREEN;
+    defaults.Settings = node(SETTINGS, "Tabs");
+    defaults.GeneralSettings = node(SETTINGS, "General Page/Column/Camera Noise");
+    defaults.DroneSettings = node(SETTINGS, "Drone Page/Column/Flight Mode");
+    defaults.VideoSettings = node(SETTINGS, "Video Page/Left Column/Resolution");
+    defaults.RatesSettings = node(SETTINGS, "Rates Page/Profile/Rate Profile");
+    auto button = [&](MenuUIState state, const char* path) -> NimbrelButton* {
+        Transform* t = find(state, path);
+        return t ? t->GetComponent<NimbrelButton>() : nullptr;
+    };
     Scrollbar* trackBar = nullptr;
     if (Transform* list = find(MenuUIState::CHOOSE_TRACK_SCREEN, "Track List"))
         if (auto* scroll = list->GetComponent<ScrollRect>()) trackBar = scroll->VerticalScrollbar();
     auto* navigation = GameObject::Create("UINavigationController")->AddComponent<UINavigationController>();
     navigation->SetDefaults(defaults);
-    navigation->SetScrollbars(nullptr, trackBar, nullptr, nullptr);
+    navigation->SetSettingsFooter(button(SETTINGS, "Revert To Factory Button"),
+                                  button(SETTINGS, "Apply Settings Button"),
+                                  button(SETTINGS, "Revert Settings Button"));
+    Scrollbar* mapBar = nullptr;
+    if (Transform* row = find(MenuUIState::CHOOSE_SCENE_SCREEN, "Map Rectangles"))
+        if (auto* scroll = row->GetComponent<ScrollRect>()) mapBar = scroll->HorizontalScrollbar();
+    navigation->SetScrollbars(mapBar, trackBar, nullptr, nullptr);
 }
 
 }  // namespace

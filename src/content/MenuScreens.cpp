@@ -42,6 +42,9 @@ namespace {
 constexpr Vector2 MENU_BUTTON_SIZE{640, 100};
 constexpr float MENU_BUTTON_STEP = 122;
 constexpr Vector2 TRACK_BUTTON_SIZE{900, 84};
+// Tall enough for a hovered tile's glow.
+constexpr Vector2 MAP_ROW_SIZE{2300, 600};
+constexpr float MAP_ROW_PADDING = 70;
 constexpr float TITLE_FONT_SIZE = 84;
 constexpr float HEADING_FONT_SIZE = 56;
 constexpr float INFO_FONT_SIZE = 44;
@@ -193,14 +196,49 @@ void MenuScreens::BuildLoadingScreen(RectTransform* screen) {
 void MenuScreens::BuildMapScreen(RectTransform* screen) {
     ConstructionScope scope;
     AddTitle(screen, "Choose Map/Title", 380);
-    RectTransform* row = UiBuilders::CreateRect("Map Rectangles", screen, {2300, 520}, {0, -20});
+    // The tiles in a row that scrolls sideways once more maps than fit are listed; fewer stay centred.
+    RectTransform* viewport = UiBuilders::CreateRect("Map Rectangles", screen, MAP_ROW_SIZE, {0, -20});
+    viewport->GetGameObject()->AddComponent<Mask>()->SetShowMaskGraphic(false);
+    viewport->GetGameObject()->AddComponent<Image>()->SetColor({0, 0, 0, 0});
+    // At least as wide as the view, so a short row stays centred; a long one starts at its first tile.
+    RectTransform* row = UiBuilders::CreateRect("Map Tiles", viewport, {0, 0});
+    row->SetAnchors({0, 0}, {0, 1});
+    row->SetPivot({0, 0.5f});
+    row->SetSizeDelta({MAP_ROW_SIZE.x, 0});
+    row->SetAnchoredPosition({0, 0});
+    row->GetGameObject()->AddComponent<LayoutElement>()->SetMinWidth(MAP_ROW_SIZE.x);
     auto* layout = row->GetGameObject()->AddComponent<HorizontalLayoutGroup>();
     layout->SetSpacing(60);
+    // Room for a tile's glow at either end, so the mask does not cut it.
+    layout->SetPadding({MAP_ROW_PADDING, MAP_ROW_PADDING, 0, 0});
     layout->SetChildAlignment(TextAnchor::MIDDLE_CENTER);
     layout->SetChildControlWidth(false);
     layout->SetChildControlHeight(false);
     layout->SetChildForceExpandWidth(false);
     layout->SetChildForceExpandHeight(false);
+    row->GetGameObject()->AddComponent<ContentSizeFitter>()->SetHorizontalFit(
+        ContentSizeFitter::FitMode::PREFERRED_SIZE);
+    auto* scroll = viewport->GetGameObject()->AddComponent<ScrollRect>();
+    scroll->SetContent(row);
+    scroll->SetViewport(viewport);
+    scroll->SetVertical(false);
+    scroll->SetMovementType(ScrollRect::MovementType::CLAMPED);
+    // The row's scroll position, which the keyboard focus moves along with it.
+    RectTransform* barRect = UiBuilders::CreateRect("Scrollbar", viewport, {0, 8});
+    barRect->SetAnchors({0, 0}, {1, 0});
+    barRect->SetPivot({0.5f, 0});
+    barRect->SetSizeDelta({-2 * MAP_ROW_PADDING, 8});
+    RectTransform* handle = UiBuilders::CreateRect("Handle", barRect, {0, 0});
+    handle->StretchToParent();
+    Image* handleImage = handle->GetGameObject()->AddComponent<Image>();
+    handleImage->SetColor(SCROLL_HANDLE_COLOR);
+    handleImage->SetRaycastTarget(false);
+    auto* scrollbar = barRect->GetGameObject()->AddComponent<Scrollbar>();
+    scrollbar->SetHandleRect(handle);
+    scrollbar->SetDirection(Scrollbar::Direction::LEFT_TO_RIGHT);
+    scroll->SetHorizontalScrollbar(scrollbar);
+    // Three maps fit and show no bar under them.
+    scroll->SetScrollbarsAutoHide(true);
 
     auto* controller = screen->GetGameObject()->AddComponent<ChooseMapButtonController>();
     controller->SetPrefabNimbrelMapRectangle(MAP_RECTANGLE_TEMPLATE);

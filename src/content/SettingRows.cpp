@@ -34,8 +34,9 @@ struct Row {
 Row CreateRow(const std::string& name, Transform* parent, const std::string& titleTerm, Vector2 size,
               Vector2 position, float titleTop) {
     RectTransform* rect = UiBuilders::CreateRect(name, parent, size, position);
+    // The resting colour is in the picture: the highlight puts the resting image back to white.
     Image* rest =
-        R::AddImage(rect, UiBuilders::LoadSprite("panel_rounded", R::PANEL_BORDER), R::ROW_REST, true);
+        R::AddImage(rect, UiBuilders::LoadSprite("row_rest", R::PANEL_BORDER), Color::White(), true);
     Image* highlight =
         R::AddImage(R::CreateStretched("Highlight", rect),
                     UiBuilders::LoadSprite("outline_rounded", R::PANEL_BORDER), R::ACCENT, false);

@@ -32,7 +32,6 @@ struct SettingRows {
     static constexpr Color TEXT_ACTIVE{1.0f, 1.0f, 1.0f, 1.0f};
     static constexpr Color TEXT_INACTIVE{0.74f, 0.80f, 0.88f, 1.0f};
     static constexpr Color ACCENT{0.20f, 0.62f, 0.95f, 1.0f};
-    static constexpr Color ROW_REST{0.09f, 0.12f, 0.18f, 0.85f};
     static constexpr Color BAR_REST{0.30f, 0.36f, 0.46f, 1.0f};
 
     struct SliderLook {

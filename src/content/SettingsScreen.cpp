@@ -52,6 +52,13 @@ constexpr Color GRAPH_LINE{0.35f, 0.85f, 1.0f, 1.0f};
 constexpr Vector3 GRAPH_RIG_ORIGIN{0, -20000, 0};
 constexpr float GRAPH_RIG_SPACING = 1000;
 
+// Links a page's rows up and down in reading order (a column after another), the first one up to the tab
+// strip. The last row has no way down: the focus controller takes Down from there to the footer.
+void LinkPage(NimbrelNavigationElement* tabs, const std::vector<Component*>& rows) {
+    R::LinkColumn(rows);
+    if (!rows.empty()) rows.front()->GetComponent<NimbrelNavigationElement>()->Up = tabs;
+}
+
 RectTransform* CreateColumn(const std::string& name, Transform* page, float x, float width) {
     RectTransform* column = UiBuilders::CreateRect(name, page, {width, 0}, {x, PAGE_TOP});
     return column;
@@ -128,7 +135,8 @@ void BuildSettingsScreen(RectTransform* screen) {
     };
     auto* group = strip->GetGameObject()->AddComponent<NimbrelToggleLayoutGroup>();
     group->SetToggleButtons(tabs);
-    strip->GetGameObject()->AddComponent<NimbrelNavigationElement>()->Base = group;
+    auto* tabsNode = strip->GetGameObject()->AddComponent<NimbrelNavigationElement>();
+    tabsNode->Base = group;
 
     auto page = [&](const std::string& name) {
         RectTransform* p = R::CreateStretched(name, screen);
@@ -153,8 +161,8 @@ void BuildSettingsScreen(RectTransform* screen) {
         w.DroneMotors =
             R::CreateSliderRow("Drone Motors", column, "Setting Menu/Drone Motors", width, y,
                                {V::MIN_DISPLAY_VOLUME_VALUE, V::MAX_DISPLAY_VOLUME_VALUE, "%", "F0"});
-        R::LinkColumn(
-            {w.CameraNoise, w.Language, w.JoystickHUD, w.PostProcessing, w.LineAssistance, w.DroneMotors});
+        LinkPage(tabsNode, {w.CameraNoise, w.Language, w.JoystickHUD, w.PostProcessing, w.LineAssistance,
+                            w.DroneMotors});
     }
     // Drone.
     RectTransform* drone = page("Drone Page");
@@ -170,7 +178,7 @@ void BuildSettingsScreen(RectTransform* screen) {
         w.CameraFisheyeAmount =
             R::CreateSliderRow("Fisheye", column, "Setting Menu/Fisheye", width, y,
                                {V::MIN_DISPLAY_FISHEYE_VALUE, V::MAX_DISPLAY_FISHEYE_VALUE, "%", "F0"});
-        R::LinkColumn({w.FlightMode, w.CameraAngle, w.FieldOfView, w.CameraFisheyeAmount});
+        LinkPage(tabsNode, {w.FlightMode, w.CameraAngle, w.FieldOfView, w.CameraFisheyeAmount});
     }
     // Video, in two columns.
     RectTransform* video = page("Video Page");
@@ -198,9 +206,9 @@ void BuildSettingsScreen(RectTransform* screen) {
         w.MaxLODValue =
             R::CreateOptionRow("Level Of Detail", right, "Setting Menu/Level Of Detail", width, y);
         w.MotionBlur = R::CreateOptionRow("Motion Blur", right, "Setting Menu/Motion Blur", width, y);
-        R::LinkColumn(
-            {w.ResolutionScaler, w.FrameLimiter, w.TextureQuality, w.AntiAliasing, w.AnisotropicFiltering});
-        R::LinkColumn({w.VSync, w.Shadows, w.ShadowsQuality, w.MaxLODValue, w.MotionBlur});
+        LinkPage(tabsNode,
+                 {w.ResolutionScaler, w.FrameLimiter, w.TextureQuality, w.AntiAliasing,
+                  w.AnisotropicFiltering, w.VSync, w.Shadows, w.ShadowsQuality, w.MaxLODValue, w.MotionBlur});
     }
     // Rates: the profile, then one column per axis with its graph over its sliders.
     RectTransform* rates = page("Rates Page");
@@ -220,6 +228,7 @@ void BuildSettingsScreen(RectTransform* screen) {
         const SliderLook rcRate{V::RC_RATE_MIN_VALUE, V::RC_RATE_MAX_VALUE, "", "F2"};
         const SliderLook superRate{V::SUPER_RATE_MIN_VALUE, V::SUPER_RATE_MAX_VALUE, "", "F2"};
         const SliderLook rcExpo{V::RC_EXPO_MIN_VALUE, V::RC_EXPO_MAX_VALUE, "", "F2"};
+        std::vector<Component*> linked{w.RatesProfile};
         struct AxisRows {
             NimbrelSliderElement** Rate;
             NimbrelSliderElement** Super;
@@ -230,7 +239,6 @@ void BuildSettingsScreen(RectTransform* screen) {
             auto [column, g] = axis(name, x, term, maxLabel);
             *graph = g.first;
             float cy = g.second;
-            std::vector<Component*> linked{w.RatesProfile};
             if (rows.Rate) {
                 *rows.Rate =
                     R::CreateSliderRow(name + " RC Rate", column, "Setting Menu/RC Rate", width, cy, rcRate);
@@ -244,8 +252,6 @@ void BuildSettingsScreen(RectTransform* screen) {
                     R::CreateSliderRow(name + " RC Expo", column, "Setting Menu/RC Expo", width, cy, rcExpo);
                 linked.push_back(*rows.Expo);
             }
-            linked.erase(linked.begin());
-            R::LinkColumn(linked);
         };
         axisRows("Pitch", xs[0], "Setting Menu/Pitch", &w.PitchRateMaxValue, &w.PitchGraph,
                  {&w.PitchRcRate, &w.PitchSuperRate, &w.PitchRcExpo});
@@ -255,6 +261,7 @@ void BuildSettingsScreen(RectTransform* screen) {
                  {&w.YawRcRate, &w.YawSuperRate, &w.YawRcExpo});
         axisRows("Throttle", xs[3], "Setting Menu/Throttle", nullptr, &w.ThrottleGraph,
                  {nullptr, &w.ThrottleSuperRate, nullptr});
+        LinkPage(tabsNode, linked);
     }
 
     // The footer: Revert to factory alone, or Revert and Apply while edits are pending.

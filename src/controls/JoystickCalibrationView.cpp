@@ -246,6 +246,13 @@ void JoystickCalibrationView::OnJoystickCalibrationCanceled() {
     StopProgressVisual();
     UnsubscribeRadioTypePick();
     if (CanvasGroup* process = _canvasGroupCalibrationProcess.Get()) process->SetInteractable(false);
+    // Cancelled with the screen still up (the controller went away): a frozen procedure would be all that
+    // is left, so the channels and the start button come back.
+    MenuUIManager* menu = MenuUIManager::Instance();
+    if (menu && menu->CurrentMenuUIState() == THIS_VIEW_STATE) {
+        SetLayer(_canvasGroupInputView, 1, true, true);
+        SetLayer(_canvasGroupCalibrationProcess, 0, false, false);
+    }
 }
 
 void JoystickCalibrationView::OnMenuUIStateChanged(MenuUIState, MenuUIState newState) {
@@ -272,7 +279,15 @@ void JoystickCalibrationView::OnBeginCalibrationCallback(NimbrelUIBase*) {
     for (NimbrelButton* b : {_nimbrelButtonFpvRadioTransmitter.Get(), _nimbrelButtonRegularJoystick.Get()})
         if (b) b->HoverEnd();
     SubscribeRadioTypePick();
-    if (JoystickManager* joystick = JoystickManager::Instance()) joystick->StartJoystickCalibrationProcess();
+    JoystickManager* joystick = JoystickManager::Instance();
+    if (joystick) joystick->StartJoystickCalibrationProcess();
+    // Refused (the controller went away while the screen was up): a type choice that leads nowhere would be
+    // all that is left, so the channels and the start button stay.
+    if (!joystick || !joystick->IsCalibrationRunning()) {
+        UnsubscribeRadioTypePick();
+        SetLayer(_canvasGroupInputView, 1, true, true);
+        SetLayer(_canvasGroupCalibrationProcess, 0, false, false);
+    }
 }
 
 void JoystickCalibrationView::FpvRadioTransmitterClickedCallback(NimbrelUIBase*) {

@@ -13,6 +13,10 @@
 #include "widgets/MessageWindowManager.h"
 #include "widgets/NimbrelButton.h"
 #include "widgets/NimbrelNavigationElement.h"
+#include "widgets/NimbrelRateElement.h"
+#include "widgets/NimbrelSliderElement.h"
+#include "widgets/NimbrelToggleElement.h"
+#include "widgets/NimbrelToggleLayoutGroup.h"
 #include "widgets/NimbrelUIBase.h"
 
 namespace nimbrel {
@@ -33,6 +37,28 @@ void AddToScrollbar(Scrollbar* bar, float change) {
     if (bar) bar->SetValue(std::clamp(bar->Value() + change, 0.0f, 1.0f));
 }
 
+bool OnSettingsScreen() {
+    MenuUIManager* menu = MenuUIManager::Instance();
+    return menu && menu->CurrentMenuUIState() == MenuUIState::SETTING_MENU_SCREEN;
+}
+
+// Inside an open window only its own buttons count: the screen's rules stay behind it.
+bool MessageWindowOpen() {
+    MessageWindowManager* windows = MessageWindowManager::Instance();
+    return windows && windows->IsMessageWindowOpened();
+}
+
+template <typename T>
+bool Step(GameObject* go, bool left) {
+    T* row = go->GetComponent<T>();
+    if (!row) return false;
+    if (left)
+        row->SimulateLeftClick();
+    else
+        row->SimulateRightClick();
+    return true;
+}
+
 }  // namespace
 
 void UINavigationController::Initialize() {
@@ -47,6 +73,32 @@ void UINavigationController::SetDefaults(const Defaults& defaults) {
     _joystickCalibrationDefaultInitial = defaults.JoystickCalibration;
     _viewRadioOrJoystickDefaultInitial = defaults.RadioOrJoystick;
     _settingsDefaultInitial = defaults.Settings;
+    _settingsTabs = defaults.Settings;
+    _generalSettingsDefaultInitial = defaults.GeneralSettings;
+    _droneSettingsDefaultInitial = defaults.DroneSettings;
+    _videoSettingsDefaultInitial = defaults.VideoSettings;
+    _ratesSettingsDefaultInitial = defaults.RatesSettings;
+}
+
+void UINavigationController::SetSettingsFooter(NimbrelButton* resetToFactory, NimbrelButton* apply,
+                                               NimbrelButton* revert) {
+    UnsubscribeFooter();
+    _resetToFactoryButton = resetToFactory;
+    _applySettingsButton = apply;
+    _revertSettingsButton = revert;
+    if (IsActiveAndEnabled()) SubscribeFooter();
+}
+
+void UINavigationController::SubscribeFooter() {
+    for (NimbrelButton* b :
+         {_resetToFactoryButton.Get(), _applySettingsButton.Get(), _revertSettingsButton.Get()})
+        if (b) b->OnClick.Add(this, &Nav::OnFooterButtonAction);
+}
+
+void UINavigationController::UnsubscribeFooter() {
+    for (NimbrelButton* b :
+         {_resetToFactoryButton.Get(), _applySettingsButton.Get(), _revertSettingsButton.Get()})
+        if (b) b->OnClick.RemoveAll(this);
 }
 
 void UINavigationController::SetScrollbars(Scrollbar* mapRectangles, Scrollbar* trackButtons,
@@ -67,6 +119,8 @@ void UINavigationController::OnEnable() {
                                                                   &Nav::UpdateChooseTrackDefaultInitial);
     JoystickManager::OnJoystickCalibrationStarted.Add(this, &Nav::OnJoystickCalibrationStarted);
     JoystickManager::OnJoystickCalibrationCompleted.Add(this, &Nav::OnJoystickCalibrationCompleted);
+    JoystickManager::OnJoystickCalibrationCanceled.Add(this, &Nav::OnJoystickCalibrationCanceled);
+    SubscribeFooter();
 }
 
 void UINavigationController::OnDisable() {
@@ -79,6 +133,8 @@ void UINavigationController::OnDisable() {
     ChooseTrackButtonListener::OnTrackNavElementsInstantiated.RemoveAll(this);
     JoystickManager::OnJoystickCalibrationStarted.RemoveAll(this);
     JoystickManager::OnJoystickCalibrationCompleted.RemoveAll(this);
+    JoystickManager::OnJoystickCalibrationCanceled.RemoveAll(this);
+    UnsubscribeFooter();
 }
 
 bool UINavigationController::IsShown(NimbrelNavigationElement* node) {
@@ -132,7 +188,7 @@ void UINavigationController::OnTransitionInDone(MenuUIState newState) {
             target = _mainMenuDefaultInitial.Get();
             break;
         case MenuUIState::SETTING_MENU_SCREEN:
-            target = _settingsDefaultInitial.Get();
+            target = SettingsReturnNode();
             break;
         case MenuUIState::CHOOSE_SCENE_SCREEN:
             target = _chooseSceneDefaultInitial.Get();
@@ -195,20 +251,113 @@ void UINavigationController::OnJoystickCalibrationCompleted() {
     UpdateDefaultInitial(_joystickCalibrationDefaultInitial.Get());
 }
 
+void UINavigationController::OnJoystickCalibrationCanceled() {
+    MenuUIManager* menu = MenuUIManager::Instance();
+    // Leaving the screen cancels too; the next screen's default follows by itself then.
+    if (!menu || menu->CurrentMenuUIState() != MenuUIState::JOYSTICK_CALIBRATION_SCREEN) return;
+    if (MessageWindowOpen()) {
+        // The window keeps the focus; closing it gives the focus to the screen's default.
+        _defaultInitial = _joystickCalibrationDefaultInitial;
+        return;
+    }
+    UpdateDefaultInitial(_joystickCalibrationDefaultInitial.Get());
+}
+
+void UINavigationController::OnFooterButtonAction(NimbrelUIBase* button) {
+    if (button) {
+        if (WidgetOf(_current.Get()) == button)
+            EndHover(_current.Get());
+        else
+            button->HoverEnd();
+    }
+    UpdateDefaultInitial(SettingsReturnNode());
+}
+
+bool UINavigationController::IsFooter(NimbrelNavigationElement* node) const {
+    if (!node) return false;
+    for (NimbrelButton* b :
+         {_resetToFactoryButton.Get(), _applySettingsButton.Get(), _revertSettingsButton.Get()})
+        if (b && b->GetComponent<NimbrelNavigationElement>() == node) return true;
+    return false;
+}
+
+NimbrelNavigationElement* UINavigationController::SettingsReturnNode() const {
+    // The row the footer was reached from may sit on a page the pointer has switched away from since.
+    NimbrelNavigationElement* node = _settingsDefaultInitial.Get();
+    return IsShown(node) ? node : _settingsTabs.Get();
+}
+
 void UINavigationController::Update() {
     if (!_current) return;
     if (Input::GetKeyDown(_inputReturn)) {
         // A node hidden since it was focused is not pressed.
         if (IsShown(_current.Get())) WidgetOf(_current.Get())->Click();
     } else if (Input::GetKeyDown(_inputUp)) {
-        SelectUp();
+        if (OnSettingsScreen())
+            SettingsUp();
+        else
+            SelectUp();
     } else if (Input::GetKeyDown(_inputLeft)) {
-        SelectLeft();
+        if (!StepValue(Direction::LEFT)) SelectLeft();
     } else if (Input::GetKeyDown(_inputDown)) {
-        SelectDown();
+        if (OnSettingsScreen())
+            SettingsDown();
+        else
+            SelectDown();
     } else if (Input::GetKeyDown(_inputRight)) {
-        SelectRight();
+        if (!StepValue(Direction::RIGHT)) SelectRight();
     }
+}
+
+bool UINavigationController::StepValue(Direction direction) {
+    NimbrelNavigationElement* current = _current.Get();
+    if (!current) return false;
+    GameObject* go = current->GetGameObject();
+    const bool left = direction == Direction::LEFT;
+    // A row hidden since it was focused is not changed, and the focus does not move off it either.
+    if (!IsShown(current))
+        return go->GetComponent<NimbrelToggleElement>() || go->GetComponent<NimbrelSliderElement>() ||
+               go->GetComponent<NimbrelRateElement>() || go->GetComponent<NimbrelToggleLayoutGroup>();
+    return Step<NimbrelToggleElement>(go, left) || Step<NimbrelSliderElement>(go, left) ||
+           Step<NimbrelRateElement>(go, left) || Step<NimbrelToggleLayoutGroup>(go, left);
+}
+
+void UINavigationController::SettingsUp() {
+    NimbrelNavigationElement* current = _current.Get();
+    if (!IsFooter(current) || MessageWindowOpen()) {
+        SelectUp();
+        return;
+    }
+    UpdateDefaultInitial(SettingsReturnNode());
+}
+
+void UINavigationController::SettingsDown() {
+    NimbrelNavigationElement* current = _current.Get();
+    if (!current || MessageWindowOpen()) {
+        SelectDown();
+        return;
+    }
+    if (auto* tabs = current->GetComponent<NimbrelToggleLayoutGroup>()) {
+        NimbrelNavigationElement* rows[] = {
+            _generalSettingsDefaultInitial.Get(), _droneSettingsDefaultInitial.Get(),
+            _videoSettingsDefaultInitial.Get(), _ratesSettingsDefaultInitial.Get()};
+        const int tab = tabs->CurrentSelectIterator();
+        if (tab < 0 || tab > 3) return;
+        if (IsShown(rows[tab])) UpdateDefaultInitial(rows[tab]);
+        return;
+    }
+    if (current->Down) {
+        SelectDown();
+        return;
+    }
+    // The footer is the bottom: from one of its buttons there is nowhere further down, and remembering a
+    // footer button as the way back would leave Up with no way back to the rows.
+    if (IsFooter(current)) return;
+    NimbrelNavigationElement* footer = NodeOf(_resetToFactoryButton.Get());
+    if (!IsShown(footer)) footer = NodeOf(_applySettingsButton.Get());
+    if (!IsShown(footer)) return;
+    _settingsDefaultInitial = current;
+    UpdateDefaultInitial(footer);
 }
 
 void UINavigationController::SelectUp() {

@@ -5,6 +5,9 @@
 // calibration moves it to the controller-type choice and back, and a node hovered by the pointer becomes the
 // focused one. A hidden node (its object inactive) is never focused and never clicked: a pooled list entry
 // that is not shown may still be bound to something stale.
+// On a settings row or the tab strip, Left and Right change the value instead of moving. The settings screen
+// adds its own ways: Down from the tabs enters the selected page, Down from a page's last row reaches the
+// footer buttons, and Up (or a click) on a footer button returns to the row it was reached from.
 #include "core/MenuUIState.h"
 #include "core/Singleton.h"
 #include "engine/input/KeyCode.h"
@@ -32,10 +35,18 @@ public:
         NimbrelNavigationElement* TrainingIngameMenu = nullptr;
         NimbrelNavigationElement* JoystickCalibration = nullptr;
         NimbrelNavigationElement* RadioOrJoystick = nullptr;
+        // The tab strip; also where the footer returns to when the row it was reached from is not shown.
         NimbrelNavigationElement* Settings = nullptr;
+        // The first row of each settings tab, in tab order.
+        NimbrelNavigationElement* GeneralSettings = nullptr;
+        NimbrelNavigationElement* DroneSettings = nullptr;
+        NimbrelNavigationElement* VideoSettings = nullptr;
+        NimbrelNavigationElement* RatesSettings = nullptr;
     };
     // Scene wiring.
     void SetDefaults(const Defaults& defaults);
+    // The settings screen's footer; their clicks give the focus back to the settings default.
+    void SetSettingsFooter(NimbrelButton* resetToFactory, NimbrelButton* apply, NimbrelButton* revert);
     void SetScrollbars(Scrollbar* mapRectangles, Scrollbar* trackButtons, Scrollbar* videoSettings,
                        Scrollbar* rateSettings);
 
@@ -59,6 +70,9 @@ public:
     void UpdateChooseTrackDefaultInitial(NimbrelNavigationElement* firstTrackButton);
     void OnJoystickCalibrationStarted();
     void OnJoystickCalibrationCompleted();
+    // A calibration ended early (the controller went away): its type choice is no longer offered.
+    void OnJoystickCalibrationCanceled();
+    void OnFooterButtonAction(NimbrelUIBase* button);
 
     void OnEnable() override;
     void OnDisable() override;
@@ -70,6 +84,14 @@ protected:
 private:
     enum class Direction { UP, DOWN, LEFT, RIGHT };
     void Move(Direction direction);
+    // Left or Right handed to a value row or the tab strip; false when the focused node is neither.
+    bool StepValue(Direction direction);
+    void SettingsUp();
+    void SettingsDown();
+    bool IsFooter(NimbrelNavigationElement* node) const;
+    NimbrelNavigationElement* SettingsReturnNode() const;
+    void SubscribeFooter();
+    void UnsubscribeFooter();
     void Scroll(Direction direction, NimbrelNavigationElement* node);
     void EndHover(NimbrelNavigationElement* node);
     void ClearFocus();
@@ -86,6 +108,13 @@ private:
     Ref<NimbrelNavigationElement> _joystickCalibrationDefaultInitial;
     Ref<NimbrelNavigationElement> _viewRadioOrJoystickDefaultInitial;
     Ref<NimbrelNavigationElement> _settingsDefaultInitial;
+    Ref<NimbrelNavigationElement> _generalSettingsDefaultInitial;
+    Ref<NimbrelNavigationElement> _droneSettingsDefaultInitial;
+    Ref<NimbrelNavigationElement> _videoSettingsDefaultInitial;
+    Ref<NimbrelNavigationElement> _ratesSettingsDefaultInitial;
+    Ref<NimbrelButton> _resetToFactoryButton;
+    Ref<NimbrelButton> _applySettingsButton;
+    Ref<NimbrelButton> _revertSettingsButton;
     KeyCode _inputReturn = KeyCode::RETURN;
     KeyCode _inputUp = KeyCode::UP_ARROW;
     KeyCode _inputLeft = KeyCode::LEFT_ARROW;
@@ -99,6 +128,7 @@ private:
     // Whether the focused node's hover look is on: the pointer may have ended it meanwhile.
     bool _hoverShown = false;
     Ref<NimbrelUIBase> _hoverEndSource;
+    Ref<NimbrelNavigationElement> _settingsTabs;
 };
 
 }  // namespace nimbrel

@@ -8,12 +8,15 @@
 #include <vector>
 
 #include "content/MenuSceneTest.h"
+#include "controls/CalibrationPilot.h"
 #include "core/Maps.h"
 #include "core/NimbrelPaths.h"
 #include "engine/ui/ScrollRect.h"
+#include "screens/ChooseMapButtonController.h"
 #include "screens/ChooseMapButtonListener.h"
 #include "screens/UINavigationController.h"
 #include "widgets/MessageWindowParams.h"
+#include "widgets/NimbrelMapRectangle.h"
 #include "widgets/NimbrelNavigationElement.h"
 
 namespace nimbrel::testing {
@@ -47,10 +50,12 @@ TEST_F(KeyboardNavigationTest, EveryScreenWalkedFromItsDefaultNeverLandsOnAHidde
     };
     const Case cases[] = {
         {S::MAIN_MENU_SCREEN, "Quick Fly Button", 6},
+        {S::SETTING_MENU_SCREEN, "Tabs", 7},
         {S::CHOOSE_SCENE_SCREEN, "", 3},
         {S::CHOOSE_TRACK_SCREEN, "", 2},
         {S::JOYSTICK_CALIBRATION_SCREEN, "Start Calibration Button", 8, true},
         {S::IN_GAME_MENU_SCREEN, "Resume Button", 5},
+        {S::TRAINING_IN_GAME_MENU_SCREEN, "Proceed", 1},
         {S::LOADING_SCENE_SCREEN, "", 0},
     };
     const KeyCode walk[] = {KeyCode::DOWN_ARROW, KeyCode::RIGHT_ARROW};
@@ -172,6 +177,95 @@ TEST_F(KeyboardNavigationTest, ReturnOnAnEmptyTrackListDoesNothing) {
     EXPECT_TRUE(selected.empty());
     EXPECT_EQ(menu->CurrentMenuUIState(), S::CHOOSE_TRACK_SCREEN);
     ChooseTrackButtonListener::OnTrackSelected.Remove(this);
+}
+
+// More maps than fit: the row scrolls by one tile's share per step, so the focused tile is always in view.
+TEST_F(KeyboardNavigationTest, LongMapRowScrollsSidewaysWithTheFocus) {
+    Frames(30);
+    auto* controller = FindObjectOfType<ChooseMapButtonController>();
+    ASSERT_NE(controller, nullptr);
+    std::vector<Map> maps;
+    for (const auto& [tile, map] : controller->MapButtonData()) maps.push_back(map);
+    ASSERT_GE(maps.size(), 3u);
+    for (const Map& map : maps) controller->InstantiateMapRectangle(map);
+    controller->InstantiateMapRectangleNavigationElements();
+    const int count = static_cast<int>(controller->MapButtonData().size());
+    GoTo(S::MAIN_MENU_SCREEN);
+    GoTo(S::CHOOSE_SCENE_SCREEN);
+    Frames(2);
+    auto* viewport = GameObject::Find("Map Rectangles")->GetTransformAs<RectTransform>();
+    Scrollbar* bar = viewport->GetComponent<ScrollRect>()->HorizontalScrollbar();
+    ASSERT_NE(bar, nullptr);
+    auto tileAt = [&](int index) -> NimbrelMapRectangle* {
+        return controller->MapButtonData()[static_cast<size_t>(index)].first.Get();
+    };
+    auto inView = [&](int index) {
+        Vector3 view[4], tile[4];
+        viewport->GetWorldCorners(view);
+        tileAt(index)->GetGameObject()->GetTransformAs<RectTransform>()->GetWorldCorners(tile);
+        return tile[0].x >= view[0].x - 0.5f && tile[2].x <= view[2].x + 0.5f;
+    };
+    auto focusedIndex = [&] {
+        for (int i = 0; i < count; ++i)
+            if (Focused() == tileAt(i)) return i;
+        return -1;
+    };
+    ASSERT_EQ(focusedIndex(), 0);
+    EXPECT_FLOAT_EQ(bar->Value(), 0.0f);
+    EXPECT_TRUE(inView(0));
+    EXPECT_FALSE(inView(count - 1));
+    const float step = 1.0f / static_cast<float>(count - 1);
+    for (int i = 1; i <= count; ++i) {
+        Key(KeyCode::RIGHT_ARROW);
+        const int expected = std::min(i, count - 1);
+        EXPECT_EQ(focusedIndex(), expected);
+        EXPECT_NEAR(bar->Value(), static_cast<float>(expected) * step, 1e-4f);
+        EXPECT_TRUE(inView(expected)) << expected;
+    }
+    for (int i = count - 2; i >= 0; --i) {
+        Key(KeyCode::LEFT_ARROW);
+        EXPECT_EQ(focusedIndex(), i);
+        EXPECT_NEAR(bar->Value(), static_cast<float>(i) * step, 1e-4f);
+        EXPECT_TRUE(inView(i)) << i;
+    }
+}
+
+// The controller pulled out during the procedure, while the type choice is up and after it: the screen
+// shows its channels again, and once the pilot has read the window the focus is on the start button.
+TEST_F(KeyboardNavigationTest, UnpluggedCalibrationLeavesTheFocusOnTheShownStartButton) {
+    for (const bool typeChosen : {false, true}) {
+        SCOPED_TRACE(typeChosen ? "stick phase" : "type pick");
+        GoTo(S::MAIN_MENU_SCREEN);
+        Plug(CalibrationPilot::Scripts()[0]);
+        GoTo(S::JOYSTICK_CALIBRATION_SCREEN);
+        TakeWindow();
+        PressFocused(view->StartButton());
+        ASSERT_TRUE(joystick->IsCalibrationRunning());
+        ASSERT_EQ(Focused(), view->FpvRadioTransmitterButton());
+        if (typeChosen) {
+            PressFocused(view->FpvRadioTransmitterButton());
+            ASSERT_FALSE(Shown(view->TypePickView()));
+        }
+        pad.reset();
+        RunWhile([&] { return joystick->IsCalibrationRunning(); }, 60);
+        EXPECT_NE(TakeWindow(), "");
+        EXPECT_EQ(Focused(), view->StartButton());
+        EXPECT_EQ(view->InputView()->Alpha(), 1);
+        EXPECT_EQ(view->ProcessView()->Alpha(), 0);
+        // The start button does nothing without a controller, and the screen stays usable.
+        PressFocused(view->StartButton());
+        EXPECT_FALSE(joystick->IsCalibrationRunning());
+        EXPECT_EQ(view->InputView()->Alpha(), 1);
+        EXPECT_EQ(Focused(), view->StartButton());
+        EXPECT_EQ(menu->CurrentMenuUIState(), S::JOYSTICK_CALIBRATION_SCREEN);
+        TakeWindow();
+        for (KeyCode key :
+             {KeyCode::DOWN_ARROW, KeyCode::RIGHT_ARROW, KeyCode::UP_ARROW, KeyCode::LEFT_ARROW}) {
+            Key(key);
+            ASSERT_NE(Focused(), nullptr);
+            EXPECT_EQ(CanvasGroup::Effective(Focused()->GetGameObject()).alpha, 1.0f);
+        }
+    }
 }
 
 }  // namespace

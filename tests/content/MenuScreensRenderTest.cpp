@@ -4,6 +4,8 @@
 
 #include "content/Content.h"
 #include "content/ContentNames.h"
+#include "controls/CalibrationPilot.h"
+#include "controls/InputManager.h"
 #include "controls/JoystickCalibrationView.h"
 #include "controls/JoystickManager.h"
 #include "core/MenuUIManager.h"
@@ -11,6 +13,8 @@
 #include "core/SceneLoadManager.h"
 #include "core/SettingsManager.h"
 #include "engine/input/Input.h"
+#include "engine/input/InputSystem.h"
+#include "engine/input/VirtualController.h"
 #include "engine/io/FileSystem.h"
 #include "engine/localization/TableLocalization.h"
 #include "engine/platform/Localization.h"
@@ -29,9 +33,9 @@
 #include "widgets/NimbrelButton.h"
 #include "widgets/NimbrelMapRectangle.h"
 #include "widgets/NimbrelOptionElement.h"
-#include "widgets/NimbrelToggleElement.h"
 #include "widgets/NimbrelSliderElement.h"
 #include "widgets/NimbrelToggleButton.h"
+#include "widgets/NimbrelToggleElement.h"
 #include "widgets/NimbrelToggleLayoutGroup.h"
 
 namespace nimbrel::testing {
@@ -235,8 +239,25 @@ TEST_F(MenuScreensRender, SettingsScreenEveryTabInTwoLanguages) {
 // (the bars at the moment they are full).
 TEST_F(MenuScreensRender, CalibrationScreen) {
     ASSERT_TRUE(Localization::SetLanguageFromTerm("English"));
+    // A controller to calibrate; the start button does not open the procedure without one.
+    VirtualController pad(CalibrationPilot::Scripts()[0].Controller);
+    SettingsManager* settings = SettingsManager::Instance();
+    settings->VerifyFiles();
+    for (int i = 0; i < 30 && !settings->IsVerified(); ++i) engine->Step(FRAME);
+    ASSERT_TRUE(settings->IsVerified());
+    // The window is the event pump: the plug-in reaches the input only through it.
+    for (int i = 0; i < 5; ++i) {
+        window->PollEvents(*engine);
+        engine->Step(FRAME);
+    }
     menu->ChangeMenuUIState(S::MAIN_MENU_SCREEN);
     Settle();
+    MessageWindowManager* windows = MessageWindowManager::Instance();
+    if (windows->IsMessageWindowOpened()) windows->DefaultMessageWindow()->FirstNButton()->Click();
+    Settle();
+    ASSERT_FALSE(windows->IsMessageWindowOpened());
+    ASSERT_TRUE(pad.IsAttached());
+    ASSERT_TRUE(InputManager::Instance()->IsAnyJoystickConnected());
     Show(S::JOYSTICK_CALIBRATION_SCREEN, "English");
     auto* view = FindObjectOfType<JoystickCalibrationView>();
     ASSERT_NE(view, nullptr);
@@ -254,12 +275,67 @@ TEST_F(MenuScreensRender, CalibrationScreen) {
     Settle();
     Keep("JOYSTICK_CALIBRATION_SCREEN_type");
     view->FpvRadioTransmitterClickedCallback(nullptr);
+    // The running procedure enters its first phase; the pictures below are of other phases.
+    Settle();
     JoystickManager::OnJoystickCalibratioThrottleBegun.Invoke();
     Keep("JOYSTICK_CALIBRATION_SCREEN_throttle");
     JoystickManager::OnJoystickCalibratioThrottleDone.Invoke();
     Settle();
     JoystickManager::OnJoystickCalibrationArmBegun.Invoke();
     Keep("JOYSTICK_CALIBRATION_SCREEN_arm");
+}
+
+// The settings screen driven by keys alone: a row of the video page's second column focused, then, with an
+// edit pending, Apply reached from the page's last row.
+TEST_F(MenuScreensRender, SettingsScreenFocusedByKeyboard) {
+    SettingsManager* settings = SettingsManager::Instance();
+    settings->VerifyFiles();
+    for (int i = 0; i < 30 && !settings->IsVerified(); ++i) engine->Step(FRAME);
+    ASSERT_TRUE(settings->IsVerified());
+    ASSERT_TRUE(Localization::SetLanguageFromTerm("English"));
+    menu->ChangeMenuUIState(S::MAIN_MENU_SCREEN);
+    Settle();
+    menu->ChangeMenuUIState(S::SETTING_MENU_SCREEN);
+    Settle();
+    auto key = [&](KeyCode code, int times = 1) {
+        for (int i = 0; i < times; ++i) {
+            Input::System().SimulateKey(code, true);
+            engine->Step(FRAME);
+            Input::System().SimulateKey(code, false);
+            engine->Step(FRAME);
+        }
+    };
+    key(KeyCode::RIGHT_ARROW, 2);
+    key(KeyCode::DOWN_ARROW, 7);
+    key(KeyCode::RIGHT_ARROW);
+    Settle();
+    Keep("SETTING_MENU_SCREEN_keyboard_row");
+    key(KeyCode::DOWN_ARROW, 4);
+    Settle();
+    Keep("SETTING_MENU_SCREEN_keyboard_apply");
+}
+
+// Six map tiles, more than the row shows: the keyboard walked to the last one, the row scrolled with it.
+TEST_F(MenuScreensRender, LongMapRowScrolledToItsEnd) {
+    ASSERT_TRUE(Localization::SetLanguageFromTerm("English"));
+    auto* controller = FindObjectOfType<ChooseMapButtonController>();
+    std::vector<Map> maps;
+    for (const auto& [tile, map] : controller->MapButtonData()) maps.push_back(map);
+    for (const Map& map : maps) controller->InstantiateMapRectangle(map);
+    controller->InstantiateMapRectangleNavigationElements();
+    menu->ChangeMenuUIState(S::MAIN_MENU_SCREEN);
+    Settle();
+    menu->ChangeMenuUIState(S::CHOOSE_SCENE_SCREEN);
+    Settle();
+    Keep("CHOOSE_SCENE_SCREEN_six_start");
+    for (size_t i = 1; i < controller->MapButtonData().size(); ++i) {
+        Input::System().SimulateKey(KeyCode::RIGHT_ARROW, true);
+        engine->Step(FRAME);
+        Input::System().SimulateKey(KeyCode::RIGHT_ARROW, false);
+        engine->Step(FRAME);
+    }
+    Settle();
+    Keep("CHOOSE_SCENE_SCREEN_six_end");
 }
 
 }  // namespace

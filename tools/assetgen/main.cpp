@@ -201,6 +201,15 @@ std::vector<Sprite> Sprites() {
              });
          },
          96, 48});
+    // A settings row at rest, its colour in the picture: the row's highlight restores the resting picture
+    // to plain white when the row loses the focus, so a tint would not survive the first hover.
+    out.push_back(
+        {"row_rest",
+         [](C& c) {
+             c.Paint([](double x, double y) { return 0.85 * Fill(RoundedBox(x, y, 32, 32, 32, 32, 16)); },
+                     0.09, 0.12, 0.18);
+         },
+         64, 64});
     out.push_back({"outline_rounded",
                    [](C& c) {
                        c.Paint([](double x, double y) {

@@ -229,6 +229,8 @@ void ScrollRect::SetNormalizedPositionAxis(float value, int axis) {
 }
 
 void ScrollRect::UpdateScrollbars(Vector2 offset) {
+    // A handle this close to the whole track has nothing left to scroll.
+    constexpr float FITS = 1.0f - 1e-4f;
     Vector2 normalized = NormalizedPosition();
     if (Scrollbar* h = _horizontalBar.Get()) {
         float size = _contentBounds.width > 0
@@ -236,6 +238,7 @@ void ScrollRect::UpdateScrollbars(Vector2 offset) {
                          : 1.0f;
         h->SetSize(size);
         h->SetValueWithoutNotify(normalized.x);
+        if (_scrollbarsAutoHide) h->GetGameObject()->SetActive(size < FITS);
     }
     if (Scrollbar* v = _verticalBar.Get()) {
         float size = _contentBounds.height > 0
@@ -243,6 +246,7 @@ void ScrollRect::UpdateScrollbars(Vector2 offset) {
                          : 1.0f;
         v->SetSize(size);
         v->SetValueWithoutNotify(normalized.y);
+        if (_scrollbarsAutoHide) v->GetGameObject()->SetActive(size < FITS);
     }
 }
 

@@ -80,6 +80,9 @@ public:
     void SetHorizontalScrollbar(Scrollbar* bar);
     Scrollbar* VerticalScrollbar() const { return _verticalBar.Get(); }
     void SetVerticalScrollbar(Scrollbar* bar);
+    // When set, a scrollbar's object is shown only while its axis has content out of view.
+    bool ScrollbarsAutoHide() const { return _scrollbarsAutoHide; }
+    void SetScrollbarsAutoHide(bool value) { _scrollbarsAutoHide = value; }
 
     // 0 shows the content's left (bottom) edge, 1 its right (top) edge.
     Vector2 NormalizedPosition();
@@ -123,6 +126,7 @@ private:
     float _scrollSensitivity = 30.0f;
     Ref<Scrollbar> _horizontalBar;
     Ref<Scrollbar> _verticalBar;
+    bool _scrollbarsAutoHide = false;
 
     Rect _viewBounds;
     Rect _contentBounds;

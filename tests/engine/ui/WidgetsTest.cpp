@@ -68,6 +68,20 @@ TEST_F(Widgets, ScrollbarDrivesTheContentAndFollowsIt) {
     EXPECT_NEAR(rig.bar->HandleRect()->AnchorMin().y, 0.35f, 1e-4f);
 }
 
+TEST_F(Widgets, AutoHiddenScrollbarShowsOnlyWhileTheContentOverflows) {
+    auto rig = MakeScroll<ScrollRect>();
+    rig.scroll->SetScrollbarsAutoHide(true);
+    const struct {
+        float contentHeight;
+        bool barShown;
+    } cases[] = {{1000, true}, {300, false}, {200, false}, {301, true}};
+    for (const auto& c : cases) {
+        rig.content->SetSizeDelta({0, c.contentHeight});
+        Frames(1);
+        EXPECT_EQ(rig.bar->GetGameObject()->ActiveSelf(), c.barShown) << c.contentHeight;
+    }
+}
+
 TEST_F(Widgets, DraggingScrollsWithinTheEdges) {
     auto rig = MakeScroll<ScrollRect>();
     Pointer(PointerPhase::DOWN, {1200, 500});
