@@ -9,6 +9,7 @@ void Layers::Register() {
     LayerMask::SetLayerName(DRONE_LIFT_OBJECT, "DroneLiftObject");
     LayerMask::SetLayerName(RACE_GATES, "RaceGates");
     LayerMask::SetLayerName(RATE_GRAPHS, "RateGraphs");
+    LayerMask::SetLayerName(MENU_PARTICLES, "MenuParticles");
 }
 
 }  // namespace nimbrel

@@ -8,9 +8,12 @@ struct Layers {
     static constexpr int RACE_GATES = 10;
     // The settings screen's rate graphs, seen only by their own cameras.
     static constexpr int RATE_GRAPHS = 11;
+    // The menu backdrop's drifting particles, seen only by their own camera.
+    static constexpr int MENU_PARTICLES = 12;
     static constexpr const char* PLAYER_TAG = "Player";
 
-    // Gives layers 8, 9 and 10 their names: "DroneBody", "DroneLiftObject", "RaceGates", "RateGraphs".
+    // Gives layers 8 to 12 their names: "DroneBody", "DroneLiftObject", "RaceGates", "RateGraphs",
+    // "MenuParticles".
     static void Register();
 };
 

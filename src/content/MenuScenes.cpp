@@ -4,6 +4,7 @@
 #include "content/Content.h"
 #include "content/ContentNames.h"
 #include "content/IngameScreenContent.h"
+#include "content/MenuParticles.h"
 #include "content/MenuScreens.h"
 #include "content/OverlayContent.h"
 #include "content/RaceContent.h"
@@ -47,6 +48,7 @@ constexpr int BACKGROUND_SORT_ORDER = -10;
 constexpr int SCREENS_SORT_ORDER = 0;
 constexpr int SPLASH_SORT_ORDER = 20;
 constexpr int UI_SOUND_POOL_SIZE = 4;
+constexpr float PARTICLES_WIDTH = 2400;
 constexpr const char* GO_BACK_SOUND = "go_back.wav";
 
 GameObject* CreateCanvas(const std::string& name, int sortOrder) {
@@ -197,6 +199,11 @@ void BuildBackgroundScene(Scene&) {
     AddPanel(backdrop, {0.08f, 0.11f, 0.17f, 1.0f});
     GameObject* elements = CreateStretched("Elements", backdrop->GetTransform());
     auto* elementsGroup = elements->AddComponent<CanvasGroup>();
+    // The particles' picture keeps the shape of their field, centred; the dots fade out before its edges.
+    GameObject* particles = GameObject::CreateWith<RectTransform>("Particles", elements->GetTransform());
+    particles->GetTransformAs<RectTransform>()->SetSizeDelta(
+        {PARTICLES_WIDTH, PARTICLES_WIDTH * MenuParticles::FIELD_HEIGHT / MenuParticles::FIELD_WIDTH});
+    MenuParticles::Build(particles->GetTransformAs<RectTransform>(), elementsGroup);
     // A thin strip along the bottom edge: lower up it would run through the screens' buttons and panels.
     GameObject* band = GameObject::CreateWith<RectTransform>("Band", elements->GetTransform());
     auto* bandRect = band->GetTransformAs<RectTransform>();

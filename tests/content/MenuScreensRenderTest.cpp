@@ -186,6 +186,22 @@ TEST_F(MenuScreensRender, TheLogoDroneHoversClearOfTheMainMenu) {
         << "the drone is drawn";
 }
 
+// The backdrop's particles drift behind the main menu: where the menu draws nothing of its own, right of the
+// buttons and above the banner, the picture changes from one second to the next, faintly.
+TEST_F(MenuScreensRender, ParticlesDriftBehindTheMainMenu) {
+    menu->ChangeMenuUIState(S::MAIN_MENU_SCREEN);
+    Settle();
+    engine->Step(FRAME);
+    std::shared_ptr<Texture2D> before = renderer->Capture();
+    for (int i = 0; i < 60; ++i) engine->Step(FRAME);
+    std::shared_ptr<Texture2D> after = renderer->Capture();
+    ASSERT_TRUE(before && after);
+    const Rect empty{800, 330, 380, 190};
+    EXPECT_GT(CountChangedPixels(*before, *after, {WIDTH, HEIGHT}, empty, 6), 30);
+    EXPECT_LT(CountChangedPixels(*before, *after, {WIDTH, HEIGHT}, empty, 60), 10)
+        << "faint, behind the menu";
+}
+
 // More track files than the list has buttons: the list is cut at its viewport's edge, not drawn over the
 // screen.
 TEST_F(MenuScreensRender, LongTrackListStaysInsideItsViewport) {
