@@ -30,6 +30,7 @@
 #include "screens/IngameMenuButtonListener.h"
 #include "screens/LoadingSceneMenuController.h"
 #include "screens/MainMenuButtonListener.h"
+#include "screens/NimbrelDroneVerticalMove.h"
 #include "screens/UINavigationController.h"
 #include "widgets/NimbrelButton.h"
 #include "widgets/NimbrelNavigationElement.h"
@@ -61,6 +62,11 @@ constexpr Color BAR_TRACK_COLOR{1.0f, 1.0f, 1.0f, 0.18f};
 constexpr Color GOOD_CALIBRATION_COLOR{0.35f, 0.85f, 0.45f, 1.0f};
 constexpr Color BAD_CALIBRATION_COLOR{0.95f, 0.35f, 0.30f, 1.0f};
 constexpr Color ILLUSTRATION_COLOR{0.85f, 0.92f, 1.0f, 1.0f};
+// The logo's drone hovers left of the button column, between the title and the version label; its motion
+// takes it up to 100 units below where it is placed.
+constexpr Vector2 LOGO_DRONE_SIZE{500, 500};
+constexpr Vector2 LOGO_POSITION{-800, 0};
+constexpr float LOGO_DRONE_TOP_Y = 50;
 
 Text* AddText(RectTransform* rect, float fontSize, TextAnchor alignment, Color color) {
     Text* text = rect->GetGameObject()->AddComponent<Text>();
@@ -157,6 +163,13 @@ void MenuScreens::BuildMainMenu(RectTransform* screen) {
                        "User Display Notification/No Controller");
     OverlayContent::BuildBanner(screen);
     OverlayContent::BuildVersionLabel(screen);
+
+    RectTransform* logo = UiBuilders::CreateRect("Logo", screen, LOGO_DRONE_SIZE, LOGO_POSITION);
+    RectTransform* droneRect =
+        UiBuilders::CreateRect("Logo Drone", logo, LOGO_DRONE_SIZE, {0, LOGO_DRONE_TOP_Y});
+    Image* drone = UiBuilders::AddImage(droneRect, "logo_drone", {1, 1, 1, 1});
+    drone->SetPreserveAspect(true);
+    droneRect->GetGameObject()->AddComponent<NimbrelDroneVerticalMove>()->SetImage(drone);
 }
 
 void MenuScreens::BuildPauseMenu(RectTransform* screen) {

@@ -1,7 +1,10 @@
 #include "content/TrainingContent.h"
 
+#include <cctype>
 #include <functional>
+#include <set>
 
+#include "content/UiBuilders.h"
 #include "engine/render/Color.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
@@ -24,15 +27,10 @@
 namespace nimbrel {
 namespace {
 
-// Pictures of the lesson panel.
-constexpr const char* PICTURE_RADIO = "Training Picture Radio";
-constexpr const char* PICTURE_GAMEPAD = "Training Picture Gamepad";
-constexpr const char* PICTURE_KEYBOARD = "Training Picture Keyboard";
-constexpr const char* PICTURE_MOBILE = "Training Picture Mobile";
-constexpr const char* PICTURE_DRONE = "Training Picture Drone";
-
-const TrainingBase::Pictures PICTURES{PICTURE_RADIO, PICTURE_GAMEPAD, PICTURE_KEYBOARD, PICTURE_MOBILE,
-                                      PICTURE_DRONE};
+// The lesson panel's pictures fill most of the width of a text column, under its text.
+constexpr Vector2 PICTURE_SIZE{540, 270};
+constexpr const char* PICTURE_PREFIX = "Training Picture ";
+constexpr const char* SPRITE_PREFIX = "lesson_";
 
 std::string Term(const char* key) {
     return std::string("Training Menu/") + key;
@@ -42,7 +40,45 @@ struct Lesson {
     const char* Template;
     std::function<TrainingBase*(GameObject&)> Add;
     TrainingBase::Terms Terms;
+    // Sprites lesson_<controller>_<Controls> show what to move on each controller, lesson_drone_<Drone>
+    // what the drone does.
+    const char* Controls;
+    const char* Drone;
 };
+
+// "Training Picture Radio Yaw Throttle" for the radio's yaw_throttle picture.
+std::string PictureTemplate(const std::string& sprite) {
+    std::string name = PICTURE_PREFIX;
+    bool wordStart = true;
+    for (char c : sprite.substr(std::string(SPRITE_PREFIX).size())) {
+        if (c == '_') {
+            name += ' ';
+            wordStart = true;
+        } else {
+            name += wordStart ? static_cast<char>(std::toupper(static_cast<unsigned char>(c))) : c;
+            wordStart = false;
+        }
+    }
+    return name;
+}
+
+struct LessonSprites {
+    std::string Radio, Gamepad, Keyboard, Mobile, Drone;
+};
+
+LessonSprites SpritesOf(const Lesson& lesson) {
+    const std::string controls = std::string("_") + lesson.Controls;
+    return {SPRITE_PREFIX + std::string("radio") + controls,
+            SPRITE_PREFIX + std::string("gamepad") + controls, SPRITE_PREFIX + std::string("keyboard"),
+            SPRITE_PREFIX + std::string("mobile") + controls,
+            SPRITE_PREFIX + std::string("drone_") + lesson.Drone};
+}
+
+TrainingBase::Pictures PicturesOf(const Lesson& lesson) {
+    const LessonSprites s = SpritesOf(lesson);
+    return {PictureTemplate(s.Radio), PictureTemplate(s.Gamepad), PictureTemplate(s.Keyboard),
+            PictureTemplate(s.Mobile), PictureTemplate(s.Drone)};
+}
 
 template <class T>
 TrainingBase* AddLesson(GameObject& root) {
@@ -55,56 +91,81 @@ const std::vector<Lesson>& Lessons() {
     static const std::vector<Lesson> lessons{
         {"Lesson Basics",
          AddLesson<BasicsTraining>,
-         {Term("Basics Title"), Term("Basic Description"), "", "", ""}},
+         {Term("Basics Title"), Term("Basic Description"), "", "", ""},
+         "basics",
+         "basics"},
         {"Lesson Arm",
          AddLesson<ArmTraining>,
-         {Term("Arm Title"), Term("Arm Description"), "", Term("Arm Instructions"), ""}},
+         {Term("Arm Title"), Term("Arm Description"), "", Term("Arm Instructions"), ""},
+         "arm",
+         "basics"},
         {"Lesson Throttle",
          AddLesson<ThrottleTraining>,
          {Term("Throttle Title"), Term("Throttle Description"), "", Term("Throttle Instructions"),
-          Term("Throttle Correction")}},
+          Term("Throttle Correction")},
+         "throttle",
+         "throttle"},
         {"Lesson Yaw",
          AddLesson<YawTraining>,
-         {Term("Yaw Title"), Term("Yaw Description"), "", Term("Yaw Instructions"), Term("Yaw Correction")}},
+         {Term("Yaw Title"), Term("Yaw Description"), "", Term("Yaw Instructions"), Term("Yaw Correction")},
+         "yaw",
+         "yaw"},
         {"Lesson Yaw Throttle",
          AddLesson<YawThrottleTraining>,
-         {Term("Yaw Throttle Title"), Term("Yaw Throttle Description"), "", "", ""}},
+         {Term("Yaw Throttle Title"), Term("Yaw Throttle Description"), "", "", ""},
+         "yaw_throttle",
+         "yaw_throttle"},
         {"Lesson Pitch",
          AddLesson<PitchTraining>,
          {Term("Pitch Title"), Term("Pitch Description"), "", Term("Pitch Instructions"),
-          Term("Pitch Correction")}},
+          Term("Pitch Correction")},
+         "pitch",
+         "pitch"},
         {"Lesson Pitch Throttle",
          AddLesson<PitchThrottleTraining>,
          {Term("Pitch Throttle Title"), Term("Pitch Throttle Description"), "",
-          Term("Pitch Throttle Instructions"), Term("Pitch Throttle Correction")}},
+          Term("Pitch Throttle Instructions"), Term("Pitch Throttle Correction")},
+         "pitch_throttle",
+         "pitch_throttle"},
         {"Lesson Roll",
          AddLesson<RollTraining>,
          {Term("Roll Title"), Term("Roll Description"), "", Term("Roll Instructions"),
-          Term("Roll Correction")}},
+          Term("Roll Correction")},
+         "roll",
+         "roll"},
         {"Lesson Roll Throttle",
          AddLesson<RollThrottleTraining>,
          {Term("Roll Throttle Title"), Term("Roll Throttle Description"), "",
-          Term("Roll Throttle Instructions"), ""}},
+          Term("Roll Throttle Instructions"), ""},
+         "roll_throttle",
+         "roll_throttle"},
         {"Lesson Flight Modes",
          AddLesson<FlightModesTraining>,
          {Term("Flight Modes Title"), Term("Flight Modes Description 1"), Term("Flight Modes Description 2"),
-          Term("Flight Modes Instructions"), ""}},
+          Term("Flight Modes Instructions"), ""},
+         "flight_modes",
+         "flight_modes"},
         {"Lesson Race Track",
          AddLesson<RaceTrackTraining>,
-         {Term("Race Track Title"), Term("Race Track Description"), "", "", ""}},
+         {Term("Race Track Title"), Term("Race Track Description"), "", "", ""},
+         "race",
+         "race"},
         {"Lesson Next Steps",
          AddLesson<NextStepsTraining>,
          {Term("Next Steps Title"), Term("Next Steps Description 1"), Term("Next Steps Description 2"), "",
-          ""}},
+          ""},
+         "next_steps",
+         "next_steps"},
     };
     return lessons;
 }
 
-// A plain framed tile until drawn pictures exist; the panel places it by its local position.
-void RegisterPicture(const char* name, Color color) {
-    Templates::RegisterWith<RectTransform>(name, [color](GameObject& root) {
-        root.GetTransformAs<RectTransform>()->SetSizeDelta({360, 240});
-        root.AddComponent<Image>()->SetColor(color);
+// The panel places a picture by its local position, so it stays centred on its area.
+void RegisterPicture(const std::string& sprite) {
+    Templates::RegisterWith<RectTransform>(PictureTemplate(sprite), [sprite](GameObject& root) {
+        auto* rect = root.GetTransformAs<RectTransform>();
+        rect->SetSizeDelta(PICTURE_SIZE);
+        UiBuilders::AddImage(rect, sprite, Color{1, 1, 1, 1})->SetPreserveAspect(true);
     });
 }
 
@@ -115,14 +176,21 @@ void TrainingContent::RegisterTemplates() {
         Templates::Register(lesson.Template, [&lesson](GameObject& root) {
             TrainingBase* added = lesson.Add(root);
             added->SetTerms(lesson.Terms);
-            added->SetPictures(PICTURES);
+            added->SetPictures(PicturesOf(lesson));
         });
     }
-    RegisterPicture(PICTURE_RADIO, {0.22f, 0.42f, 0.70f, 1});
-    RegisterPicture(PICTURE_GAMEPAD, {0.30f, 0.55f, 0.35f, 1});
-    RegisterPicture(PICTURE_KEYBOARD, {0.45f, 0.45f, 0.50f, 1});
-    RegisterPicture(PICTURE_MOBILE, {0.70f, 0.50f, 0.22f, 1});
-    RegisterPicture(PICTURE_DRONE, {0.55f, 0.25f, 0.60f, 1});
+    std::set<std::string> sprites;
+    for (const Lesson& lesson : Lessons()) {
+        const LessonSprites s = SpritesOf(lesson);
+        sprites.insert({s.Radio, s.Gamepad, s.Keyboard, s.Mobile, s.Drone});
+    }
+    for (const std::string& sprite : sprites) RegisterPicture(sprite);
+}
+
+TrainingBase::Pictures TrainingContent::LessonPictures(const std::string& lessonTemplate) {
+    for (const Lesson& lesson : Lessons())
+        if (lessonTemplate == lesson.Template) return PicturesOf(lesson);
+    return {};
 }
 
 const std::vector<std::string>& TrainingContent::Sequence() {

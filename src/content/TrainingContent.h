@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "training/TrainingBase.h"
+
 namespace nimbrel {
 
 class TrainingManager;
@@ -15,6 +17,8 @@ struct TrainingContent {
     static void RegisterTemplates();
     // The lesson templates in the order they run.
     static const std::vector<std::string>& Sequence();
+    // The picture templates a lesson template carries (none for a name that is not a lesson).
+    static TrainingBase::Pictures LessonPictures(const std::string& lessonTemplate);
     static TrainingManager* AddTrainingManager(Transform* parent = nullptr);
 };
 

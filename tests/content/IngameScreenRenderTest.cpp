@@ -9,6 +9,7 @@
 #include "content/ContentNames.h"
 #include "content/IngameScreenContent.h"
 #include "content/RaceContent.h"
+#include "content/TrainingContent.h"
 #include "content/TrainingPanelContent.h"
 #include "controls/JoystickManager.h"
 #include "core/ApplicationManager.h"
@@ -28,6 +29,7 @@
 #include "screens/IngameScreen.h"
 #include "support/DataPackageCopy.h"
 #include "support/FlightManagers.h"
+#include "support/PixelCount.h"
 #include "training/TrainingBase.h"
 
 namespace nimbrel::testing {
@@ -36,6 +38,7 @@ namespace {
 constexpr int WIDTH = 1200;
 constexpr int HEIGHT = 540;
 constexpr float FRAME = 1.0f / 60.0f;
+constexpr Vector2 SCREEN{WIDTH, HEIGHT};
 
 class IngameScreenRender : public ::testing::Test {
 protected:
@@ -89,11 +92,14 @@ protected:
         ASSERT_TRUE(done) << track;
         for (int i = 0; i < 30; ++i) engine->Step(FRAME);
     }
-    void Keep(const std::string& name) {
+    // The picture kept, or null.
+    std::shared_ptr<Texture2D> Keep(const std::string& name) {
         engine->Step(FRAME);
         std::shared_ptr<Texture2D> image = renderer->Capture();
-        ASSERT_NE(image, nullptr);
-        image->WritePng(std::string(NIMBREL_TEST_ARTIFACTS) + "/render/IngameScreen_" + name + ".png");
+        EXPECT_NE(image, nullptr);
+        if (image)
+            image->WritePng(std::string(NIMBREL_TEST_ARTIFACTS) + "/render/IngameScreen_" + name + ".png");
+        return image;
     }
 
     DataPackageCopy data;
@@ -165,7 +171,10 @@ TEST_F(IngameScreenRender, EachLayoutOverTheMapInTwoLanguages) {
     }
 }
 
-// The lesson panel as the flight-modes lesson fills it, over the parked drone's view.
+// The lesson panel as two lessons fill it, over the parked drone's view: the throttle lesson with one text,
+// the on-screen sticks' picture and the drone's, and the flight-modes lesson with two texts and the drone's
+// picture. Each picture is drawn inside the panel, clear of the texts and the button, where the panel showed
+// none of its colours before.
 TEST_F(IngameScreenRender, TheLessonPanelInTwoLanguages) {
     ASSERT_NO_FATAL_FAILURE(Fly("Training"));
     hud->GetGameObject()->GetTransform()->Find("HUD")->GetGameObject()->SetActive(false);
@@ -173,19 +182,65 @@ TEST_F(IngameScreenRender, TheLessonPanelInTwoLanguages) {
     screen->GetTransformAs<RectTransform>()->StretchToParent();
     screen->AddComponent<Image>()->SetColor({0, 0, 0, 0.35f});
     TrainingPanelContent::Build(screen->GetTransformAs<RectTransform>());
-    for (const char* language : {"English", "German"}) {
-        SCOPED_TRACE(language);
-        ASSERT_TRUE(Localization::SetLanguageFromTerm(language));
-        auto t = [](const char* term) { return LocalizationManager::Translate(term); };
-        TrainingBase::OnClearUI.Invoke();
-        TrainingBase::OnTitleUpdate.Invoke(t("Training Menu/Flight Modes Title"));
-        TrainingBase::OnTextArea1Update.Invoke(t("Training Menu/Flight Modes Description 1"));
-        TrainingBase::OnTextArea2Update.Invoke(t("Training Menu/Flight Modes Description 2"));
-        TrainingBase::OnImageArea1Update.Invoke("Training Picture Mobile");
-        TrainingBase::OnImageArea2Update.Invoke("Training Picture Drone");
-        for (int i = 0; i < 5; ++i) engine->Step(FRAME);
-        Keep(std::string("lesson_panel_") + language);
-    }
+    Transform* panel = screen->GetTransform()->Find("Lesson Panel");
+    ASSERT_NE(panel, nullptr);
+    auto rectOf = [](Transform* t) {
+        return t->GetGameObject()->GetTransformAs<RectTransform>()->WorldRect();
+    };
+    struct Case {
+        const char* Lesson;
+        const char* Title;
+        const char* Text1;
+        const char* Text2;  // empty: one text, and the device picture in area 1
+        const char* Keep;
+    };
+    const Case cases[] = {
+        {"Lesson Throttle", "Throttle Title", "Throttle Description", "", "lesson_panel_throttle_"},
+        {"Lesson Flight Modes", "Flight Modes Title", "Flight Modes Description 1",
+         "Flight Modes Description 2", "lesson_panel_"},
+    };
+    for (const char* language : {"English", "German"})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(language) + " " + c.Lesson);
+            ASSERT_TRUE(Localization::SetLanguageFromTerm(language));
+            auto t = [](const std::string& key) {
+                return LocalizationManager::Translate("Training Menu/" + key);
+            };
+            const TrainingBase::Pictures pictures = TrainingContent::LessonPictures(c.Lesson);
+            TrainingBase::OnClearUI.Invoke();
+            TrainingBase::OnTitleUpdate.Invoke(t(c.Title));
+            TrainingBase::OnTextArea1Update.Invoke(t(c.Text1));
+            if (*c.Text2) TrainingBase::OnTextArea2Update.Invoke(t(c.Text2));
+            for (int i = 0; i < 5; ++i) engine->Step(FRAME);
+            const std::shared_ptr<Texture2D> empty = Keep(c.Keep + std::string("empty_") + language);
+            ASSERT_NE(empty, nullptr);
+            if (!*c.Text2) TrainingBase::OnImageArea1Update.Invoke(pictures.Mobile);
+            TrainingBase::OnImageArea2Update.Invoke(pictures.TavuDrone);
+            for (int i = 0; i < 5; ++i) engine->Step(FRAME);
+            const std::shared_ptr<Texture2D> filled = Keep(c.Keep + std::string(language));
+            ASSERT_NE(filled, nullptr);
+
+            struct Area {
+                const char* Name;
+                bool Shown;
+                bool (*Mark)(Color32);
+            };
+            for (const Area& area :
+                 {Area{"Image Area 1", !*c.Text2, IsHighlight}, Area{"Image Area 2", true, IsOutline}}) {
+                SCOPED_TRACE(area.Name);
+                Transform* holder = panel->Find(area.Name);
+                ASSERT_EQ(holder->ChildCount(), area.Shown ? 1 : 0);
+                if (!area.Shown) continue;
+                const Rect picture = rectOf(holder->GetChild(0));
+                EXPECT_GT(picture.width, 200) << "readable at the panel's size";
+                EXPECT_EQ(Rect::Intersect(picture, rectOf(panel)).Size(), picture.Size())
+                    << "inside the panel";
+                for (const char* other : {"Title", "Text Area 1", "Text Area 2", "Proceed"})
+                    EXPECT_FALSE(picture.Overlaps(rectOf(panel->Find(other)))) << other;
+                EXPECT_LT(CountPixels(*empty, SCREEN, picture, area.Mark), 20);
+                EXPECT_GT(CountPixels(*filled, SCREEN, picture, area.Mark), 100);
+            }
+        }
 }
 
 }  // namespace

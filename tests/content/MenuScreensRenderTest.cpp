@@ -19,6 +19,7 @@
 #include "engine/localization/TableLocalization.h"
 #include "engine/platform/Localization.h"
 #include "engine/render/RenderFixture.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UISystem.h"
 #include "screens/ChooseMapButtonController.h"
 #include "screens/ChooseMapButtonListener.h"
@@ -26,6 +27,7 @@
 #include "screens/MainMenuButtonListener.h"
 #include "support/DataPackageCopy.h"
 #include "support/FakeTrackManager.h"
+#include "support/PixelCount.h"
 #include "widgets/MessageWindow.h"
 #include "widgets/MessageWindowManager.h"
 #include "widgets/NimbrelButton.h"
@@ -146,6 +148,42 @@ TEST_F(MenuScreensRender, EveryScreenInTwoLanguages) {
             engine->Step(FRAME);
         Settle();
     }
+}
+
+// The logo's drone on the main menu: drawn, and through a whole back-and-forth of its motion clear of the
+// title, every button, the banner and the version label.
+TEST_F(MenuScreensRender, TheLogoDroneHoversClearOfTheMainMenu) {
+    ASSERT_TRUE(Localization::SetLanguageFromTerm("English"));
+    menu->ChangeMenuUIState(S::MAIN_MENU_SCREEN);
+    Settle();
+    Transform* screen = GameObject::Find("MAIN_MENU_SCREEN")->GetTransform();
+    auto rectOf = [&](const char* name) {
+        Transform* t = screen->Find(name);
+        EXPECT_NE(t, nullptr) << name;
+        return t ? t->GetGameObject()->GetTransformAs<RectTransform>()->WorldRect() : Rect{};
+    };
+    auto* drone = screen->Find("Logo/Logo Drone")->GetGameObject()->GetTransformAs<RectTransform>();
+    Rect travel = drone->WorldRect();
+    float lowest = travel.y, highest = travel.y;
+    for (int i = 0; i < 250; ++i) {
+        engine->Step(FRAME);
+        const Rect at = drone->WorldRect();
+        lowest = std::min(lowest, at.y);
+        highest = std::max(highest, at.y);
+        travel = Rect::MinMax(std::min(travel.XMin(), at.XMin()), std::min(travel.YMin(), at.YMin()),
+                              std::max(travel.XMax(), at.XMax()), std::max(travel.YMax(), at.YMax()));
+    }
+    EXPECT_GT(highest - lowest, 30) << "it hovers up and down";
+    EXPECT_EQ(Rect::Intersect(travel, Rect{0, 0, WIDTH, HEIGHT}).Size(), travel.Size()) << "on the screen";
+    for (const char* other : {"Title", "Quick Fly Button", "Fly Button", "Training Button", "Settings Button",
+                              "Joystick Calibration Button", "Exit Button", "Ads Promo", "Version"})
+        EXPECT_FALSE(travel.Overlaps(rectOf(other))) << other;
+
+    engine->Step(FRAME);
+    std::shared_ptr<Texture2D> image = renderer->Capture();
+    ASSERT_NE(image, nullptr);
+    EXPECT_GT(CountPixels(*image, {WIDTH, HEIGHT}, drone->WorldRect(), IsOutline), 300)
+        << "the drone is drawn";
 }
 
 // More track files than the list has buttons: the list is cut at its viewport's edge, not drawn over the

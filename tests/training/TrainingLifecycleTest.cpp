@@ -259,7 +259,7 @@ TEST_F(TrainingFlightTest, BrokenOrEmptySequencesNeverStartAMissingLesson) {
     const Case cases[] = {
         {"empty", {}, -1},
         {"a template that is missing and one without a lesson",
-         {"No Such Lesson", "Training Picture Drone", "Lesson Next Steps"},
+         {"No Such Lesson", "Training Picture Drone Basics", "Lesson Next Steps"},
          2},
     };
     for (const Case& c : cases) {

@@ -15,7 +15,12 @@
 #include <string>
 #include <vector>
 
+#include "Canvas.h"
+#include "LessonPictures.h"
+
 namespace {
+
+using namespace assetgen;
 
 constexpr int RATE = 22050;
 constexpr double TAU = 6.283185307179586;
@@ -165,77 +170,7 @@ Samples ManoeuvreNoise() {
 
 // ---- sprites ----
 
-struct Canvas {
-    int w, h;
-    std::vector<uint8_t> rgba;
-    Canvas(int width, int height) : w(width), h(height), rgba(static_cast<size_t>(width) * height * 4, 0) {}
-    // Paints white (or the colour) with the coverage as alpha, keeping the larger alpha.
-    void Paint(const std::function<double(double, double)>& coverage, double r = 1, double g = 1,
-               double b = 1) {
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
-                double c = std::clamp(coverage(x + 0.5, y + 0.5), 0.0, 1.0);
-                uint8_t* p = &rgba[(static_cast<size_t>(y) * w + x) * 4];
-                uint8_t a = static_cast<uint8_t>(std::lround(c * 255));
-                if (a >= p[3]) {
-                    p[0] = static_cast<uint8_t>(r * 255);
-                    p[1] = static_cast<uint8_t>(g * 255);
-                    p[2] = static_cast<uint8_t>(b * 255);
-                    p[3] = a;
-                } else if (p[3] == 0) {
-                    p[0] = p[1] = p[2] = 255;
-                }
-            }
-    }
-    void Cut(const std::function<double(double, double)>& coverage) {
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
-                double c = std::clamp(coverage(x + 0.5, y + 0.5), 0.0, 1.0);
-                uint8_t* p = &rgba[(static_cast<size_t>(y) * w + x) * 4];
-                p[3] = static_cast<uint8_t>(std::lround(p[3] * (1 - c)));
-            }
-    }
-    bool Save(const std::string& path) const {
-        // Transparent pixels keep a white colour so filtering never darkens edges.
-        return stbi_write_png(path.c_str(), w, h, 4, rgba.data(), w * 4) != 0;
-    }
-};
-
-// Anti-aliased coverage from a signed distance in pixels (negative inside).
-double Fill(double d) {
-    return std::clamp(0.5 - d, 0.0, 1.0);
-}
-double RoundedBox(double x, double y, double cx, double cy, double hw, double hh, double r) {
-    double qx = std::fabs(x - cx) - (hw - r), qy = std::fabs(y - cy) - (hh - r);
-    double outside = std::hypot(std::max(qx, 0.0), std::max(qy, 0.0));
-    return outside + std::min(std::max(qx, qy), 0.0) - r;
-}
-double CircleD(double x, double y, double cx, double cy, double r) {
-    return std::hypot(x - cx, y - cy) - r;
-}
-double Segment(double x, double y, double ax, double ay, double bx, double by, double halfWidth) {
-    double px = x - ax, py = y - ay, dx = bx - ax, dy = by - ay;
-    double t = std::clamp((px * dx + py * dy) / (dx * dx + dy * dy), 0.0, 1.0);
-    return std::hypot(px - dx * t, py - dy * t) - halfWidth;
-}
-// Signed distance to a triangle (negative inside).
-double Triangle(double x, double y, double ax, double ay, double bx, double by, double cx, double cy) {
-    auto edge = [&](double x0, double y0, double x1, double y1) {
-        double ex = x1 - x0, ey = y1 - y0, len = std::hypot(ex, ey);
-        return ((x - x0) * ey - (y - y0) * ex) / len;
-    };
-    double e0 = edge(ax, ay, bx, by), e1 = edge(bx, by, cx, cy), e2 = edge(cx, cy, ax, ay);
-    // Vertices given clockwise on screen (y down) give negative distances inside.
-    return std::max({e0, e1, e2});
-}
-
 constexpr double ILLUSTRATION_SCALE = 0.4;
-
-struct Sprite {
-    const char* name;
-    std::function<void(Canvas&)> draw;
-    int w, h;
-};
 
 std::vector<Sprite> Sprites() {
     using C = Canvas;
@@ -544,6 +479,8 @@ std::vector<Sprite> Sprites() {
              });
          },
          64, 64});
+    for (std::vector<Sprite> more : {LessonPictures(), MenuPictures()})
+        for (Sprite& s : more) out.push_back(std::move(s));
     return out;
 }
 
@@ -651,7 +588,7 @@ int main(int argc, char** argv) {
     for (const Sprite& s : Sprites()) {
         Canvas c(s.w, s.h);
         s.draw(c);
-        std::string path = (root / "sprites" / (std::string(s.name) + ".png")).string();
+        std::string path = (root / "sprites" / (s.name + ".png")).string();
         if (!c.Save(path)) {
             std::fprintf(stderr, "cannot write %s\n", path.c_str());
             ++failures;

@@ -54,9 +54,12 @@ TEST(GeneratedAssets, SpritesLoadWithTransparentCorners) {
         auto sprite = Sprite::LoadPng(entry.path().string());
         ASSERT_NE(sprite, nullptr);
         const UITexture& t = *sprite->Texture();
-        EXPECT_LE(t.Width(), 128);
-        EXPECT_LE(t.Height(), 128);
-        if (entry.path().stem() == "underbar") continue;  // a solid block by design
+        // Interface sprites stay small; the drawn pictures of the lessons and the logo are shown large.
+        const std::string stem = entry.path().stem().string();
+        const bool picture = stem.starts_with("lesson_") || stem.starts_with("logo_");
+        EXPECT_LE(t.Width(), picture ? 512 : 128);
+        EXPECT_LE(t.Height(), picture ? 512 : 128);
+        if (stem == "underbar") continue;  // a solid block by design
         EXPECT_EQ(t.PixelAt(0, 0) >> 24, 0u);
         EXPECT_EQ(t.PixelAt(t.Width() - 1, t.Height() - 1) >> 24, 0u);
         int opaque = 0;
