@@ -36,10 +36,10 @@ Row CreateRow(const std::string& name, Transform* parent, const std::string& tit
     RectTransform* rect = UiBuilders::CreateRect(name, parent, size, position);
     // The resting colour is in the picture: the highlight puts the resting image back to white.
     Image* rest =
-        R::AddImage(rect, UiBuilders::LoadSprite("row_rest", R::PANEL_BORDER), Color::White(), true);
+        UiBuilders::AddImage(rect, UiBuilders::LoadSprite("row_rest", R::PANEL_BORDER), Color::White(), true);
     Image* highlight =
-        R::AddImage(R::CreateStretched("Highlight", rect),
-                    UiBuilders::LoadSprite("outline_rounded", R::PANEL_BORDER), R::ACCENT, false);
+        UiBuilders::AddImage(UiBuilders::CreateStretched("Highlight", rect),
+                             UiBuilders::LoadSprite("outline_rounded", R::PANEL_BORDER), R::ACCENT, false);
     highlight->SetEnabled(false);
     RectTransform* titleRect = UiBuilders::CreateRect("Title", rect, {size.x * 0.5f, R::OPTION_ROW_HEIGHT});
     titleRect->SetAnchors({0, 1}, {0, 1});
@@ -61,28 +61,12 @@ Image* AddArrow(RectTransform* row, const std::string& sprite, Vector2 position,
     RectTransform* rect = UiBuilders::CreateRect(sprite, row, {34, 34});
     rect->SetAnchors(anchor, anchor);
     rect->SetAnchoredPosition(position);
-    Image* image = R::AddImage(rect, UiBuilders::LoadSprite(sprite), R::TEXT_INACTIVE, false);
+    Image* image = UiBuilders::AddImage(rect, UiBuilders::LoadSprite(sprite), R::TEXT_INACTIVE, false);
     image->SetPreserveAspect(true);
     return image;
 }
 
 }  // namespace
-
-RectTransform* SettingRows::CreateStretched(const std::string& name, Transform* parent) {
-    RectTransform* rect = UiBuilders::CreateRect(name, parent, {0, 0});
-    rect->StretchToParent();
-    return rect;
-}
-
-Image* SettingRows::AddImage(RectTransform* rect, const std::shared_ptr<Sprite>& sprite, Color color,
-                             bool raycastTarget) {
-    Image* image = rect->GetGameObject()->AddComponent<Image>();
-    image->SetSprite(sprite);
-    if (sprite && sprite->Border() != Vector4{}) image->SetType(Image::Type::SLICED);
-    image->SetColor(color);
-    image->SetRaycastTarget(raycastTarget);
-    return image;
-}
 
 Text* SettingRows::AddText(RectTransform* rect, float fontSize, TextAnchor alignment, Color color,
                            const std::string& term) {
@@ -147,14 +131,15 @@ NimbrelSliderElement* SettingRows::CreateSliderRow(const std::string& name, Tran
 
     const float barWidth = width - 2 * (60 + endWidth) - 40;
     RectTransform* sliderRect = UiBuilders::CreateRect("Slider", row.Rect, {barWidth, 40}, {0, lineY});
-    AddImage(sliderRect, nullptr, {0, 0, 0, 0}, true);
+    UiBuilders::AddImage(sliderRect, nullptr, {0, 0, 0, 0}, true);
     RectTransform* pathRect = UiBuilders::CreateRect("Path", sliderRect, {0, 10});
     pathRect->SetAnchors({0, 0.5f}, {1, 0.5f});
     pathRect->SetSizeDelta({0, 10});
-    Image* path = AddImage(pathRect, UiBuilders::LoadSprite("bar"), BAR_REST, false);
+    Image* path = UiBuilders::AddImage(pathRect, UiBuilders::LoadSprite("bar"), BAR_REST, false);
     RectTransform* handleRect = UiBuilders::CreateRect("Handle", sliderRect, {34, 34});
     handleRect->SetAnchors({0, 0.5f}, {0, 0.5f});
-    Image* handle = AddImage(handleRect, UiBuilders::LoadSprite("slider_handle"), TEXT_ACTIVE, false);
+    Image* handle =
+        UiBuilders::AddImage(handleRect, UiBuilders::LoadSprite("slider_handle"), TEXT_ACTIVE, false);
     handle->SetPreserveAspect(true);
     auto* slider = sliderRect->GetGameObject()->AddComponent<CustomSlider>();
     slider->SetParts(sliderRect, handle);

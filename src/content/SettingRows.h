@@ -51,10 +51,7 @@ struct SettingRows {
     // Links the rows' navigation nodes up and down in the order given.
     static void LinkColumn(const std::vector<Component*>& rows);
 
-    // The pieces the rows are made of, for the screens' own decorations around them.
-    static RectTransform* CreateStretched(const std::string& name, Transform* parent);
-    static Image* AddImage(RectTransform* rect, const std::shared_ptr<Sprite>& sprite, Color color,
-                           bool raycastTarget);
+    // A label as the rows draw theirs (it may run past its rectangle), showing the term when one is given.
     static Text* AddText(RectTransform* rect, float fontSize, TextAnchor alignment, Color color,
                          const std::string& term = {});
 };

@@ -67,15 +67,15 @@ RectTransform* CreateColumn(const std::string& name, Transform* page, float x, f
 NimbrelToggleButton* CreateTab(const std::string& name, Transform* strip, const std::string& term,
                                SettingsType type) {
     RectTransform* rect = UiBuilders::CreateRect(name, strip, TAB_SIZE);
-    R::AddImage(rect, nullptr, {0, 0, 0, 0}, true);
+    UiBuilders::AddImage(rect, nullptr, {0, 0, 0, 0}, true);
     RectTransform* barRect = UiBuilders::CreateRect("Hover Bar", rect, {0, 8});
     barRect->SetAnchors({0, 0}, {1, 0});
     barRect->SetPivot({0.5f, 0});
     barRect->SetSizeDelta({-40, 8});
     barRect->SetAnchoredPosition({0, 4});
-    Image* bar = R::AddImage(barRect, UiBuilders::LoadSprite("underbar"), R::ACCENT, false);
-    Text* label = R::AddText(R::CreateStretched("Text", rect), TAB_FONT_SIZE, TextAnchor::MIDDLE_CENTER,
-                             R::TEXT_INACTIVE, term);
+    Image* bar = UiBuilders::AddImage(barRect, UiBuilders::LoadSprite("underbar"), R::ACCENT, false);
+    Text* label = R::AddText(UiBuilders::CreateStretched("Text", rect), TAB_FONT_SIZE,
+                             TextAnchor::MIDDLE_CENTER, R::TEXT_INACTIVE, term);
     auto* tab = rect->GetGameObject()->AddComponent<NimbrelToggleButton>();
     tab->SetParts(label, bar);
     tab->SetColors(R::TEXT_ACTIVE, R::TEXT_INACTIVE);
@@ -84,7 +84,8 @@ NimbrelToggleButton* CreateTab(const std::string& name, Transform* strip, const 
     RectTransform* markerRect = UiBuilders::CreateRect("Changed Marker", rect, {18, 18});
     markerRect->SetAnchors({1, 1}, {1, 1});
     markerRect->SetAnchoredPosition({-22, -16});
-    R::AddImage(markerRect, UiBuilders::LoadSprite("slider_handle"), MARKER, false)->SetPreserveAspect(true);
+    UiBuilders::AddImage(markerRect, UiBuilders::LoadSprite("slider_handle"), MARKER, false)
+        ->SetPreserveAspect(true);
     rect->GetGameObject()->AddComponent<SettingChangeTrackerListener>()->SetParts(
         type, markerRect->GetGameObject());
     return tab;
@@ -99,8 +100,9 @@ RawImage* CreateGraph(const std::string& name, Transform* column, const std::str
     RectTransform* rect = UiBuilders::CreateRect(name, column, GRAPH_SIZE, {0, y - GRAPH_SIZE.y / 2});
     RawImage* picture = rect->GetGameObject()->AddComponent<RawImage>();
     picture->SetRaycastTarget(false);
-    RectTransform* frame = R::CreateStretched("Frame", rect);
-    R::AddImage(frame, UiBuilders::LoadSprite("outline_rounded", R::PANEL_BORDER), R::BAR_REST, false);
+    RectTransform* frame = UiBuilders::CreateStretched("Frame", rect);
+    UiBuilders::AddImage(frame, UiBuilders::LoadSprite("outline_rounded", R::PANEL_BORDER), R::BAR_REST,
+                         false);
     y -= GRAPH_SIZE.y + 4;
     if (maxLabel) {
         *maxLabel = R::AddText(UiBuilders::CreateRect(name + " Full Stick", column, {520, 44}, {0, y - 22}),
@@ -139,7 +141,7 @@ void BuildSettingsScreen(RectTransform* screen) {
     tabsNode->Base = group;
 
     auto page = [&](const std::string& name) {
-        RectTransform* p = R::CreateStretched(name, screen);
+        RectTransform* p = UiBuilders::CreateStretched(name, screen);
         return p;
     };
     SettingMenuView::Widgets w;

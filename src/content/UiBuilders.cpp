@@ -57,6 +57,22 @@ Image* UiBuilders::AddImage(RectTransform* rect, const std::string& sprite, Colo
     return image;
 }
 
+Image* UiBuilders::AddImage(RectTransform* rect, const std::shared_ptr<Sprite>& sprite, Color color,
+                            bool raycastTarget) {
+    Image* image = rect->GetGameObject()->AddComponent<Image>();
+    image->SetSprite(sprite);
+    if (sprite && sprite->Border() != Vector4{}) image->SetType(Image::Type::SLICED);
+    image->SetColor(color);
+    image->SetRaycastTarget(raycastTarget);
+    return image;
+}
+
+RectTransform* UiBuilders::CreateStretched(const std::string& name, Transform* parent) {
+    RectTransform* rect = CreateRect(name, parent, {0, 0});
+    rect->StretchToParent();
+    return rect;
+}
+
 Image* UiBuilders::AddPanel(RectTransform* rect, Color color) {
     Image* image = rect->GetGameObject()->AddComponent<Image>();
     image->SetSprite(LoadSprite("panel_rounded", PANEL_BORDER));

@@ -26,6 +26,11 @@ struct UiBuilders {
     // A sprite from assets/sprites, loaded once.
     static std::shared_ptr<Sprite> LoadSprite(const std::string& name, Vector4 border = {});
     static Image* AddImage(RectTransform* rect, const std::string& sprite, Color color);
+    // A picture of a loaded sprite (or none), sliced when the sprite has a border.
+    static Image* AddImage(RectTransform* rect, const std::shared_ptr<Sprite>& sprite, Color color,
+                           bool raycastTarget);
+    // A rectangle covering its parent.
+    static RectTransform* CreateStretched(const std::string& name, Transform* parent);
     // A rounded panel sliced to the rectangle's size.
     static Image* AddPanel(RectTransform* rect, Color color);
 };

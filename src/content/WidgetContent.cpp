@@ -38,22 +38,6 @@ constexpr Vector2 WINDOW_BUTTON_SIZE{360, 110};
 constexpr float TITLE_FONT_SIZE = 56;
 constexpr float MESSAGE_FONT_SIZE = 40;
 
-RectTransform* CreateStretched(const std::string& name, Transform* parent) {
-    GameObject* go = GameObject::CreateWith<RectTransform>(name, parent);
-    auto* rect = go->GetTransformAs<RectTransform>();
-    rect->StretchToParent();
-    return rect;
-}
-
-Image* AddImage(RectTransform* rect, const std::shared_ptr<Sprite>& sprite, Color color, bool raycastTarget) {
-    Image* image = rect->GetGameObject()->AddComponent<Image>();
-    image->SetSprite(sprite);
-    if (sprite && sprite->Border() != Vector4{}) image->SetType(Image::Type::SLICED);
-    image->SetColor(color);
-    image->SetRaycastTarget(raycastTarget);
-    return image;
-}
-
 Text* AddLabel(RectTransform* rect, const std::string& text, float fontSize, TextAnchor alignment) {
     Text* label = rect->GetGameObject()->AddComponent<Text>();
     label->SetText(text);
@@ -81,16 +65,18 @@ NimbrelButton* WidgetContent::BuildButton(GameObject& go, ButtonKind kind, const
     ConstructionScope scope;
     auto* root = go.GetTransformAs<RectTransform>();
     const Vector2 glowSize = root->SizeDelta() * 1.25f;
-    Image* glow = AddImage(UiBuilders::CreateRect("Glow", root, glowSize), UiBuilders::LoadSprite("glow"),
-                           GLOW_COLOR, false);
-    Image* additionGlow = AddImage(UiBuilders::CreateRect("Addition Glow", root, glowSize),
-                                   UiBuilders::LoadSprite("glow"), GLOW_COLOR, false);
-    Image* button = AddImage(CreateStretched("Button", root),
+    Image* glow = UiBuilders::AddImage(UiBuilders::CreateRect("Glow", root, glowSize),
+                                       UiBuilders::LoadSprite("glow"), GLOW_COLOR, false);
+    Image* additionGlow = UiBuilders::AddImage(UiBuilders::CreateRect("Addition Glow", root, glowSize),
+                                               UiBuilders::LoadSprite("glow"), GLOW_COLOR, false);
+    Image* button =
+        UiBuilders::AddImage(UiBuilders::CreateStretched("Button", root),
                              UiBuilders::LoadSprite("button_inactive", BUTTON_BORDER), BUTTON_COLOR, true);
-    Image* addition = AddImage(CreateStretched("Addition", root),
-                               UiBuilders::LoadSprite("outline_rounded", PANEL_BORDER), BUTTON_COLOR, false);
-    Text* label =
-        AddLabel(CreateStretched("Text", root), caption, BUTTON_FONT_SIZE, TextAnchor::MIDDLE_CENTER);
+    Image* addition =
+        UiBuilders::AddImage(UiBuilders::CreateStretched("Addition", root),
+                             UiBuilders::LoadSprite("outline_rounded", PANEL_BORDER), BUTTON_COLOR, false);
+    Text* label = AddLabel(UiBuilders::CreateStretched("Text", root), caption, BUTTON_FONT_SIZE,
+                           TextAnchor::MIDDLE_CENTER);
 
     NimbrelButton* widget =
         kind == ButtonKind::MOBILE ? go.AddComponent<NimbrelMButton>() : go.AddComponent<NimbrelButton>();
@@ -114,23 +100,24 @@ NimbrelMapRectangle* WidgetContent::BuildMapRectangle(GameObject& go) {
     ConstructionScope scope;
     auto* root = go.GetTransformAs<RectTransform>();
     root->SetSizeDelta(MAP_TILE_SIZE);
-    Image* glow = AddImage(UiBuilders::CreateRect("Glow Effect", root, MAP_TILE_SIZE + Vector2{90, 90}),
-                           UiBuilders::LoadSprite("glow"), GLOW_COLOR, false);
+    Image* glow =
+        UiBuilders::AddImage(UiBuilders::CreateRect("Glow Effect", root, MAP_TILE_SIZE + Vector2{90, 90}),
+                             UiBuilders::LoadSprite("glow"), GLOW_COLOR, false);
     glow->SetType(Image::Type::SIMPLE);
-    RectTransform* previewRect = CreateStretched("Scene Preview", root);
+    RectTransform* previewRect = UiBuilders::CreateStretched("Scene Preview", root);
     previewRect->SetOffsetMin({0, MAP_TILE_TITLE_HEIGHT});
-    Image* preview = AddImage(previewRect, nullptr, Color::White(), true);
-    RectTransform* barRect = CreateStretched("Title Rectangle", root);
+    Image* preview = UiBuilders::AddImage(previewRect, nullptr, Color::White(), true);
+    RectTransform* barRect = UiBuilders::CreateStretched("Title Rectangle", root);
     barRect->SetAnchors({0, 0}, {1, 0});
     barRect->SetPivot({0.5f, 0});
     barRect->SetSizeDelta({0, MAP_TILE_TITLE_HEIGHT});
     barRect->SetAnchoredPosition({0, 0});
-    Image* bar = AddImage(barRect, UiBuilders::LoadSprite("underbar"), TILE_BAR_INACTIVE, true);
-    Image* border =
-        AddImage(CreateStretched("Border", root), UiBuilders::LoadSprite("outline_rounded", PANEL_BORDER),
-                 TILE_BAR_INACTIVE, false);
-    Text* title =
-        AddLabel(CreateStretched("Title", barRect), "", BUTTON_FONT_SIZE, TextAnchor::MIDDLE_CENTER);
+    Image* bar = UiBuilders::AddImage(barRect, UiBuilders::LoadSprite("underbar"), TILE_BAR_INACTIVE, true);
+    Image* border = UiBuilders::AddImage(UiBuilders::CreateStretched("Border", root),
+                                         UiBuilders::LoadSprite("outline_rounded", PANEL_BORDER),
+                                         TILE_BAR_INACTIVE, false);
+    Text* title = AddLabel(UiBuilders::CreateStretched("Title", barRect), "", BUTTON_FONT_SIZE,
+                           TextAnchor::MIDDLE_CENTER);
 
     auto* tile = go.AddComponent<NimbrelMapRectangle>();
     tile->SetImages(preview, bar, {border}, glow);
@@ -151,17 +138,18 @@ MessageWindowManager* WidgetContent::CreateMessageWindowRig() {
     auto* scaler = root->AddComponent<CanvasScaler>();
 
     // The backdrop takes every pointer ray, so nothing under the window can be worked while it is open.
-    RectTransform* windowRect = CreateStretched("Default Message Window", root->GetTransform());
-    AddImage(windowRect, nullptr, BACKDROP_COLOR, true);
+    RectTransform* windowRect = UiBuilders::CreateStretched("Default Message Window", root->GetTransform());
+    UiBuilders::AddImage(windowRect, nullptr, BACKDROP_COLOR, true);
     RectTransform* panel = UiBuilders::CreateRect("Panel", windowRect, WINDOW_SIZE);
-    AddImage(panel, UiBuilders::LoadSprite("panel_rounded", PANEL_BORDER), PANEL_COLOR, true);
+    UiBuilders::AddImage(panel, UiBuilders::LoadSprite("panel_rounded", PANEL_BORDER), PANEL_COLOR, true);
 
     RectTransform* header =
         UiBuilders::CreateRect("Header", panel, {WINDOW_SIZE.x - 80, 100}, {0, WINDOW_SIZE.y / 2 - 80});
-    Text* title = AddLabel(CreateStretched("Title", header), "", TITLE_FONT_SIZE, TextAnchor::MIDDLE_CENTER);
+    Text* title = AddLabel(UiBuilders::CreateStretched("Title", header), "", TITLE_FONT_SIZE,
+                           TextAnchor::MIDDLE_CENTER);
     RectTransform* contentRect =
         UiBuilders::CreateRect("Content Image", panel, {240, 240}, {-WINDOW_SIZE.x / 2 + 180, 20});
-    Image* contentImage = AddImage(contentRect, nullptr, Color::White(), false);
+    Image* contentImage = UiBuilders::AddImage(contentRect, nullptr, Color::White(), false);
     contentImage->SetPreserveAspect(true);
     RectTransform* messageRect =
         UiBuilders::CreateRect("Message", panel, {WINDOW_SIZE.x - 120, 220}, {0, 60});

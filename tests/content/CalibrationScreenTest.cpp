@@ -259,20 +259,25 @@ TEST_F(CalibrationScreenTest, InvertChoicesFollowTheRecordAndSaveAtOnce) {
     Key(KeyCode::UP_ARROW);
     EXPECT_EQ(Focused(), view->InvertChoice(View::THROTTLE)->OptionElement());
 
-    // Inverting throttle: stored, in the file and flown within the frame.
+    // Right inverts throttle: stored, in the file and flown within the frame.
     pad->SetAxis(2, 0.5f);
     Frames(2);
     const float before = view->ValueBar(View::THROTTLE)->FillAmount();
-    view->InvertChoice(View::THROTTLE)->SimulateRightClick();
+    Input::System().SimulateKey(KeyCode::RIGHT_ARROW, true);
+    Frames(1);
+    Input::System().SimulateKey(KeyCode::RIGHT_ARROW, false);
+    EXPECT_EQ(Focused(), view->InvertChoice(View::THROTTLE)->OptionElement());
     EXPECT_EQ(settings->JoystickSettings().InvertThrottle, -1);
     std::string file;
     ASSERT_TRUE(FileSystem::ReadAllText(NimbrelPaths::GetJoystickSettingsFilePath(), file));
     EXPECT_NE(file.find("\"InvertThrottle\": -1"), std::string::npos) << file;
     Frames(1);
     EXPECT_NEAR(view->ValueBar(View::THROTTLE)->FillAmount(), 1 - before, 0.01f);
-    // Back, and the yaw choice to No: both saved.
-    view->InvertChoice(View::THROTTLE)->SimulateLeftClick();
-    view->InvertChoice(View::YAW)->SimulateLeftClick();
+    // Back with Left, then Down to yaw and its choice to No: both saved.
+    Key(KeyCode::LEFT_ARROW);
+    Key(KeyCode::DOWN_ARROW);
+    ASSERT_EQ(Focused(), view->InvertChoice(View::YAW)->OptionElement());
+    Key(KeyCode::LEFT_ARROW);
     EXPECT_EQ(settings->JoystickSettings().InvertThrottle, 1);
     EXPECT_EQ(settings->JoystickSettings().InvertYaw, 1);
     ASSERT_TRUE(FileSystem::ReadAllText(NimbrelPaths::GetJoystickSettingsFilePath(), file));
