@@ -28,7 +28,7 @@ namespace nimbrel {
 namespace {
 
 // The lesson panel's pictures fill most of the width of a text column, under its text.
-constexpr Vector2 PICTURE_SIZE{540, 270};
+constexpr Vector2 PICTURE_SIZE{640, 320};
 constexpr const char* PICTURE_PREFIX = "Training Picture ";
 constexpr const char* SPRITE_PREFIX = "lesson_";
 

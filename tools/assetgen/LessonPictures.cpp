@@ -313,16 +313,16 @@ void Gamepad(Canvas& c, Controls k) {
         BODY);
     c.Over(
         [](double x, double y) {
-            return std::min(RoundedBox(x, y, 146, 104, 21, 7, 2), RoundedBox(x, y, 146, 104, 7, 21, 2));
+            return std::min(RoundedBox(x, y, 142, 90, 20, 7, 2), RoundedBox(x, y, 142, 90, 7, 20, 2));
         },
         DARK);
-    for (auto [bx, by] : {std::pair{366.0, 86.0}, {366.0, 122.0}, {348.0, 104.0}, {384.0, 104.0}})
+    for (auto [bx, by] : {std::pair{370.0, 72.0}, {370.0, 108.0}, {352.0, 90.0}, {388.0, 90.0}})
         Part(
             c, [bx, by](double x, double y) { return CircleD(x, y, bx, by, 8); }, DARK);
     for (double bx : {236.0, 276.0})
         c.Over([bx](double x, double y) { return RoundedBox(x, y, bx, 86, 9, 5, 2); }, DARK);
-    Stick(c, 200, 148, 32, 14, 40, k.left, false);
-    Stick(c, 312, 148, 32, 14, 40, k.right, false);
+    Stick(c, 198, 148, 36, 15, 46, k.left, false);
+    Stick(c, 314, 148, 36, 15, 46, k.right, false);
     // Press the lit shoulder button.
     if (k.toggle != Toggle::NONE) {
         const double bx = k.toggle == Toggle::ARM ? 156 : 356;
@@ -441,10 +441,10 @@ void FlightModesDrone(Canvas& c) {
 }
 
 void RaceDrone(Canvas& c) {
-    Gate(c, 300, 96, 34, 0.45);
-    Gate(c, 256, 104, 76);
-    c.Over(Dashed({{256, 190}, {258, 140}, {300, 96}}, 2.2, 12, 9), Faded(ACCENT, 0.8));
-    DroneRear(c, {256, 214, 0.42});
+    Gate(c, 288, 84, 34, 0.45);
+    Gate(c, 256, 98, 80);
+    c.Over(Dashed({{256, 196}, {258, 140}, {288, 84}}, 2.2, 12, 9), Faded(ACCENT, 0.8));
+    DroneRear(c, {256, 226, 0.5});
 }
 
 void NextStepsDrone(Canvas& c) {
