@@ -65,7 +65,7 @@ constexpr Color ILLUSTRATION_COLOR{0.85f, 0.92f, 1.0f, 1.0f};
 // The logo's drone hovers left of the button column, between the title and the version label; its motion
 // takes it up to 100 units below where it is placed.
 constexpr Vector2 LOGO_DRONE_SIZE{500, 500};
-constexpr Vector2 LOGO_POSITION{-800, 0};
+constexpr Vector2 LOGO_POSITION{-800, -70};
 constexpr float LOGO_DRONE_TOP_Y = 50;
 
 Text* AddText(RectTransform* rect, float fontSize, TextAnchor alignment, Color color) {
