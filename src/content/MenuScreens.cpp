@@ -68,26 +68,19 @@ constexpr Vector2 LOGO_DRONE_SIZE{500, 500};
 constexpr Vector2 LOGO_POSITION{-800, -70};
 constexpr float LOGO_DRONE_TOP_Y = 50;
 
-Text* AddText(RectTransform* rect, float fontSize, TextAnchor alignment, Color color) {
-    Text* text = rect->GetGameObject()->AddComponent<Text>();
-    text->SetFontSize(fontSize);
-    text->SetAlignment(alignment);
-    text->SetColor(color);
-    text->SetRaycastTarget(false);
-    return text;
-}
-
-// A label showing a term in the current language.
-Text* AddTermText(RectTransform* rect, const std::string& term, float fontSize, TextAnchor alignment,
-                  Color color) {
-    Text* text = AddText(rect, fontSize, alignment, color);
-    rect->GetGameObject()->AddComponent<Localize>()->SetTerm(term);
-    return text;
+// A scrollbar on its rectangle, its handle filling it.
+Scrollbar* AddScrollbar(RectTransform* barRect, Scrollbar::Direction direction) {
+    RectTransform* handle = UiBuilders::CreateStretched("Handle", barRect);
+    UiBuilders::AddImage(handle, std::shared_ptr<Sprite>(), SCROLL_HANDLE_COLOR, false);
+    auto* scrollbar = barRect->GetGameObject()->AddComponent<Scrollbar>();
+    scrollbar->SetHandleRect(handle);
+    scrollbar->SetDirection(direction);
+    return scrollbar;
 }
 
 void AddTitle(RectTransform* screen, const std::string& term, float y) {
-    AddTermText(UiBuilders::CreateRect("Title", screen, {2000, 120}, {0, y}), term, TITLE_FONT_SIZE,
-                TextAnchor::MIDDLE_CENTER, TITLE_COLOR);
+    UiBuilders::AddTermText(UiBuilders::CreateRect("Title", screen, {2000, 120}, {0, y}), term,
+                            TITLE_FONT_SIZE, TextAnchor::MIDDLE_CENTER, TITLE_COLOR);
 }
 
 // A framed picture; the frame is drawn over the picture's edge.
@@ -96,13 +89,8 @@ Image* AddFramedPicture(const std::string& name, RectTransform* parent, Vector2 
     Image* picture = rect->GetGameObject()->AddComponent<Image>();
     picture->SetPreserveAspect(true);
     picture->SetRaycastTarget(false);
-    RectTransform* frameRect = UiBuilders::CreateRect("Frame", rect, {0, 0});
-    frameRect->StretchToParent();
-    Image* frame = frameRect->GetGameObject()->AddComponent<Image>();
-    frame->SetSprite(Sprite::LoadPng(AssetPath("sprites/outline_rounded.png"), PANEL_BORDER));
-    frame->SetType(Image::Type::SLICED);
-    frame->SetColor(FRAME_COLOR);
-    frame->SetRaycastTarget(false);
+    UiBuilders::AddImage(UiBuilders::CreateStretched("Frame", rect),
+                         UiBuilders::LoadSprite("outline_rounded", PANEL_BORDER), FRAME_COLOR, false);
     return picture;
 }
 
@@ -188,8 +176,9 @@ void MenuScreens::BuildPauseMenu(RectTransform* screen) {
 void MenuScreens::BuildLoadingScreen(RectTransform* screen) {
     ConstructionScope scope;
     Image* picture = AddFramedPicture("Map Picture", screen, {1280, 720}, {0, 70});
-    AddTermText(UiBuilders::CreateRect("Loading Text", screen, {1600, 90}, {0, -380}),
-                "Loading Screen/Loading", HEADING_FONT_SIZE, TextAnchor::MIDDLE_CENTER, INFO_COLOR);
+    UiBuilders::AddTermText(UiBuilders::CreateRect("Loading Text", screen, {1600, 90}, {0, -380}),
+                            "Loading Screen/Loading", HEADING_FONT_SIZE, TextAnchor::MIDDLE_CENTER,
+                            INFO_COLOR);
     screen->GetGameObject()->AddComponent<LoadingSceneMenuController>()->SetImage(picture);
 }
 
@@ -228,15 +217,7 @@ void MenuScreens::BuildMapScreen(RectTransform* screen) {
     barRect->SetAnchors({0, 0}, {1, 0});
     barRect->SetPivot({0.5f, 0});
     barRect->SetSizeDelta({-2 * MAP_ROW_PADDING, 8});
-    RectTransform* handle = UiBuilders::CreateRect("Handle", barRect, {0, 0});
-    handle->StretchToParent();
-    Image* handleImage = handle->GetGameObject()->AddComponent<Image>();
-    handleImage->SetColor(SCROLL_HANDLE_COLOR);
-    handleImage->SetRaycastTarget(false);
-    auto* scrollbar = barRect->GetGameObject()->AddComponent<Scrollbar>();
-    scrollbar->SetHandleRect(handle);
-    scrollbar->SetDirection(Scrollbar::Direction::LEFT_TO_RIGHT);
-    scroll->SetHorizontalScrollbar(scrollbar);
+    scroll->SetHorizontalScrollbar(AddScrollbar(barRect, Scrollbar::Direction::LEFT_TO_RIGHT));
     // Three maps fit and show no bar under them.
     scroll->SetScrollbarsAutoHide(true);
 
@@ -254,16 +235,17 @@ void MenuScreens::BuildTrackScreen(RectTransform* screen) {
     // Left: the chosen map and what the hovered track is like.
     constexpr float LEFT_X = -560;
     Image* picture = AddFramedPicture("Selected Map", screen, {960, 540}, {LEFT_X, 80});
-    Text* mapTitle = AddText(UiBuilders::CreateRect("Map Title", screen, {960, 80}, {LEFT_X, -250}),
-                             HEADING_FONT_SIZE, TextAnchor::MIDDLE_CENTER, TITLE_COLOR);
+    Text* mapTitle =
+        UiBuilders::AddText(UiBuilders::CreateRect("Map Title", screen, {960, 80}, {LEFT_X, -250}),
+                            HEADING_FONT_SIZE, TextAnchor::MIDDLE_CENTER, TITLE_COLOR);
     auto infoRow = [&](const std::string& name, const std::string& term, float y) {
         RectTransform* row = UiBuilders::CreateRect(name, screen, {960, 64}, {LEFT_X, y});
         RectTransform* label = UiBuilders::CreateRect("Label", row, {0, 0});
         label->StretchToParent();
-        AddTermText(label, term, INFO_FONT_SIZE, TextAnchor::MIDDLE_LEFT, INFO_COLOR);
+        UiBuilders::AddTermText(label, term, INFO_FONT_SIZE, TextAnchor::MIDDLE_LEFT, INFO_COLOR);
         RectTransform* value = UiBuilders::CreateRect("Value", row, {0, 0});
         value->StretchToParent();
-        Text* text = AddText(value, INFO_FONT_SIZE, TextAnchor::MIDDLE_RIGHT, TITLE_COLOR);
+        Text* text = UiBuilders::AddText(value, INFO_FONT_SIZE, TextAnchor::MIDDLE_RIGHT, TITLE_COLOR);
         text->SetText(ChooseTrackButtonListener::EMPTY_TRACK_STATUS);
         return text;
     };
@@ -299,15 +281,7 @@ void MenuScreens::BuildTrackScreen(RectTransform* screen) {
     RectTransform* barRect = UiBuilders::CreateRect("Scrollbar", viewport, {8, 0}, {0, 0});
     barRect->SetAnchors({1, 0}, {1, 1});
     barRect->SetPivot({1, 0.5f});
-    RectTransform* handle = UiBuilders::CreateRect("Handle", barRect, {0, 0});
-    handle->StretchToParent();
-    Image* handleImage = handle->GetGameObject()->AddComponent<Image>();
-    handleImage->SetColor(SCROLL_HANDLE_COLOR);
-    handleImage->SetRaycastTarget(false);
-    auto* scrollbar = barRect->GetGameObject()->AddComponent<Scrollbar>();
-    scrollbar->SetHandleRect(handle);
-    scrollbar->SetDirection(Scrollbar::Direction::BOTTOM_TO_TOP);
-    scroll->SetVerticalScrollbar(scrollbar);
+    scroll->SetVerticalScrollbar(AddScrollbar(barRect, Scrollbar::Direction::BOTTOM_TO_TOP));
 
     auto* listener = screen->GetGameObject()->AddComponent<ChooseTrackButtonListener>();
     listener->SetPrefabNimbrelButtonLong(TRACK_BUTTON_TEMPLATE);
@@ -354,9 +328,10 @@ void MenuScreens::BuildCalibrationScreen(RectTransform* screen) {
 
     // The input view: one row per channel, its invert choice on the right, the start button under them.
     auto [inputRect, inputGroup] = layer("Input View", 1);
-    AddTermText(UiBuilders::CreateRect("Channel Heading", inputRect, {500, 60}, {CHANNEL_LABEL_X + 250, 320}),
-                "Joystick Calibration/Channel", INFO_FONT_SIZE, TextAnchor::MIDDLE_LEFT, INFO_COLOR);
-    AddTermText(
+    UiBuilders::AddTermText(
+        UiBuilders::CreateRect("Channel Heading", inputRect, {500, 60}, {CHANNEL_LABEL_X + 250, 320}),
+        "Joystick Calibration/Channel", INFO_FONT_SIZE, TextAnchor::MIDDLE_LEFT, INFO_COLOR);
+    UiBuilders::AddTermText(
         UiBuilders::CreateRect("Invert Heading", inputRect, {INVERT_CHOICE_WIDTH, 60}, {INVERT_X, 320}),
         "Joystick Calibration/Invert", INFO_FONT_SIZE, TextAnchor::MIDDLE_CENTER, INFO_COLOR);
     const std::pair<View::Channel, const char*> channels[] = {
@@ -372,8 +347,8 @@ void MenuScreens::BuildCalibrationScreen(RectTransform* screen) {
     for (const auto& [channel, term] : channels) {
         RectTransform* row =
             UiBuilders::CreateRect(std::string(term).substr(21), inputRect, {2000, 70}, {0, y});
-        AddTermText(UiBuilders::CreateRect("Label", row, {420, 70}, {CHANNEL_LABEL_X + 210, 0}), term,
-                    INFO_FONT_SIZE, TextAnchor::MIDDLE_LEFT, TITLE_COLOR);
+        UiBuilders::AddTermText(UiBuilders::CreateRect("Label", row, {420, 70}, {CHANNEL_LABEL_X + 210, 0}),
+                                term, INFO_FONT_SIZE, TextAnchor::MIDDLE_LEFT, TITLE_COLOR);
         Image* value = bar("Value", row, {760, 26}, {-140, 0}, FRAME_COLOR);
         RectTransform* iconRect = UiBuilders::CreateRect("Status", row, {56, 56}, {320, 0});
         Image* icon = iconRect->GetGameObject()->AddComponent<Image>();
@@ -402,9 +377,9 @@ void MenuScreens::BuildCalibrationScreen(RectTransform* screen) {
     view->SetLayers(inputGroup, processGroup);
     RectTransform* typePick = UiBuilders::CreateRect("Type Pick", processRect, {0, 0});
     typePick->StretchToParent();
-    AddTermText(UiBuilders::CreateRect("Question", typePick, {2000, 90}, {0, 160}),
-                "Joystick Calibration/Choose Type", HEADING_FONT_SIZE, TextAnchor::MIDDLE_CENTER,
-                TITLE_COLOR);
+    UiBuilders::AddTermText(UiBuilders::CreateRect("Question", typePick, {2000, 90}, {0, 160}),
+                            "Joystick Calibration/Choose Type", HEADING_FONT_SIZE, TextAnchor::MIDDLE_CENTER,
+                            TITLE_COLOR);
     NimbrelButton* radio = TermButton("FPV Radio Transmitter Button", typePick, {-370, -20},
                                       "Joystick Calibration/FPV Radio Transmitter");
     NimbrelButton* gamepad =
@@ -421,15 +396,17 @@ void MenuScreens::BuildCalibrationScreen(RectTransform* screen) {
         return rect;
     };
     RectTransform* analog = phaseView("Analog View");
-    Text* hint = AddText(UiBuilders::CreateRect("Hint", analog, {2000, 60}, {0, 320}), INFO_FONT_SIZE,
-                         TextAnchor::MIDDLE_CENTER, INFO_COLOR);
-    Text* analogText = AddText(UiBuilders::CreateRect("Instruction", analog, {2100, 90}, {0, 230}),
-                               HEADING_FONT_SIZE, TextAnchor::MIDDLE_CENTER, TITLE_COLOR);
+    Text* hint = UiBuilders::AddText(UiBuilders::CreateRect("Hint", analog, {2000, 60}, {0, 320}),
+                                     INFO_FONT_SIZE, TextAnchor::MIDDLE_CENTER, INFO_COLOR);
+    Text* analogText =
+        UiBuilders::AddText(UiBuilders::CreateRect("Instruction", analog, {2100, 90}, {0, 230}),
+                            HEADING_FONT_SIZE, TextAnchor::MIDDLE_CENTER, TITLE_COLOR);
     Image* analogBar = bar("Progress", analog, {1100, 30}, {0, -330}, FRAME_COLOR);
     analogBar->SetFillAmount(0);
     RectTransform* switches = phaseView("Switch View");
-    Text* switchText = AddText(UiBuilders::CreateRect("Instruction", switches, {2100, 90}, {0, 230}),
-                               HEADING_FONT_SIZE, TextAnchor::MIDDLE_CENTER, TITLE_COLOR);
+    Text* switchText =
+        UiBuilders::AddText(UiBuilders::CreateRect("Instruction", switches, {2100, 90}, {0, 230}),
+                            HEADING_FONT_SIZE, TextAnchor::MIDDLE_CENTER, TITLE_COLOR);
     Image* switchBar = bar("Progress", switches, {1100, 30}, {0, -330}, FRAME_COLOR);
     switchBar->SetFillAmount(0);
     view->SetProcessViews(typePick->GetGameObject(), analog->GetGameObject(), switches->GetGameObject());
