@@ -24,6 +24,12 @@ namespace {
 
 class DroneSoundsOnMapTest : public EngineTest {
 protected:
+    // The mixers live as long as the program, and a menu scene run before leaves the stored motor volume on
+    // this one: the dimming below is measured from full volume.
+    void SetUp() override {
+        EngineTest::SetUp();
+        AudioAssets::MotorMixer()->SetFloat(AudioManager::MIXER_MASTER_VOLUME, 0);
+    }
     void TearDown() override {
         AudioAssets::MotorMixer()->SetFloat(AudioManager::MIXER_MASTER_VOLUME, 0);
         EngineTest::TearDown();

@@ -15,7 +15,10 @@
 #include "engine/io/AppPaths.h"
 #include "engine/localization/TableLocalization.h"
 #include "engine/platform/Host.h"
+#include "engine/platform/QualitySettings.h"
+#include "engine/render/Light.h"
 #include "engine/render/RenderFixture.h"
+#include "engine/render/RenderQuality.h"
 #include "engine/video/VideoPlayer.h"
 #include "screens/SplashScreenController.h"
 #include "support/TestDataServer.h"
@@ -24,14 +27,36 @@
 namespace nimbrel::testing {
 namespace {
 
+// Each test meets the display and the data folder as a fresh start of the application does: the first one
+// applies the stored video settings, which would otherwise carry into the next test's window.
+class StartUpRender : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetDisplay();
+        std::random_device rd;
+        Home = std::filesystem::temp_directory_path() / ("nimbrel-start-" + std::to_string(rd()));
+        std::filesystem::create_directories(Home / "files");
+        SetPersistentDataPathOverride((Home / "files").string());
+    }
+    void TearDown() override {
+        SimDataDownloader::ClearServerOverride();
+        SetPersistentDataPathOverride("");
+        std::error_code ignored;
+        std::filesystem::remove_all(Home, ignored);
+        ResetDisplay();
+    }
+    static void ResetDisplay() {
+        QualitySettings::ResetToDefaults();
+        RenderQuality::Reset();
+        RenderSettings::Reset();
+    }
+
+    std::filesystem::path Home;
+};
+
 // What the player sees from a fresh start: the splash with its video and blinking label once the data is in,
 // then the main menu it leads to.
-TEST(StartUpRender, TheSplashAndTheMainMenuItLeadsTo) {
-    std::random_device rd;
-    const std::filesystem::path home =
-        std::filesystem::temp_directory_path() / ("nimbrel-start-" + std::to_string(rd()));
-    std::filesystem::create_directories(home / "files");
-    SetPersistentDataPathOverride((home / "files").string());
+TEST_F(StartUpRender, TheSplashAndTheMainMenuItLeadsTo) {
     TestDataServer server;
     ASSERT_TRUE(server.Started);
     std::string error;
@@ -91,19 +116,10 @@ TEST(StartUpRender, TheSplashAndTheMainMenuItLeadsTo) {
         engine.reset();
         window.reset();
     }
-    SimDataDownloader::ClearServerOverride();
-    SetPersistentDataPathOverride("");
-    std::error_code ignored;
-    std::filesystem::remove_all(home, ignored);
 }
 
 // No server and no data: the warning over the splash, as the player meets it.
-TEST(StartUpRender, TheWarningOverTheSplash) {
-    std::random_device rd;
-    const std::filesystem::path home =
-        std::filesystem::temp_directory_path() / ("nimbrel-start-" + std::to_string(rd()));
-    std::filesystem::create_directories(home / "files");
-    SetPersistentDataPathOverride((home / "files").string());
+TEST_F(StartUpRender, TheWarningOverTheSplash) {
     SimDataDownloader::SetServerOverride("https://127.0.0.1:1/v", "https://127.0.0.1:1/p",
                                          TestDataServer::Options());
     {
@@ -114,7 +130,10 @@ TEST(StartUpRender, TheWarningOverTheSplash) {
         InstallLocalizationTables();
         RegisterContent();
         SceneManager::LoadSceneAsync(SceneNames::SPLASH);
-        // The host's own loop, which draws the interface also while no scene has a camera.
+        // The host's own loop, which draws the interface also while no scene has a camera. It steps with the
+        // real frame time, so a frame-rate target makes the frames span the warning's delay however fast this
+        // machine draws them.
+        Time::SetTargetFrameRate(60);
         Host::Run(*engine, *window, 90);
         MessageWindowManager* windows = MessageWindowManager::Instance();
         ASSERT_TRUE(windows && windows->IsMessageWindowOpened());
@@ -123,10 +142,6 @@ TEST(StartUpRender, TheWarningOverTheSplash) {
         engine.reset();
         window.reset();
     }
-    SimDataDownloader::ClearServerOverride();
-    SetPersistentDataPathOverride("");
-    std::error_code ignored;
-    std::filesystem::remove_all(home, ignored);
 }
 
 }  // namespace

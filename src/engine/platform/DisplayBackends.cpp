@@ -54,6 +54,9 @@ void InstallDisplayBackends(Window& window) {
 }
 
 void RemoveDisplayBackends() {
+    // The scale was worked out against this window's display; the next window draws at its own size until a
+    // resolution is asked of it.
+    RenderQuality::SetRenderScale(1.0f);
     Screen::SetBackend(nullptr);
     QualitySettings::SetBackend(nullptr);
 }

@@ -31,7 +31,7 @@ public:
     void Apply(QualitySetting changed, const QualityState& state) override;
 };
 
-// Installs both for the window, and puts the headless ones back.
+// Installs both for the window, and puts the headless ones back (and the window's render scale to 1).
 void InstallDisplayBackends(Window& window);
 void RemoveDisplayBackends();
 

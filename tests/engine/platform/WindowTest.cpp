@@ -127,6 +127,7 @@ TEST_F(WindowHost, DisplayFacadesDriveTheRenderer) {
 
     _window.reset();
     EXPECT_EQ(Screen::Resolutions(), (std::vector<Resolution>{{1920, 1080, 60}})) << "headless again";
+    EXPECT_FLOAT_EQ(RenderQuality::RenderScale(), 1.0f) << "the closed window's scale outlived it";
     QualitySettings::ResetToDefaults();
     RenderQuality::Reset();
 }
