@@ -29,18 +29,15 @@ int WallCount(const MapBoundsData& data, Shape shape) {
     return shape == Shape::REGULAR_POLYGON ? data._wallCountRegPolygon : data._wallCountPolygon;
 }
 
-bool Finite(float value) {
-    return std::isfinite(value);
-}
-
 // Says why the data cannot make bounds, or nothing. A roof or floor of no thickness is a flat trigger, which
 // is what a reset asks for; every other size must be above zero, or the boxes would be flat or inside out.
 std::string Refusal(const MapBoundsData& data, Shape shape) {
     auto above = [](const char* name, float value) {
-        return Finite(value) && value > 0 ? std::string() : Str(name, " must be above 0, not ", value);
+        return std::isfinite(value) && value > 0 ? std::string() : Str(name, " must be above 0, not ", value);
     };
     auto notBelow = [](const char* name, float value) {
-        return Finite(value) && value >= 0 ? std::string() : Str(name, " must not be below 0, not ", value);
+        return std::isfinite(value) && value >= 0 ? std::string()
+                                                  : Str(name, " must not be below 0, not ", value);
     };
     std::vector<std::string> faults;
     if (shape == Shape::REGULAR_POLYGON) {
@@ -53,7 +50,8 @@ std::string Refusal(const MapBoundsData& data, Shape shape) {
             faults.push_back(Str("a rectangle needs at least 1 wall, not ", data._wallCountPolygon));
         faults.push_back(above("the rectangle's width", data._wallWidthSizePolygon));
         faults.push_back(above("the rectangle's length", data._wallLengthSizePolygon));
-        if (!Finite(data._anglePerWall)) faults.push_back(Str("the angle per wall is ", data._anglePerWall));
+        if (!std::isfinite(data._anglePerWall))
+            faults.push_back(Str("the angle per wall is ", data._anglePerWall));
     }
     faults.push_back(above("the wall height", data._wallHeight));
     faults.push_back(above("the wall thickness", data._wallThickness));
