@@ -175,12 +175,15 @@ GameObject* MapBuilder::DroneSounds() {
 GameObject* MapBuilder::Bounds(MapBoundsData data, bool regularPolygon, float floorTop) {
     GameObject* bounds = GameObject::Create("Map Bounds", _root);
     bounds->GetTransform()->SetLocalPosition({0, floorTop, 0});
+    // The builder stays on the object, so a tool can still reset the bounds or resize them in place.
+    auto* generator = bounds->AddComponent<MapBoundsGenerator>();
+    generator->SetData(data);
     if (regularPolygon)
-        MapBoundsGenerator::GenerateRegularPolygon(*bounds->GetTransform(), data);
+        generator->GenerateRegularPolygon();
     else
-        MapBoundsGenerator::GenerateRectangle(*bounds->GetTransform(), data);
+        generator->GenerateRectangle();
     // Added once the walls stand: it gathers them when it is enabled.
-    bounds->AddComponent<MapBoundsController>()->SetData(data);
+    bounds->AddComponent<MapBoundsController>()->SetData(generator->Data());
     return bounds;
 }
 

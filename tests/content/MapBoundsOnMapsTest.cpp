@@ -9,6 +9,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Light.h"
 #include "race/MapBoundsController.h"
+#include "race/MapBoundsGenerator.h"
 #include "support/DataPackageCopy.h"
 #include "support/EngineFixture.h"
 #include "support/FlightManagers.h"
@@ -63,6 +64,14 @@ TEST_F(MapBoundsOnMapsTest, TheDroneIsWarnedNearTheEdgeOfEveryMapAndNotAtItsStar
         Frames(3, 0.02f);
         EXPECT_TRUE(bounds->IsWarning());
         EXPECT_EQ(warnings, 1);
+
+        // The builder stays on the bounds: an edit reshapes the boxes the check already holds.
+        auto* generator = bounds->GetComponent<MapBoundsGenerator>();
+        ASSERT_NE(generator, nullptr);
+        generator->Data()._wallHeight += 10;
+        EXPECT_TRUE(generator->UpdateBoxes());
+        EXPECT_EQ(bounds->DistanceBoxes().front().Get(), wall);
+        EXPECT_NEAR(wall->Size().y, generator->Data()._wallHeight, 1e-3f);
 
         Loader->UnloadScene(map);
         Frames(80, 0.02f);
