@@ -15,6 +15,7 @@
 #include "engine/io/AppPaths.h"
 #include "engine/localization/TableLocalization.h"
 #include "engine/platform/Host.h"
+#include "engine/platform/Localization.h"
 #include "engine/platform/QualitySettings.h"
 #include "engine/render/Light.h"
 #include "engine/render/RenderFixture.h"
@@ -27,8 +28,9 @@
 namespace nimbrel::testing {
 namespace {
 
-// Each test meets the display and the data folder as a fresh start of the application does: the first one
-// applies the stored video settings, which would otherwise carry into the next test's window.
+// Each test meets the display, the language and the data folder as a fresh start of the application does, and
+// leaves none of them to the tests after it: the first one applies the stored video settings, which would
+// otherwise carry into the next test's window.
 class StartUpRender : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -46,6 +48,7 @@ protected:
         ResetDisplay();
     }
     static void ResetDisplay() {
+        Localization::SetBackend(nullptr);
         QualitySettings::ResetToDefaults();
         RenderQuality::Reset();
         RenderSettings::Reset();

@@ -1,7 +1,7 @@
 #pragma once
 // A fresh engine and an empty data tree per test: the persistent-data folder is redirected into the test's
 // own folder, so the data root is <test folder>/SimData. Display, quality and language start headless and
-// fresh.
+// fresh, and are left so.
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -34,6 +34,10 @@ protected:
     void TearDown() override {
         EngineTest::TearDown();
         SetPersistentDataPathOverride("");
+        // The tests after this one start from the same state.
+        Screen::SetBackend(nullptr);
+        QualitySettings::ResetToDefaults();
+        Localization::SetBackend(nullptr);
     }
 
     // Switches to an empty tree of its own, for tests that walk a table of cases.
