@@ -50,6 +50,12 @@ bool MenuUIManager::IsTransitionInProgress() const {
     return _transitionOutRoutine.IsRunning() || _transitionInRoutine.IsRunning();
 }
 
+bool MenuUIManager::RequestMenuUIState(MenuUIState newUIState) {
+    MenuUIManager* menu = Instance();
+    if (menu) menu->ChangeMenuUIState(newUIState);
+    return menu != nullptr;
+}
+
 void MenuUIManager::ChangeMenuUIState(MenuUIState newUIState) {
     if (newUIState == _currentMenuUiState) return;
     if (IsTransitionInProgress()) {

@@ -35,6 +35,8 @@ public:
     const std::deque<MenuUIState>& StateHistory() const { return _stateHistory; }
 
     void ChangeMenuUIState(MenuUIState newUIState);
+    // Asks the running manager for a change (which it may still refuse); false when there is no manager.
+    static bool RequestMenuUIState(MenuUIState newUIState);
     // Back navigation by the fixed table; also called by the on-screen back and pause buttons.
     void GoBack();
     bool IsTransitionInProgress() const;

@@ -5,12 +5,6 @@
 #include "engine/core/Log.h"
 
 namespace nimbrel {
-namespace {
-void RequestMenuState(MenuUIState state) {
-    if (MenuUIManager* menu = MenuUIManager::Instance()) menu->ChangeMenuUIState(state);
-}
-}  // namespace
-
 void SceneLoadManager::Initialize() {
     Singleton::Initialize();
     _waitForSecondsAfterLoad = WaitForSeconds(TIME_TO_WAIT_AFTER_LOAD);
@@ -122,17 +116,18 @@ void SceneLoadManager::LoadChosenMap() {
     if (!map) {
         // Without a chosen map the loading screen would wait forever.
         Log::Error("SceneLoadManager :: OnTransitionInDone :: No map chosen to load!");
-        RequestMenuState(MenuUIState::MAIN_MENU_SCREEN);
+        MenuUIManager::RequestMenuUIState(MenuUIState::MAIN_MENU_SCREEN);
         return;
     }
     StartLoad(
         map->BuildSceneName, LoadSceneMode::ADDITIVE,
         [] {
             if (TrackManagerHooks* hooks = TrackManagerHooks::Current())
-                hooks->GenerateTrack([] { RequestMenuState(MenuUIState::IN_GAME_SCREEN); },
-                                     [] { RequestMenuState(MenuUIState::UNLOADING_SCENE_SCREEN); });
+                hooks->GenerateTrack(
+                    [] { MenuUIManager::RequestMenuUIState(MenuUIState::IN_GAME_SCREEN); },
+                    [] { MenuUIManager::RequestMenuUIState(MenuUIState::UNLOADING_SCENE_SCREEN); });
         },
-        [] { RequestMenuState(MenuUIState::MAIN_MENU_SCREEN); });
+        [] { MenuUIManager::RequestMenuUIState(MenuUIState::MAIN_MENU_SCREEN); });
 }
 
 void SceneLoadManager::UnloadChosenMap() {
@@ -143,7 +138,7 @@ void SceneLoadManager::UnloadChosenMap() {
             hooks->EndTrainingProcess();
             hooks->DestroyTrack();
         }
-        RequestMenuState(MenuUIState::MAIN_MENU_SCREEN);
+        MenuUIManager::RequestMenuUIState(MenuUIState::MAIN_MENU_SCREEN);
     };
     if (!map) {
         Log::Error("SceneLoadManager :: OnTransitionInDone :: No map chosen to unload!");

@@ -11,12 +11,6 @@
 #include "widgets/MessageWindowParams.h"
 
 namespace nimbrel {
-namespace {
-void RequestMenuState(MenuUIState state) {
-    if (MenuUIManager* menu = MenuUIManager::Instance()) menu->ChangeMenuUIState(state);
-}
-}  // namespace
-
 TrackGeneratorController* TrackManager::TrackGeneratorController() const {
     return static_cast<nimbrel::TrackGeneratorController*>(_trackGeneratorController.Get());
 }
@@ -104,14 +98,14 @@ void TrackManager::OnMapChosenCallback(const nimbrel::Map& map) {
 
 void TrackManager::OnTrainingTrackSelectedCallback() {
     _trackName = TRAINING_TRACK_NAME;
-    RequestMenuState(MenuUIState::LOADING_SCENE_SCREEN);
+    MenuUIManager::RequestMenuUIState(MenuUIState::LOADING_SCENE_SCREEN);
 }
 
 void TrackManager::OnTrackSelectedCallback(const std::string& trackFilePath) {
     std::string scene, track;
     NimbrelPaths::GetSceneAndTrackFromFilePath(trackFilePath, scene, track);
     _trackName = track;
-    RequestMenuState(MenuUIState::LOADING_SCENE_SCREEN);
+    MenuUIManager::RequestMenuUIState(MenuUIState::LOADING_SCENE_SCREEN);
 }
 
 void TrackManager::OnGameSceneRestart() {
@@ -121,14 +115,14 @@ void TrackManager::OnGameSceneRestart() {
         Log::Warning("TrackManager :: OnGameSceneRestart :: no track is loaded, nothing to restart");
         return;
     }
-    RequestMenuState(MenuUIState::RESTART_SCENE_SCREEN);
+    MenuUIManager::RequestMenuUIState(MenuUIState::RESTART_SCENE_SCREEN);
 }
 
 void TrackManager::OnTransitionInDone(MenuUIState newState) {
     if (newState != MenuUIState::RESTART_SCENE_SCREEN) return;
     ResetDronePosition();
     if (nimbrel::TrackLapController* lap = TrackLapController()) lap->ResetLapCounter();
-    RequestMenuState(MenuUIState::IN_GAME_SCREEN);
+    MenuUIManager::RequestMenuUIState(MenuUIState::IN_GAME_SCREEN);
 }
 
 }  // namespace nimbrel

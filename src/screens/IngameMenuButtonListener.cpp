@@ -9,10 +9,6 @@ namespace {
 
 using Handler = void (IngameMenuButtonListener::*)(NimbrelUIBase*);
 
-void ChangeMenuUIState(MenuUIState state) {
-    if (MenuUIManager* menu = MenuUIManager::Instance()) menu->ChangeMenuUIState(state);
-}
-
 }  // namespace
 
 template <class F>
@@ -37,7 +33,7 @@ void IngameMenuButtonListener::OnDisable() {
 }
 
 void IngameMenuButtonListener::OnResume(NimbrelUIBase*) {
-    ChangeMenuUIState(MenuUIState::IN_GAME_SCREEN);
+    MenuUIManager::RequestMenuUIState(MenuUIState::IN_GAME_SCREEN);
 }
 
 void IngameMenuButtonListener::OnRestart(NimbrelUIBase*) {
@@ -45,11 +41,11 @@ void IngameMenuButtonListener::OnRestart(NimbrelUIBase*) {
 }
 
 void IngameMenuButtonListener::OnSettings(NimbrelUIBase*) {
-    ChangeMenuUIState(MenuUIState::SETTING_MENU_SCREEN);
+    MenuUIManager::RequestMenuUIState(MenuUIState::SETTING_MENU_SCREEN);
 }
 
 void IngameMenuButtonListener::OnMainMenu(NimbrelUIBase*) {
-    ChangeMenuUIState(MenuUIState::UNLOADING_SCENE_SCREEN);
+    MenuUIManager::RequestMenuUIState(MenuUIState::UNLOADING_SCENE_SCREEN);
 }
 
 void IngameMenuButtonListener::OnExitGame(NimbrelUIBase*) {

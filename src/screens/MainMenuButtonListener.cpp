@@ -18,10 +18,6 @@ bool IsAnyJoystickConnected() {
     return input && input->IsAnyJoystickConnected();
 }
 
-void ChangeMenuUIState(MenuUIState state) {
-    if (MenuUIManager* menu = MenuUIManager::Instance()) menu->ChangeMenuUIState(state);
-}
-
 }  // namespace
 
 template <class F>
@@ -52,7 +48,8 @@ void MainMenuButtonListener::OnClickQuickFly(NimbrelUIBase*) {
 }
 
 void MainMenuButtonListener::OnClickFly(NimbrelUIBase*) {
-    if (CheckController(CheckForm::BLOCKING)) ChangeMenuUIState(MenuUIState::CHOOSE_SCENE_SCREEN);
+    if (CheckController(CheckForm::BLOCKING))
+        MenuUIManager::RequestMenuUIState(MenuUIState::CHOOSE_SCENE_SCREEN);
 }
 
 void MainMenuButtonListener::OnClickTraining(NimbrelUIBase*) {
@@ -60,12 +57,12 @@ void MainMenuButtonListener::OnClickTraining(NimbrelUIBase*) {
 }
 
 void MainMenuButtonListener::OnClickSettings(NimbrelUIBase*) {
-    ChangeMenuUIState(MenuUIState::SETTING_MENU_SCREEN);
+    MenuUIManager::RequestMenuUIState(MenuUIState::SETTING_MENU_SCREEN);
 }
 
 void MainMenuButtonListener::OnClickJoystickCalibration(NimbrelUIBase*) {
     if (IsAnyJoystickConnected())
-        ChangeMenuUIState(MenuUIState::JOYSTICK_CALIBRATION_SCREEN);
+        MenuUIManager::RequestMenuUIState(MenuUIState::JOYSTICK_CALIBRATION_SCREEN);
     else
         InitializeMessageWindow(_termCalibrationHasBeenDisabled);
 }

@@ -16,17 +16,6 @@
 #include "widgets/MessageWindowParams.h"
 
 namespace nimbrel {
-namespace {
-
-void ChangeMenuUIState(MenuUIState state) {
-    if (MenuUIManager* menu = MenuUIManager::Instance())
-        menu->ChangeMenuUIState(state);
-    else
-        Log::Error("TrainingBase :: no menu manager to change the screen");
-}
-
-}  // namespace
-
 void TrainingBase::OnEnable() {
     MenuUIManager::OnTransitionOutDone.Add(this, &TrainingBase::OnTransitionOutDone);
     TrainingMenuView::OnProceedClicked.Add(this, &TrainingBase::OnProceedButtonClicked);
@@ -127,7 +116,8 @@ void TrainingBase::OnIntroState() {
 
 void TrainingBase::OnPilotState() {
     SetActiveTrainingObject.Invoke(true);
-    ChangeMenuUIState(MenuUIState::IN_GAME_SCREEN);
+    if (!MenuUIManager::RequestMenuUIState(MenuUIState::IN_GAME_SCREEN))
+        Log::Error("TrainingBase :: no menu manager to change the screen");
     SetDroneConstraints(LOCK_NONE);
 }
 

@@ -16,17 +16,6 @@
 #include "training/TrainingBase.h"
 
 namespace nimbrel {
-namespace {
-
-void ChangeMenuUIState(MenuUIState state) {
-    if (MenuUIManager* menu = MenuUIManager::Instance())
-        menu->ChangeMenuUIState(state);
-    else
-        Log::Error("TrainingManager :: no menu manager to change the screen");
-}
-
-}  // namespace
-
 void TrainingManager::OnEnable() {
     MenuUIManager::OnTransitionOutDone.Add(this, &TrainingManager::BeginTrainingProcess);
     SettingsManager::OnSettingsApplied.Add(this, &TrainingManager::OnSettingsApplied);
@@ -150,7 +139,8 @@ void TrainingManager::NextTraining() {
     }
     // Only broken templates were left: the sequence ends as after its last lesson.
     _currentTrainingIndex = count - 1;
-    ChangeMenuUIState(MenuUIState::UNLOADING_SCENE_SCREEN);
+    if (!MenuUIManager::RequestMenuUIState(MenuUIState::UNLOADING_SCENE_SCREEN))
+        Log::Error("TrainingManager :: no menu manager to change the screen");
 }
 
 TrainingBase* TrainingManager::CreateTrainingObject() {
@@ -213,8 +203,8 @@ void TrainingManager::OnTrainingFinishCallback() {
     const int last = static_cast<int>(_trainingSequence.size()) - 1;
     if (_currentTrainingIndex < last)
         NextTraining();
-    else
-        ChangeMenuUIState(MenuUIState::UNLOADING_SCENE_SCREEN);
+    else if (!MenuUIManager::RequestMenuUIState(MenuUIState::UNLOADING_SCENE_SCREEN))
+        Log::Error("TrainingManager :: no menu manager to change the screen");
 }
 
 void TrainingManager::EndTrainingProcess() {
