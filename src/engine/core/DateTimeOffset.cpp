@@ -56,31 +56,8 @@ bool DateTimeOffset::TryParse(std::string_view text, DateTimeOffset& out) {
     time.Hour = read.Hour;
     time.Minute = read.Minute;
     time.Second = read.Second;
-    if (pos < text.size() && text[pos] == '.') {
-        ++pos;
-        int digits = 0;
-        while (pos < text.size() && text[pos] >= '0' && text[pos] <= '9') {
-            if (++digits > 7) return false;
-            time.Ticks = time.Ticks * 10 + (text[pos] - '0');
-            ++pos;
-        }
-        if (digits == 0) return false;
-        for (int i = digits; i < 7; ++i) time.Ticks *= 10;
-    }
-    if (pos < text.size() && text[pos] == 'Z') {
-        ++pos;
-    } else if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) {
-        const int sign = text[pos++] == '-' ? -1 : 1;
-        int hours = 0;
-        int minutes = 0;
-        if (!iso::ReadDigits(text, pos, 2, hours) || !iso::Expect(text, pos, ':') ||
-            !iso::ReadDigits(text, pos, 2, minutes) || hours > 23 || minutes > 59) {
-            return false;
-        }
-        time.OffsetMinutes = sign * (hours * 60 + minutes);
-    } else {
+    if (!iso::ReadFraction(text, pos, 7, 7, time.Ticks) || !iso::ReadZone(text, pos, time.OffsetMinutes))
         return false;
-    }
     if (pos != text.size()) return false;
     out = time;
     return true;

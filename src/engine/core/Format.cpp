@@ -242,30 +242,10 @@ bool ParseIso8601(std::string_view text, DateTime& out) {
     time.Hour = read.Hour;
     time.Minute = read.Minute;
     time.Second = read.Second;
-    if (pos < text.size() && text[pos] == '.') {
-        ++pos;
-        int digits = 0;
-        while (pos < text.size() && text[pos] >= '0' && text[pos] <= '9') {
-            if (++digits > 9) return false;
-            if (digits <= 3) time.Millisecond = time.Millisecond * 10 + (text[pos] - '0');
-            ++pos;
-        }
-        if (digits == 0) return false;
-        for (int i = digits; i < 3; ++i) time.Millisecond *= 10;
-    }
+    if (!iso::ReadFraction(text, pos, 9, 3, time.Millisecond)) return false;
+    // The zone may be left out, and then the time is UTC.
     int offsetMinutes = 0;
-    if (pos < text.size() && text[pos] == 'Z') {
-        ++pos;
-    } else if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) {
-        int sign = text[pos++] == '-' ? -1 : 1;
-        int hours = 0;
-        int minutes = 0;
-        if (!iso::ReadDigits(text, pos, 2, hours) || !iso::Expect(text, pos, ':') ||
-            !iso::ReadDigits(text, pos, 2, minutes) || hours > 23 || minutes > 59) {
-            return false;
-        }
-        offsetMinutes = sign * (hours * 60 + minutes);
-    }
+    if (pos < text.size() && !iso::ReadZone(text, pos, offsetMinutes)) return false;
     if (pos != text.size()) return false;
     if (offsetMinutes != 0) {
         int milliseconds = time.Millisecond;

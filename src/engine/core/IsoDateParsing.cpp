@@ -41,4 +41,38 @@ bool ReadDateAndTime(std::string_view text, std::size_t& pos, DateAndTime& out) 
     return true;
 }
 
+bool ReadFraction(std::string_view text, std::size_t& pos, int maxDigits, int keptDigits, int& value) {
+    value = 0;
+    if (pos >= text.size() || text[pos] != '.') return true;
+    ++pos;
+    int digits = 0;
+    while (pos < text.size() && text[pos] >= '0' && text[pos] <= '9') {
+        if (++digits > maxDigits) return false;
+        if (digits <= keptDigits) value = value * 10 + (text[pos] - '0');
+        ++pos;
+    }
+    if (digits == 0) return false;
+    for (int i = digits; i < keptDigits; ++i) value *= 10;
+    return true;
+}
+
+bool ReadZone(std::string_view text, std::size_t& pos, int& offsetMinutes) {
+    if (pos >= text.size()) return false;
+    if (text[pos] == 'Z') {
+        ++pos;
+        offsetMinutes = 0;
+        return true;
+    }
+    if (text[pos] != '+' && text[pos] != '-') return false;
+    const int sign = text[pos++] == '-' ? -1 : 1;
+    int hours = 0;
+    int minutes = 0;
+    if (!ReadDigits(text, pos, 2, hours) || !Expect(text, pos, ':') || !ReadDigits(text, pos, 2, minutes) ||
+        hours > 23 || minutes > 59) {
+        return false;
+    }
+    offsetMinutes = sign * (hours * 60 + minutes);
+    return true;
+}
+
 }  // namespace nimbrel::iso

@@ -17,5 +17,11 @@ struct DateAndTime {
 // "yyyy-MM-ddTHH:mm:ss" at `pos`, every field in its range (the day in its month); `pos` ends after the
 // seconds.
 bool ReadDateAndTime(std::string_view text, std::size_t& pos, DateAndTime& out);
+// An optional "." fraction at `pos`: at most `maxDigits` digits, of which the first `keptDigits` are kept and
+// scaled to that many places (0 when there is none); false for a point without digits or too many digits.
+bool ReadFraction(std::string_view text, std::size_t& pos, int maxDigits, int keptDigits, int& value);
+// "Z" or "+HH:mm" / "-HH:mm" at `pos`, as minutes east of UTC; false when neither stands there or it is
+// malformed.
+bool ReadZone(std::string_view text, std::size_t& pos, int& offsetMinutes);
 
 }  // namespace nimbrel::iso
