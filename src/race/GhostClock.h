@@ -21,6 +21,23 @@ public:
     virtual void WorkerStarting() const {}
     virtual void WorkerDone() const {}
 
+    // Held by a worker for its whole run: at its end, however it ends, the worker reads as no longer running
+    // and the clock hears it is done.
+    class WorkerScope {
+    public:
+        WorkerScope(std::atomic<bool>& running, const GhostClock& clock) : _running(running), _clock(clock) {}
+        ~WorkerScope() {
+            _running.store(false, std::memory_order_release);
+            _clock.WorkerDone();
+        }
+        WorkerScope(const WorkerScope&) = delete;
+        WorkerScope& operator=(const WorkerScope&) = delete;
+
+    private:
+        std::atomic<bool>& _running;
+        const GhostClock& _clock;
+    };
+
     // The machine's monotonic clock.
     static std::shared_ptr<const GhostClock> Steady();
 };

@@ -82,14 +82,7 @@ void GhostPlaybackController::PlayPlayback(std::shared_ptr<const GhostDataPerLap
 
 void GhostPlaybackController::PlaybackLoop(Job& job, const GhostDataPerLap& lap, const GhostClock& clock,
                                            double start) {
-    struct ClearHandle {
-        Job& Owner;
-        const GhostClock& Clock;
-        ~ClearHandle() {
-            Owner.Running.store(false, std::memory_order_release);
-            Clock.WorkerDone();
-        }
-    } clear{job, clock};
+    GhostClock::WorkerScope done{job.Running, clock};
     size_t i = FIRST_PLAYED_SAMPLE;
     while (job.Run.load(std::memory_order_acquire)) {
         if (i >= lap.Data.size()) {

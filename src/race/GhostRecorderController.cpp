@@ -31,14 +31,7 @@ void GhostRecorderController::StartRecording(std::shared_ptr<GhostPoseSnapshot> 
 
 void GhostRecorderController::RecordLapFlight(Job& job, GhostPoseSnapshot& pose, const GhostClock& clock,
                                               double start) {
-    struct ClearHandle {
-        Job& Owner;
-        const GhostClock& Clock;
-        ~ClearHandle() {
-            Owner.Running.store(false, std::memory_order_release);
-            Clock.WorkerDone();
-        }
-    } clear{job, clock};
+    GhostClock::WorkerScope done{job.Running, clock};
     std::vector<GhostDataPerFrame> samples;
     // Room for a whole 500 s lap, so the list never copies itself while it grows.
     samples.reserve(static_cast<size_t>(MAX_TIME_TO_RECORD * 1000.0f / RECORD_TIME_RATE) + 2);
