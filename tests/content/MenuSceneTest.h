@@ -11,6 +11,7 @@
 
 #include "content/Content.h"
 #include "content/ContentNames.h"
+#include "content/MenuStartTest.h"
 #include "controls/CalibrationPilot.h"
 #include "controls/InputManager.h"
 #include "controls/JoystickCalibrationView.h"
@@ -43,21 +44,15 @@ namespace nimbrel::testing {
 
 using S = MenuUIState;
 
-class MenuSceneTest : public EngineTest {
+class MenuSceneTest : public MenuStartTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        Input::SetPhysicalControllersIgnored(true);
-        UISystem::Get().SetScreenSize({2400, 1080});
-        RegisterContent();
-        SceneManager::LoadSceneAsync(SceneNames::SPLASH);
-        Frames(1);
-        HoldStartUp();
+        StartAtSplash();
         menu = MenuUIManager::Instance();
         windows = MessageWindowManager::Instance();
         SceneLoadManager* loader = SceneLoadManager::Instance();
-        loader->LoadScene(SceneNames::BACKGROUND, LoadSceneMode::ADDITIVE,
-                          [&] { loader->LoadScene(SceneNames::MENU, LoadSceneMode::ADDITIVE); });
+        LoadMenuOverBackdrop();
         RunWhile([&] { return !SceneManager::GetSceneByName(SceneNames::MENU) || loader->IsSceneLoading(); });
         settings = SettingsManager::Instance();
         ASSERT_NE(settings, nullptr);

@@ -4,6 +4,7 @@
 
 #include "content/Content.h"
 #include "content/ContentNames.h"
+#include "content/MenuStartTest.h"
 #include "controls/InputManager.h"
 #include "core/ApplicationManager.h"
 #include "core/MenuUIManager.h"
@@ -43,16 +44,11 @@ namespace {
 
 using S = MenuUIState;
 
-class MenuScreensFlowTest : public EngineTest {
+class MenuScreensFlowTest : public MenuStartTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        Input::SetPhysicalControllersIgnored(true);
-        UISystem::Get().SetScreenSize({2400, 1080});
-        RegisterContent();
-        SceneManager::LoadSceneAsync(SceneNames::SPLASH);
-        Frames(1);
-        HoldStartUp();
+        StartAtSplash();
         menu = MenuUIManager::Instance();
         loader = SceneLoadManager::Instance();
         windows = MessageWindowManager::Instance();
@@ -63,8 +59,7 @@ protected:
             chosen.push_back(map.BuildSceneName + "@" + MenuUIStateName(menu->CurrentMenuUIState()));
         });
         ChooseMapButtonListener::OnTrainingMapChosen.Add(this, [this] { chosen.push_back("training"); });
-        loader->LoadScene(SceneNames::BACKGROUND, LoadSceneMode::ADDITIVE,
-                          [&] { loader->LoadScene(SceneNames::MENU, LoadSceneMode::ADDITIVE); });
+        LoadMenuOverBackdrop();
         RunWhile([&] { return !SceneManager::GetSceneByName(SceneNames::MENU) || loader->IsSceneLoading(); });
         RunWhile([&] {
             return tilesAnnouncedAt < 0 || FindObjectOfType<ChooseTrackButtonListener>()->IsBuildingPool();

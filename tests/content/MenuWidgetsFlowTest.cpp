@@ -3,6 +3,7 @@
 
 #include "content/Content.h"
 #include "content/ContentNames.h"
+#include "content/MenuStartTest.h"
 #include "core/ApplicationManager.h"
 #include "core/MenuUIManager.h"
 #include "core/SceneLoadManager.h"
@@ -26,7 +27,7 @@ namespace {
 
 using S = MenuUIState;
 
-class MenuWidgetsFlowTest : public EngineTest {
+class MenuWidgetsFlowTest : public MenuStartTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
@@ -57,8 +58,7 @@ protected:
         RenderSettings::Reset();
     }
     void LoadMenus() {
-        loader->LoadScene(SceneNames::BACKGROUND, LoadSceneMode::ADDITIVE,
-                          [&] { loader->LoadScene(SceneNames::MENU, LoadSceneMode::ADDITIVE); });
+        LoadMenuOverBackdrop();
         RunWhile([&] { return !SceneManager::GetSceneByName(SceneNames::MENU) || loader->IsSceneLoading(); });
     }
     void GoTo(S state) {

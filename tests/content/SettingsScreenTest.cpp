@@ -10,6 +10,7 @@
 
 #include "content/Content.h"
 #include "content/ContentNames.h"
+#include "content/MenuStartTest.h"
 #include "controls/JoystickManager.h"
 #include "core/MenuUIManager.h"
 #include "core/NimbrelPaths.h"
@@ -49,20 +50,13 @@ struct Records {
     RateSettings Rates;
 };
 
-class SettingsScreenTest : public EngineTest {
+class SettingsScreenTest : public MenuStartTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        Input::SetPhysicalControllersIgnored(true);
-        UISystem::Get().SetScreenSize({2400, 1080});
-        RegisterContent();
-        SceneManager::LoadSceneAsync(SceneNames::SPLASH);
-        Frames(1);
-        HoldStartUp();
+        StartAtSplash();
         menu = MenuUIManager::Instance();
-        SceneLoadManager* loader = SceneLoadManager::Instance();
-        loader->LoadScene(SceneNames::BACKGROUND, LoadSceneMode::ADDITIVE,
-                          [=] { loader->LoadScene(SceneNames::MENU, LoadSceneMode::ADDITIVE); });
+        LoadMenuOverBackdrop();
         RunWhile([&] {
             auto* tracks = FindObjectOfType<ChooseTrackButtonListener>();
             return !tracks || tracks->IsBuildingPool();
