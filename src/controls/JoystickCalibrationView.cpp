@@ -319,8 +319,7 @@ void JoystickCalibrationView::UpdateCalibrationStatus() {
             icon->SetColor(assigned ? _colorGoodCalibration : _colorBadCalibration);
             icon->SetSprite(assigned ? _spriteCalibrationCorrect : _spriteCalibrationIncorrect);
         }
-        // Once the handlers listen, filling writes the same value back: the file is left alone then, as it
-        // already holds it.
+        // Filling announces the value; the handlers take an unchanged one as no change.
         if (NimbrelToggleElement* choice = _nimbrelToggleInvert[c].Get()) {
             const int* invert = InvertOf(stored, channel);
             choice->FillWithData(JoystickSettings::GetIndexBasedOnOption(invert ? *invert : 1),
@@ -333,8 +332,11 @@ void JoystickCalibrationView::InvertChanged(Channel channel, int index) {
     SettingsManager* settings = SettingsManager::Instance();
     if (!settings) return;
     int* invert = InvertOf(settings->JoystickSettings(), channel);
-    if (!invert) return;
-    *invert = JoystickSettings::GetValueBasedOnIndex(index);
+    // Every status refresh fills the choices again and so lands here with the stored value; saving then would
+    // write whatever else the record holds at that moment, a calibration still under way included.
+    const int value = JoystickSettings::GetValueBasedOnIndex(index);
+    if (!invert || *invert == value) return;
+    *invert = value;
     settings->UpdateJoystickSettingsJSONFile();
     if (JoystickManager* joystick = JoystickManager::Instance()) joystick->CopyJoystickSettings();
 }

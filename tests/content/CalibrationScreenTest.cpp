@@ -226,6 +226,11 @@ TEST_F(CalibrationScreenTest, InvertChoicesFollowTheRecordAndSaveAtOnce) {
     record.InvertYaw = -1;
     settings->SetJoystickSettings(record);
     JoystickManager::OnJoystickCalibrationUpdated.Invoke();
+    // A refresh shows the record without saving it: a record changed meanwhile (a calibration under way)
+    // is not written by the choices being filled.
+    std::string file;
+    ASSERT_TRUE(FileSystem::ReadAllText(NimbrelPaths::GetJoystickSettingsFilePath(), file));
+    EXPECT_EQ(file.find("\"InvertYaw\": -1"), std::string::npos) << file;
     GoTo(S::JOYSTICK_CALIBRATION_SCREEN);
     TakeWindow();
 
@@ -268,7 +273,6 @@ TEST_F(CalibrationScreenTest, InvertChoicesFollowTheRecordAndSaveAtOnce) {
     Input::System().SimulateKey(KeyCode::RIGHT_ARROW, false);
     EXPECT_EQ(Focused(), view->InvertChoice(View::THROTTLE)->OptionElement());
     EXPECT_EQ(settings->JoystickSettings().InvertThrottle, -1);
-    std::string file;
     ASSERT_TRUE(FileSystem::ReadAllText(NimbrelPaths::GetJoystickSettingsFilePath(), file));
     EXPECT_NE(file.find("\"InvertThrottle\": -1"), std::string::npos) << file;
     Frames(1);
