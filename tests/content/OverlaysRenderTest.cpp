@@ -57,7 +57,7 @@ protected:
         std::filesystem::create_directories(std::string(NIMBREL_TEST_ARTIFACTS) + "/render");
     }
     void TearDown() override {
-        AdsPromo::SetDefaultList({}, {});
+        AdsPromo::SetDefaultList({}, {}, {});
         engine.reset();
         window.reset();
         Localization::SetBackend(nullptr);
@@ -87,7 +87,8 @@ TEST_F(OverlaysRender, MainMenuWithTheBanner) {
                    server.Url("Nimbrel/Promo/Cup.png") + R"("}]})");
     HttpRequestOptions options = TestDataServer::Options();
     options.MaxBodyBytes = AdsPromo::MAX_LIST_BYTES;
-    AdsPromo::SetDefaultList(server.Url("Nimbrel/Promo/Banners.json"), options);
+    AdsPromo::SetDefaultList(server.Url("Nimbrel/Promo/Banners.json"), options,
+                             NIMBREL_DATA_SERVER_CERTIFICATE);
 
     FakeTrackManager tracks;
     RegisterContent();
