@@ -13,6 +13,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
 #include "engine/io/AppPaths.h"
+#include "engine/localization/LocalizationManager.h"
 #include "engine/localization/TableLocalization.h"
 #include "engine/platform/Host.h"
 #include "engine/platform/Localization.h"
@@ -48,6 +49,7 @@ protected:
         ResetDisplay();
     }
     static void ResetDisplay() {
+        LocalizationManager::SetLanguage("English");
         Localization::SetBackend(nullptr);
         QualitySettings::ResetToDefaults();
         RenderQuality::Reset();
@@ -121,16 +123,19 @@ TEST_F(StartUpRender, TheSplashAndTheMainMenuItLeadsTo) {
     }
 }
 
-// No server and no data: the warning over the splash, as the player meets it.
+// No server and no data: the warning over the splash, as the player meets it, with the failure named on the
+// progress line, in English and German.
 TEST_F(StartUpRender, TheWarningOverTheSplash) {
     SimDataDownloader::SetServerOverride("https://127.0.0.1:1/v", "https://127.0.0.1:1/p",
                                          TestDataServer::Options());
-    {
+    for (const char* language : {"English", "German"}) {
+        SCOPED_TRACE(language);
         auto engine = std::make_unique<Engine>();
         // The application's own window, as `make run` opens it.
         std::unique_ptr<Window> window = Window::Open();
         ASSERT_NE(window, nullptr);
         InstallLocalizationTables();
+        ASSERT_TRUE(LocalizationManager::SetLanguage(language));
         RegisterContent();
         SceneManager::LoadSceneAsync(SceneNames::SPLASH);
         // The host's own loop, which draws the interface also while no scene has a camera. It steps with the
@@ -140,8 +145,8 @@ TEST_F(StartUpRender, TheWarningOverTheSplash) {
         Host::Run(*engine, *window, 90);
         MessageWindowManager* windows = MessageWindowManager::Instance();
         ASSERT_TRUE(windows && windows->IsMessageWindowOpened());
-        engine->GetSystem<RenderSystem>().Capture()->WritePng(std::string(NIMBREL_TEST_ARTIFACTS) +
-                                                              "/render/StartUp.FailureWarning.png");
+        engine->GetSystem<RenderSystem>().Capture()->WritePng(
+            std::string(NIMBREL_TEST_ARTIFACTS) + "/render/StartUp.FailureWarning." + language + ".png");
         engine.reset();
         window.reset();
     }
