@@ -297,6 +297,71 @@ TEST_F(MenuScreensFlowTest, FromTheMainMenuThroughMapAndTrackToAFlightAndBack) {
     EXPECT_FALSE(SceneManager::GetSceneByName(SceneNames::STADIUM));
 }
 
+// Quick fly, the main menu's default focus, starts a free flight through the same track manager calls as Fly:
+// on a first start the first map's FREESTYLE track, afterwards the free flight flown last.
+TEST_F(MenuScreensFlowTest, QuickFlyStartsTheFreeFlightFlownLastOrTheFirstMapsOnAFirstStart) {
+    auto quickFly = [&](const char* map, const char* track) {
+        SCOPED_TRACE(track);
+        chosen.clear();
+        Press(Button("Quick Fly Button"));
+        EXPECT_EQ(chosen, (std::vector<std::string>{std::string(map) + "@MAIN_MENU_SCREEN"}));
+        EXPECT_EQ(TrackManager::Instance()->Map().BuildSceneName, map);
+        EXPECT_EQ(TrackManager::Instance()->TrackName(), track);
+        Image* loadingPicture = GameObject::Find("Map Picture")->GetComponent<Image>();
+        EXPECT_EQ(loadingPicture->GetSprite(), loader->Maps().Find(map)->MapSprite);
+        RunUntilFlying();
+        // The controller check's warning waits out the loading screen.
+        EXPECT_EQ(OpenWindowMessage(), "User Display Notification/No Controller");
+        CloseWindow();
+        EXPECT_EQ(loader->GetActiveSceneName(), map);
+        ASSERT_NE(TrackManager::Instance()->TrackGeneratorController()->TrackData(), nullptr);
+        EXPECT_TRUE(TrackManager::Instance()->TrackGeneratorController()->IsFreestyle());
+    };
+    auto backToTheMainMenu = [&] {
+        PressEscape();
+        Press(Button("Main Menu Button"));
+        RunWhile([&] {
+            return menu->CurrentMenuUIState() != S::MAIN_MENU_SCREEN || menu->IsTransitionInProgress();
+        });
+    };
+    GoTo(S::MAIN_MENU_SCREEN);
+    quickFly(SceneNames::STADIUM, "Stadium Free Flight");
+    backToTheMainMenu();
+
+    // A free flight chosen on the map and track screens becomes the next quick flight.
+    Press(Button("Fly Button"));
+    CloseWindowIfOpen();
+    Press(Tiles()[1]);
+    auto* trackList = FindObjectOfType<ChooseTrackButtonListener>();
+    NimbrelButton* freeFlight = nullptr;
+    for (const Ref<NimbrelButton>& button : trackList->TrackButtons())
+        if (button && button->GetGameObject()->ActiveSelf() &&
+            button->Text()->GetText() == "Quarry Free Flight")
+            freeFlight = button.Get();
+    ASSERT_NE(freeFlight, nullptr);
+    Press(freeFlight);
+    RunUntilFlying();
+    CloseWindowIfOpen();
+    backToTheMainMenu();
+    quickFly(SceneNames::QUARRY, "Quarry Free Flight");
+    backToTheMainMenu();
+
+    // A race flown since does not count: Quick fly stays a free flight.
+    Press(Button("Fly Button"));
+    CloseWindowIfOpen();
+    Press(Tiles()[0]);
+    NimbrelButton* race = nullptr;
+    for (const Ref<NimbrelButton>& button : trackList->TrackButtons())
+        if (button && button->GetGameObject()->ActiveSelf() && button->Text()->GetText() == "Stadium Loop")
+            race = button.Get();
+    ASSERT_NE(race, nullptr);
+    Press(race);
+    RunUntilFlying();
+    CloseWindowIfOpen();
+    backToTheMainMenu();
+    quickFly(SceneNames::QUARRY, "Quarry Free Flight");
+}
+
 // A file in a map's track folder that is no track: listed, chosen, and the loading screen gives way with a
 // warning instead of waiting for a track that never stands.
 TEST_F(MenuScreensFlowTest, AListedTrackThatCannotLoadReturnsToTheMenuWithAWarning) {
