@@ -154,6 +154,7 @@ TEST_F(MenuScreensFlowTest, ControllerCheckDecidesWhatTheMainMenuButtonsDo) {
         S expectedState;
         const char* expectedWindow;  // the message term, "" for none
         bool trainingStarts;
+        bool quickFlightStarts = false;
     };
     const char* noController = "User Display Notification/No Controller";
     const char* notCalibrated = "User Display Notification/Joystick Not Calibrated";
@@ -162,13 +163,14 @@ TEST_F(MenuScreensFlowTest, ControllerCheckDecidesWhatTheMainMenuButtonsDo) {
         {"none, training", false, false, "Training Button", S::LOADING_SCENE_SCREEN, noController, true},
         {"none, calibration", false, false, "Joystick Calibration Button", S::MAIN_MENU_SCREEN,
          "User Display Notification/Calibration Disabled", false},
-        {"none, quick fly", false, false, "Quick Fly Button", S::MAIN_MENU_SCREEN, noController, false},
+        {"none, quick fly", false, false, "Quick Fly Button", S::LOADING_SCENE_SCREEN, noController, false,
+         true},
         {"uncalibrated, fly", true, false, "Fly Button", S::MAIN_MENU_SCREEN, notCalibrated, false},
         {"uncalibrated, training", true, false, "Training Button", S::MAIN_MENU_SCREEN, notCalibrated, false},
         {"uncalibrated, calibration", true, false, "Joystick Calibration Button",
          S::JOYSTICK_CALIBRATION_SCREEN, "", false},
-        {"uncalibrated, quick fly", true, false, "Quick Fly Button", S::MAIN_MENU_SCREEN, notCalibrated,
-         false},
+        {"uncalibrated, quick fly", true, false, "Quick Fly Button", S::LOADING_SCENE_SCREEN, notCalibrated,
+         false, true},
         {"calibrated, fly", true, true, "Fly Button", S::CHOOSE_SCENE_SCREEN, "", false},
         {"calibrated, training", true, true, "Training Button", S::LOADING_SCENE_SCREEN, "", true},
     };
@@ -190,14 +192,16 @@ TEST_F(MenuScreensFlowTest, ControllerCheckDecidesWhatTheMainMenuButtonsDo) {
         Press(Button(c.button));
         EXPECT_EQ(menu->CurrentMenuUIState(), c.expectedState);
         // Windows wait while the loading screen shows.
-        if (c.trainingStarts) RunUntilFlying();
+        const bool flies = c.trainingStarts || c.quickFlightStarts;
+        if (flies) RunUntilFlying();
         EXPECT_EQ(OpenWindowMessage(), c.expectedWindow);
         if (windows->IsMessageWindowOpened()) CloseWindow();
         EXPECT_EQ(chosen, c.trainingStarts
                               ? (std::vector<std::string>{"Stadium@MAIN_MENU_SCREEN", "training"})
-                              : std::vector<std::string>{});
+                          : c.quickFlightStarts ? (std::vector<std::string>{"Stadium@MAIN_MENU_SCREEN"})
+                                                : std::vector<std::string>{});
         EXPECT_EQ(quickFlights - quickBefore, std::string(c.button) == "Quick Fly Button" ? 1 : 0);
-        if (c.trainingStarts) {
+        if (flies) {
             GoTo(S::UNLOADING_SCENE_SCREEN);
             RunWhile([&] {
                 return menu->CurrentMenuUIState() != S::MAIN_MENU_SCREEN || menu->IsTransitionInProgress();

@@ -27,6 +27,7 @@
 #include "support/DataPackageCopy.h"
 #include "support/FakeTrackManager.h"
 #include "support/FlightManagers.h"
+#include "support/StartUpHold.h"
 #include "support/TestDataServer.h"
 
 namespace nimbrel::testing {
@@ -94,6 +95,7 @@ TEST_F(OverlaysRender, MainMenuWithTheBanner) {
     RegisterContent();
     SceneManager::LoadSceneAsync(SceneNames::SPLASH);
     engine->Step(FRAME);
+    HoldStartUp();
     MenuUIManager* menu = MenuUIManager::Instance();
     SceneLoadManager* loader = SceneLoadManager::Instance();
     loader->LoadScene(SceneNames::BACKGROUND, LoadSceneMode::ADDITIVE,

@@ -24,6 +24,7 @@
 #include "engine/video/VideoPlayer.h"
 #include "screens/SplashScreenController.h"
 #include "support/TestDataServer.h"
+#include "support/TestPromoList.h"
 #include "widgets/MessageWindowManager.h"
 
 namespace nimbrel::testing {
@@ -76,6 +77,7 @@ TEST_F(StartUpRender, TheSplashAndTheMainMenuItLeadsTo) {
         ASSERT_NE(window, nullptr);
         InstallLocalizationTables();
         Input::SetPhysicalControllersIgnored(true);
+        ServeTestPromoList();
         RegisterContent();
         SceneManager::LoadSceneAsync(SceneNames::SPLASH);
         auto run = [&](const std::function<bool()>& done, int limit) {
@@ -136,6 +138,7 @@ TEST_F(StartUpRender, TheWarningOverTheSplash) {
         ASSERT_NE(window, nullptr);
         InstallLocalizationTables();
         ASSERT_TRUE(LocalizationManager::SetLanguage(language));
+        ServeTestPromoList();
         RegisterContent();
         SceneManager::LoadSceneAsync(SceneNames::SPLASH);
         // The host's own loop, which draws the interface also while no scene has a camera. It steps with the

@@ -21,6 +21,7 @@
 #include "engine/video/VideoPlayer.h"
 #include "screens/SplashScreenController.h"
 #include "support/TestDataServer.h"
+#include "support/TestPromoList.h"
 #include "support/ZipWriter.h"
 #include "widgets/MessageWindow.h"
 #include "widgets/MessageWindowManager.h"
@@ -55,6 +56,7 @@ protected:
             << error;
         Server.Put(VERSION_PATH, "5");
         UseServer(Server.Url(VERSION_PATH), Server.Url(PACKAGE_PATH));
+        ServeTestPromoList();
         RegisterContent();
     }
     void TearDown() override {
