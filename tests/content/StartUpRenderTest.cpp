@@ -60,8 +60,8 @@ protected:
     std::filesystem::path Home;
 };
 
-// What the player sees from a fresh start: the splash with its video and blinking label once the data is in,
-// then the main menu it leads to.
+// What the player sees from a fresh start: the splash with its video and blinking label once the data is in
+// (the clip held before its end, which would lead on by itself), then the main menu it leads to.
 TEST_F(StartUpRender, TheSplashAndTheMainMenuItLeadsTo) {
     TestDataServer server;
     ASSERT_TRUE(server.Started);
@@ -90,12 +90,15 @@ TEST_F(StartUpRender, TheSplashAndTheMainMenuItLeadsTo) {
         SplashScreenController* controller = nullptr;
         ASSERT_TRUE(
             run([&] { return (controller = FindObjectOfType<SplashScreenController>()) != nullptr; }, 5));
-        ASSERT_TRUE(run([&] { return controller->IsFilesVerified(); }, 3000));
         MenuUIManager* menu = MenuUIManager::Instance();
         VideoPlayer* video = FindObjectOfType<VideoPlayer>();
-        ASSERT_TRUE(video->IsPlaying()) << "the splash is still showing its video";
-        // Into the blink, still before the clip's end.
-        run([&] { return video->PlaybackTime() > 2.5; }, 400);
+        ASSERT_TRUE(video->IsPlaying());
+        // The clip is held in mid-flight, among its gates, so the splash waits for the key with its label.
+        ASSERT_TRUE(run([&] { return video->PlaybackTime() > 1.0; }, 400));
+        video->Stop();
+        ASSERT_TRUE(run([&] { return controller->IsFilesVerified(); }, 3000));
+        // Into the blink.
+        for (int i = 0; i < 90; ++i) engine->Step(1.0f / 60.0f);
         EXPECT_EQ(menu->CurrentMenuUIState(), MenuUIState::START_SPLASH_SCREEN);
         RenderSystem& renderer = engine->GetSystem<RenderSystem>();
         // The screen buffer follows the applied video settings from the next frame on.
