@@ -100,7 +100,7 @@ protected:
 TEST_F(GhostTest, EveryLapIsSavedNewestFirstFiveKeptAndTheNewestIsReplayedOnItsLine) {
     LoadMap(SceneNames::STADIUM);
     ASSERT_TRUE(Generate("Stadium", "Stadium Loop"));
-    StepUntil([&] { return Ghost->StoredLaps() != nullptr; });
+    ASSERT_TRUE(StepUntil([&] { return Ghost->StoredLaps() != nullptr; }));
     ASSERT_TRUE(Ghost->StoredLaps()->Data.empty());
 
     const DetectionGate* second = Lap->DetectionGates()[1];
@@ -110,11 +110,15 @@ TEST_F(GhostTest, EveryLapIsSavedNewestFirstFiveKeptAndTheNewestIsReplayedOnItsL
     std::vector<double> recordedPass;  // seconds from each lap's start to the pass of the second gate
     std::vector<size_t> ghostsAtStart;
     int lapsFinished = 0;
+    std::vector<float> lapTimes;
     Lap->OnLapStarted.Add(&recordedPass, [&] {
         lapStart = Engine::Current().GetClock().fixedTime;
         ghostsAtStart.push_back(Ghost->CurrentPlaybacks().size());
     });
-    Lap->OnLapFinished.Add(&recordedPass, [&](float) { ++lapsFinished; });
+    Lap->OnLapFinished.Add(&recordedPass, [&](float t) {
+        ++lapsFinished;
+        lapTimes.push_back(t);
+    });
     TrackLapController::OnGateActivated.Add(&recordedPass, [&](DetectionGate* previous, DetectionGate*) {
         if (previous == second) recordedPass.push_back(Engine::Current().GetClock().fixedTime - lapStart);
     });
@@ -139,23 +143,23 @@ TEST_F(GhostTest, EveryLapIsSavedNewestFirstFiveKeptAndTheNewestIsReplayedOnItsL
     Lap->OnLapFinished.Remove(&recordedPass);
     TrackLapController::OnGateActivated.Remove(&recordedPass);
     ASSERT_EQ(lapsFinished, 6);
-    StepUntil([&] { return Ghost->CurrentRecording() == nullptr || !Ghost->IsBusyWithFiles(); });
+    ASSERT_TRUE(StepUntil([&] { return Ghost->CurrentRecording() == nullptr || !Ghost->IsBusyWithFiles(); }));
     PacedSteps(10);
     Ghost->WaitForFiles();
 
-    // Ghosts at each lap start: one per lap saved by then (the lap just flown is saved a little later).
-    ASSERT_GE(ghostsAtStart.size(), 6u);
-    EXPECT_EQ(ghostsAtStart[0], 0u);
-    EXPECT_EQ(ghostsAtStart[1], 0u);
-    EXPECT_EQ(ghostsAtStart[2], 1u);
-    EXPECT_EQ(ghostsAtStart[5], 4u);
+    // Ghosts at each lap start: one per lap flown before it, the lap just ended included, five at most.
+    ASSERT_GE(ghostsAtStart.size(), 7u);
+    for (size_t lap = 0; lap < ghostsAtStart.size(); ++lap)
+        EXPECT_EQ(ghostsAtStart[lap], std::min<size_t>(lap, 5)) << "lap " << lap;
 
     const GhostData file = RaceFiles::ReadGhosts(GhostFile("Stadium Loop"));
     ASSERT_EQ(file.Data.size(), 5u);
     const float lapSeconds = Generator->RacingLinePath()->Length() / speed;
+    ASSERT_EQ(lapTimes.size(), 6u);
     for (size_t i = 0; i < file.Data.size(); ++i) {
         const GhostDataPerLap& lap = file.Data[i];
-        EXPECT_NEAR(lap.LapTime, lapSeconds, 0.15f) << i;
+        EXPECT_EQ(lap.LapTime, lapTimes[lapTimes.size() - 1 - i]) << i << ": the lap's own time";
+        EXPECT_NEAR(lap.LapTime, lapSeconds, 0.0015f) << i;
         EXPECT_NEAR(static_cast<float>(lap.Data.size()), lap.LapTime / 0.05f, 4.0f) << i;
         if (i > 0) {
             EXPECT_GE(file.Data[i - 1].DateOfCreation, lap.DateOfCreation) << "newest first";

@@ -116,7 +116,8 @@ protected:
     void Steps(int n) { Frames(n, STEP); }
     // Steps until `done` holds. Worker threads run on the machine's own time, so the wait is bounded by the
     // clock on the wall (generously) rather than by a number of frames.
-    bool StepUntil(const std::function<bool()>& done, double wallSeconds = 60.0) {
+    // Its result is asserted: a wait that ran out must fail the test, not run it on into a null pointer.
+    [[nodiscard]] bool StepUntil(const std::function<bool()>& done, double wallSeconds = 60.0) {
         const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(wallSeconds);
         while (!done()) {
             if (std::chrono::steady_clock::now() > until) return false;
@@ -145,10 +146,12 @@ protected:
         TrackGeneratorController::OnTrackLoadFailed.Add(&failed, [&](const std::string&) { failed = true; });
         const nimbrel::Map* entry = Loader->Maps().Find(map);
         Manager->GenerateTrack(entry ? *entry : nimbrel::Map{map}, track, [&] { done = true; });
-        StepUntil([&] { return done || failed; });
+        const bool finished = StepUntil([&] { return done || failed; });
         TrackGeneratorController::OnTrackLoadFailed.Remove(&failed);
-        StepUntil([&] { return !Spawner->IsRepositioning(); });
-        return done;
+        EXPECT_TRUE(finished) << "no end to the load of " << track;
+        const bool placed = StepUntil([&] { return !Spawner->IsRepositioning(); });
+        EXPECT_TRUE(placed) << "the drone never came to rest at the start of " << track;
+        return done && placed;
     }
     Rigidbody* DroneBody() const { return Spawner->DroneInstance()->GetComponent<Rigidbody>(); }
     Vector3 DronePosition() const { return Spawner->DroneInstance()->GetTransform()->Position(); }

@@ -24,7 +24,8 @@ protected:
     }
     MenuUIState State() const { return Menu->Manager->CurrentMenuUIState(); }
     void Settle() {
-        StepUntil([&] { return !Menu->Manager->IsTransitionInProgress() && !Generator->IsLoading(); });
+        ASSERT_TRUE(
+            StepUntil([&] { return !Menu->Manager->IsTransitionInProgress() && !Generator->IsLoading(); }));
         Steps(2);
     }
     std::unique_ptr<MenuHarness> Menu;
@@ -38,7 +39,7 @@ TEST_F(TrackManagerTest, TheChosenMapAndTrackAreFlownAndAMissingTrackLeavesTheLo
     Manager->OnTrackSelectedCallback("/somewhere/TrackData/Tracks/Forest/Stadium Loop.json");
     EXPECT_EQ(Manager->TrackName(), "Stadium Loop");
     EXPECT_EQ(Manager->Map().BuildSceneName, SceneNames::STADIUM);
-    StepUntil([&] { return State() == MenuUIState::IN_GAME_SCREEN && Generator->TrackData(); });
+    ASSERT_TRUE(StepUntil([&] { return State() == MenuUIState::IN_GAME_SCREEN && Generator->TrackData(); }));
     EXPECT_EQ(State(), MenuUIState::IN_GAME_SCREEN);
     ASSERT_NE(Generator->TrackData(), nullptr);
 
@@ -55,12 +56,12 @@ TEST_F(TrackManagerTest, TheChosenMapAndTrackAreFlownAndAMissingTrackLeavesTheLo
     // one.
     Settle();
     Menu->Manager->ChangeMenuUIState(MenuUIState::UNLOADING_SCENE_SCREEN);
-    StepUntil([&] { return State() == MenuUIState::MAIN_MENU_SCREEN; });
+    ASSERT_TRUE(StepUntil([&] { return State() == MenuUIState::MAIN_MENU_SCREEN; }));
     EXPECT_EQ(Generator->TrackData(), nullptr) << "the flight's teardown destroyed the track";
     Settle();
     Manager->OnTrackSelectedCallback("Nowhere.json");
-    StepUntil([&] { return State() == MenuUIState::LOADING_SCENE_SCREEN; });
-    StepUntil([&] { return State() == MenuUIState::MAIN_MENU_SCREEN; });
+    ASSERT_TRUE(StepUntil([&] { return State() == MenuUIState::LOADING_SCENE_SCREEN; }));
+    ASSERT_TRUE(StepUntil([&] { return State() == MenuUIState::MAIN_MENU_SCREEN; }));
     EXPECT_TRUE(log.Contains("does not exist"));
     EXPECT_EQ(State(), MenuUIState::MAIN_MENU_SCREEN);
 }
@@ -90,14 +91,14 @@ TEST_F(TrackManagerTest, ARestartPutsTheDroneAndTheLapsBackOnceTheRestartScreenI
         EXPECT_TRUE(Spawner->IsRepositioning()) << "the drone is put back first";
     });
     ApplicationManager::OnGameSceneRestart.Invoke();
-    StepUntil([&] { return order.size() >= 3; });
+    ASSERT_TRUE(StepUntil([&] { return order.size() >= 3; }));
     Settle();
     MenuUIManager::OnTransitionInDone.Remove(&order);
     Lap->OnRaceRestarted.Remove(&order);
     // The lap controller hears the restart screen's fade-in first, through the track manager.
     EXPECT_EQ(order, (std::vector<std::string>{"laps reset on RESTART_SCENE_SCREEN",
                                                "in RESTART_SCENE_SCREEN", "in IN_GAME_SCREEN"}));
-    StepUntil([&] { return !Spawner->IsRepositioning(); });
+    ASSERT_TRUE(StepUntil([&] { return !Spawner->IsRepositioning(); }));
     EXPECT_LT(Vector3::Distance(DronePosition(), start), 0.1f);
 }
 
@@ -107,7 +108,7 @@ TEST_F(TrackManagerTest, TheTrainingTileChoosesTheTrainingTrackOfTheStadium) {
     Manager->OnMapChosenCallback(*stadium);
     Manager->OnTrainingTrackSelectedCallback();
     EXPECT_EQ(Manager->TrackName(), TrackManager::TRAINING_TRACK_NAME);
-    StepUntil([&] { return State() == MenuUIState::IN_GAME_SCREEN && Generator->TrackData(); });
+    ASSERT_TRUE(StepUntil([&] { return State() == MenuUIState::IN_GAME_SCREEN && Generator->TrackData(); }));
     ASSERT_NE(Generator->TrackData(), nullptr);
     EXPECT_TRUE(Generator->IsTraining());
 }
