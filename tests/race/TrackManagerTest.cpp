@@ -3,6 +3,9 @@
 #include "content/ContentNames.h"
 #include "core/ApplicationManager.h"
 #include "core/MenuUIManager.h"
+#include "core/NimbrelPaths.h"
+#include "engine/io/FileSystem.h"
+#include "race/RaceFiles.h"
 #include "race/RaceFixture.h"
 #include "support/LogCapture.h"
 #include "support/MenuHarness.h"
@@ -29,6 +32,30 @@ protected:
         Steps(2);
     }
     std::unique_ptr<MenuHarness> Menu;
+};
+
+// Restarts at each frame time of FRAME_TIMES.
+class TrackManagerRestartTest : public TrackManagerTest, public ::testing::WithParamInterface<float> {
+protected:
+    void SetUp() override {
+        TrackManagerTest::SetUp();
+        FrameTime = GetParam();
+    }
+    // Every RACE track of every map, as (map, track).
+    std::vector<std::pair<std::string, std::string>> RaceTracks() const {
+        std::vector<std::pair<std::string, std::string>> tracks;
+        for (const Map& map : Loader->Maps().Data)
+            for (const std::string& file :
+                 FileSystem::ListFiles(NimbrelPaths::GetRaceGatesFolderForMap(map.BuildSceneName))) {
+                TrackData track;
+                if (RaceFiles::ReadTrack(file, track) != RaceFiles::ReadResult::LOADED) continue;
+                if (track.TrackType != TrackType::RACE) continue;
+                std::string scene, name;
+                NimbrelPaths::GetSceneAndTrackFromFilePath(file, scene, name);
+                tracks.emplace_back(map.BuildSceneName, name);
+            }
+        return tracks;
+    }
 };
 
 TEST_F(TrackManagerTest, TheChosenMapAndTrackAreFlownAndAMissingTrackLeavesTheLoadingScreen) {
@@ -66,7 +93,7 @@ TEST_F(TrackManagerTest, TheChosenMapAndTrackAreFlownAndAMissingTrackLeavesTheLo
     EXPECT_EQ(State(), MenuUIState::MAIN_MENU_SCREEN);
 }
 
-TEST_F(TrackManagerTest, ARestartPutsTheDroneAndTheLapsBackOnceTheRestartScreenIsIn) {
+TEST_P(TrackManagerRestartTest, ARestartPutsTheDroneAndTheLapsBackOnceTheRestartScreenIsIn) {
     LogCapture log;
     ApplicationManager::OnGameSceneRestart.Invoke();
     Steps(2);
@@ -112,5 +139,48 @@ TEST_F(TrackManagerTest, TheTrainingTileChoosesTheTrainingTrackOfTheStadium) {
     ASSERT_NE(Generator->TrackData(), nullptr);
     EXPECT_TRUE(Generator->IsTraining());
 }
+
+// The drone is carried back to the start pad through the physics; the jump there, from beyond the start gate
+// through it backwards, is no pass, whatever the frame time: no race starts and no clock runs while the drone
+// waits on the pad.
+TEST_P(TrackManagerRestartTest, ARestartFromBeyondTheStartGateStartsNoRaceOnAnyTrack) {
+    const auto tracks = RaceTracks();
+    ASSERT_GE(tracks.size(), 6u);
+    std::string loaded;
+    for (const auto& [map, name] : tracks) {
+        SCOPED_TRACE(name);
+        if (loaded != map) {
+            if (!loaded.empty()) {
+                Generator->DestroyTrack(false);
+                Loader->UnloadScene(loaded);
+                Seconds(1.5f);
+            }
+            ASSERT_NO_FATAL_FAILURE(LoadMap(map));
+            loaded = map;
+        } else {
+            Generator->DestroyTrack(false);
+            Steps(2);
+        }
+        ASSERT_TRUE(Generate(map, name));
+        Menu->Manager->ChangeMenuUIState(MenuUIState::IN_GAME_SCREEN);
+        Settle();
+        LapRecorder laps(Lap);
+        // Through the start gate at 10 m/s, to a stop 7 to 9 m past it at the gate's height.
+        FlyThrough(0, 7.0f, 10.0f);
+        ASSERT_EQ(laps.Events, (std::vector<std::string>{"LapStarted", "RaceStarted"}));
+        ApplicationManager::OnGameSceneRestart.Invoke();
+        ASSERT_TRUE(StepUntil([&] { return laps.Count("RaceRestarted") == 1; }));
+        Settle();
+        ASSERT_TRUE(StepUntil([&] { return !Spawner->IsRepositioning(); }));
+        Seconds(1.0f);
+        EXPECT_EQ(laps.Events, (std::vector<std::string>{"LapStarted", "RaceStarted", "RaceRestarted"}));
+        EXPECT_FALSE(Lap->IsRaceRunning());
+        EXPECT_EQ(Lap->CurrentStopwatchTime(), 0.0f);
+        EXPECT_EQ(Lap->CurrentlyActive(), Lap->DetectionGates().front());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(FrameTimes, TrackManagerRestartTest, ::testing::ValuesIn(FRAME_TIMES),
+                         FrameTimeName);
 
 }  // namespace
