@@ -190,6 +190,29 @@ TEST_P(LapTimingTest, APauseStopsTheClocksAndARestartPutsTheRaceBack) {
     for (size_t i = 1; i < gates.size(); ++i) EXPECT_FALSE(gates[i]->GetGameObject()->ActiveSelf());
 }
 
+// The lap controller holds its gates by references that read as none once a gate is gone: gates destroyed
+// while it was disabled (so it never heard the track go) are left alone when it is enabled again, and being
+// enabled again never makes it hear a gate twice.
+TEST_P(LapTimingTest, GatesGoneWhileTheControllerWasOffAreLetGoAndNoneIsHeardTwice) {
+    LoadMap(SceneNames::STADIUM);
+    ASSERT_TRUE(Generate("Stadium", "Stadium Loop"));
+    Lap->SetEnabled(false);
+    Generator->DestroyTrack(false);
+    Steps(3);
+    Lap->SetEnabled(true);
+    EXPECT_TRUE(Lap->DetectionGates().empty());
+    EXPECT_EQ(Lap->CurrentlyActive(), nullptr);
+
+    ASSERT_TRUE(Generate("Stadium", "Stadium Sprint"));
+    for (int i = 0; i < 2; ++i) {
+        Lap->SetEnabled(false);
+        Lap->SetEnabled(true);
+    }
+    LapRecorder recorder(Lap);
+    FlyThrough(0, 8.0f, 10.0f);
+    EXPECT_EQ(recorder.Events, (std::vector<std::string>{"LapStarted", "RaceStarted"}));
+}
+
 TEST_P(LapTimingTest, OneGateCountsOncePerPassAndNoGateRacesNoLaps) {
     LoadMap(SceneNames::QUARRY);
     WriteTrack("Quarry", "One Gate", R"({"TrackType":1,"EntranceSameAsExit":true,"LapCount":3,
