@@ -100,11 +100,13 @@ private:
     void OnGameUnpaused();
     void Subscribe(bool subscribe);
 
-    std::vector<Color> _trailColors{{0.2f, 0.9f, 1.0f, 0.6f},
-                                    {1.0f, 0.3f, 0.9f, 0.6f},
-                                    {1.0f, 0.9f, 0.2f, 0.6f},
-                                    {1.0f, 0.55f, 0.1f, 0.6f},
-                                    {1.0f, 1.0f, 1.0f, 0.6f}};
+    // Saturated, so a ghost far ahead stands out from maps painted in greys, sand and grass, and none of them
+    // the racing line's cyan.
+    std::vector<Color> _trailColors{{1.0f, 0.1f, 0.85f, 0.85f},
+                                    {1.0f, 0.9f, 0.0f, 0.85f},
+                                    {1.0f, 0.45f, 0.0f, 0.85f},
+                                    {0.35f, 1.0f, 0.1f, 0.85f},
+                                    {0.55f, 0.35f, 1.0f, 0.85f}};
     std::string _prefabEmptyPoolObject;
     std::string _prefabGhostDrone;
     Ref<Component> _trackGeneratorController;
