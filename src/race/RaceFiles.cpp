@@ -7,162 +7,17 @@
 namespace nimbrel {
 namespace {
 
-// Each check answers with the first problem it finds, as "where: what", or an empty text.
-using Problem = std::string;
-
-Problem Expected(std::string_view where, std::string_view what, const ordered_json& found) {
-    return Str(where, ": expected ", what, ", found ", found.type_name());
-}
-
-bool IsFloat(const ordered_json& json) {
-    float value = 0;
-    return json.is_number() && JsonReadValue(json, value);
-}
-
-// Runs `check` on the member `key` when the object has it; a missing member is fine.
-template <class Check>
-Problem Member(const ordered_json& object, std::string_view where, const char* key, Check check) {
-    auto found = object.find(key);
-    if (found == object.end()) return {};
-    return check(*found, Str(where, where.empty() ? "" : ".", key));
-}
-
-Problem CheckFloat(const ordered_json& json, const std::string& where) {
-    return IsFloat(json) ? Problem{} : Expected(where, "a number in float range", json);
-}
-
-Problem CheckInt32(const ordered_json& json, const std::string& where) {
-    int32_t value = 0;
-    return (json.is_number_integer() || json.is_number_unsigned()) && JsonReadValue(json, value)
-               ? Problem{}
-               : Expected(where, "a whole number", json);
-}
-
-Problem CheckWholeNumber(const ordered_json& json, const std::string& where) {
-    return json.is_number_integer() || json.is_number_unsigned() ? Problem{}
-                                                                 : Expected(where, "a whole number", json);
-}
-
-Problem CheckBool(const ordered_json& json, const std::string& where) {
-    return json.is_boolean() ? Problem{} : Expected(where, "true or false", json);
-}
-
-Problem CheckString(const ordered_json& json, const std::string& where) {
-    return json.is_string() ? Problem{} : Expected(where, "a text", json);
-}
-
-Problem CheckMembers(const ordered_json& json, const std::string& where,
-                     std::initializer_list<const char*> keys) {
-    if (!json.is_object()) return Expected(where, "an object", json);
-    for (const char* key : keys) {
-        if (Problem p = Member(json, where, key, CheckFloat); !p.empty()) return p;
-    }
-    return {};
-}
-
-Problem CheckVector3(const ordered_json& json, const std::string& where) {
-    return CheckMembers(json, where, {"X", "Y", "Z"});
-}
-
-Problem CheckQuaternion(const ordered_json& json, const std::string& where) {
-    return CheckMembers(json, where, {"X", "Y", "Z", "W"});
-}
-
-template <class Check>
-Problem CheckArray(const ordered_json& json, const std::string& where, Check check) {
-    if (!json.is_array()) return Expected(where, "an array", json);
-    for (std::size_t i = 0; i < json.size(); ++i) {
-        if (Problem p = check(json[i], Str(where, "[", i, "]")); !p.empty()) return p;
-    }
-    return {};
-}
-
-Problem CheckGate(const ordered_json& json, const std::string& where) {
-    if (!json.is_object()) return Expected(where, "an object", json);
-    Problem p = Member(json, where, "PrefabName", CheckString);
-    if (p.empty()) p = Member(json, where, "LocalPosition", CheckVector3);
-    if (p.empty()) p = Member(json, where, "LocalScale", CheckVector3);
-    if (p.empty()) p = Member(json, where, "LocalRotation", CheckQuaternion);
-    return p;
-}
-
-Problem CheckGateList(const ordered_json& json, const std::string& where) {
-    return CheckArray(json, where, CheckGate);
-}
-
-Problem CheckPointList(const ordered_json& json, const std::string& where) {
-    return CheckArray(json, where, CheckVector3);
-}
-
-Problem CheckFloatList(const ordered_json& json, const std::string& where) {
-    return CheckArray(json, where, CheckFloat);
-}
-
-Problem CheckTrack(const ordered_json& json) {
-    if (!json.is_object()) return Expected("the file", "an object", json);
-    Problem p = Member(json, "", "DronePosition", CheckVector3);
-    if (p.empty()) p = Member(json, "", "DroneRotation", CheckQuaternion);
-    if (p.empty()) p = Member(json, "", "VisualGateData", CheckGateList);
-    if (p.empty()) p = Member(json, "", "TimerGateData", CheckGateList);
-    if (p.empty()) p = Member(json, "", "EntranceSameAsExit", CheckBool);
-    if (p.empty()) p = Member(json, "", "Length", CheckFloat);
-    if (p.empty()) p = Member(json, "", "LapCount", CheckInt32);
-    if (p.empty()) p = Member(json, "", "TrackType", CheckWholeNumber);
-    if (p.empty()) p = Member(json, "", "BezierLapPoints", CheckPointList);
-    return p;
-}
-
-Problem CheckHighscores(const ordered_json& json) {
-    if (!json.is_object()) return Expected("the file", "an object", json);
-    return Member(json, "", "TrackTimes", CheckFloatList);
-}
-
-Problem CheckSample(const ordered_json& json, const std::string& where) {
-    if (!json.is_object()) return Expected(where, "an object", json);
-    Problem p = Member(json, where, "TimeFrame", CheckFloat);
-    if (p.empty()) p = Member(json, where, "DronePosition", CheckVector3);
-    if (p.empty()) p = Member(json, where, "DroneRotation", CheckQuaternion);
-    return p;
-}
-
-Problem CheckDate(const ordered_json& json, const std::string& where) {
-    DateTimeOffset date;
-    return JsonTraits<DateTimeOffset>::Read(json, date) ? Problem{}
-                                                        : Expected(where, "an ISO 8601 date and time", json);
-}
-
-Problem CheckLap(const ordered_json& json, const std::string& where) {
-    if (!json.is_object()) return Expected(where, "an object", json);
-    Problem p = Member(json, where, "LapTime", CheckFloat);
-    if (p.empty()) p = Member(json, where, "DateOfCreation", CheckDate);
-    if (p.empty())
-        p = Member(json, where, "Data", [](const ordered_json& samples, const std::string& at) {
-            return CheckArray(samples, at, CheckSample);
-        });
-    return p;
-}
-
-Problem CheckGhosts(const ordered_json& json) {
-    if (!json.is_object()) return Expected("the file", "an object", json);
-    return Member(json, "", "Data", [](const ordered_json& laps, const std::string& at) {
-        return CheckArray(laps, at, CheckLap);
-    });
-}
-
-template <JsonRecord T, class Check>
-bool Parse(std::string_view text, T& out, std::string& problem, Check check) {
+// Strict: a member of the wrong type anywhere refuses the whole file, and only a wholly read record replaces
+// `out`.
+template <JsonRecord T>
+bool Parse(std::string_view text, T& out, std::string& problem) {
     ordered_json json;
     if (!ParseJson(text, json)) {
         problem = "not JSON";
         return false;
     }
-    problem = check(json);
-    if (!problem.empty()) return false;
     T read;
-    if (!FromJsonValue(json, read)) {
-        problem = "not a record";
-        return false;
-    }
+    if (!FromJsonValueStrict(json, read, problem)) return false;
     out = std::move(read);
     return true;
 }
@@ -210,15 +65,15 @@ std::string RaceFiles::TrackFilePath(std::string_view sceneName, std::string_vie
 }
 
 bool RaceFiles::ParseTrack(std::string_view text, TrackData& out, std::string& problem) {
-    return Parse(text, out, problem, CheckTrack);
+    return Parse(text, out, problem);
 }
 
 bool RaceFiles::ParseHighscores(std::string_view text, HighscoreData& out, std::string& problem) {
-    return Parse(text, out, problem, CheckHighscores);
+    return Parse(text, out, problem);
 }
 
 bool RaceFiles::ParseGhosts(std::string_view text, GhostData& out, std::string& problem) {
-    return Parse(text, out, problem, CheckGhosts);
+    return Parse(text, out, problem);
 }
 
 RaceFiles::ReadResult RaceFiles::ReadTrack(const std::string& path, TrackData& out) {
