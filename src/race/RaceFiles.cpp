@@ -1,5 +1,7 @@
 #include "race/RaceFiles.h"
 
+#include <cmath>
+
 #include "core/NimbrelPaths.h"
 #include "engine/core/Log.h"
 #include "engine/io/FileSystem.h"
@@ -7,17 +9,59 @@
 namespace nimbrel {
 namespace {
 
+// The first problem found, as "where: what", or an empty text.
+using Problem = std::string;
+
+// A list longer than `limit` is refused before any of it is read.
+Problem ListLongerThan(const ordered_json& track, const char* key, std::size_t limit) {
+    auto found = track.find(key);
+    if (found == track.end() || !found->is_array() || found->size() <= limit) return {};
+    return Str(key, ": ", found->size(), " entries, more than the ", limit, " a track may hold");
+}
+
+// Sizes that would cost the loader its time and memory, checked before the file is read.
+Problem TrackSizeProblem(const ordered_json& track) {
+    if (!track.is_object()) return {};
+    Problem p = ListLongerThan(track, "VisualGateData", RaceFiles::MAX_TRACK_GATES);
+    if (p.empty()) p = ListLongerThan(track, "TimerGateData", RaceFiles::MAX_TRACK_GATES);
+    if (p.empty()) p = ListLongerThan(track, "BezierLapPoints", RaceFiles::MAX_LINE_ANCHORS);
+    return p;
+}
+
+Problem TrackValueProblem(const TrackData& track) {
+    for (std::size_t i = 0; i < track.BezierLapPoints.size(); ++i) {
+        const CustomSerializable::Vector3& anchor = track.BezierLapPoints[i];
+        const std::pair<const char*, float> coordinates[] = {
+            {"X", anchor.X}, {"Y", anchor.Y}, {"Z", anchor.Z}};
+        for (const auto& [key, value] : coordinates) {
+            if (!(std::fabs(value) <= RaceFiles::MAX_ANCHOR_COORDINATE))
+                return Str("BezierLapPoints[", i, "].", key, ": ", value, " lies beyond ",
+                           RaceFiles::MAX_ANCHOR_COORDINATE, " m of the map's origin");
+        }
+    }
+    return {};
+}
+
 // Strict: a member of the wrong type anywhere refuses the whole file, and only a wholly read record replaces
-// `out`.
+// `out`. `sizes` may refuse the document before it is read, `values` the record read from it.
 template <JsonRecord T>
-bool Parse(std::string_view text, T& out, std::string& problem) {
+bool Parse(std::string_view text, T& out, std::string& problem,
+           Problem (*sizes)(const ordered_json&) = nullptr, Problem (*values)(const T&) = nullptr) {
     ordered_json json;
     if (!ParseJson(text, json)) {
         problem = "not JSON";
         return false;
     }
+    if (Problem p = sizes ? sizes(json) : Problem{}; !p.empty()) {
+        problem = std::move(p);
+        return false;
+    }
     T read;
     if (!FromJsonValueStrict(json, read, problem)) return false;
+    if (Problem p = values ? values(read) : Problem{}; !p.empty()) {
+        problem = std::move(p);
+        return false;
+    }
     out = std::move(read);
     return true;
 }
@@ -65,7 +109,7 @@ std::string RaceFiles::TrackFilePath(std::string_view sceneName, std::string_vie
 }
 
 bool RaceFiles::ParseTrack(std::string_view text, TrackData& out, std::string& problem) {
-    return Parse(text, out, problem);
+    return Parse(text, out, problem, TrackSizeProblem, TrackValueProblem);
 }
 
 bool RaceFiles::ParseHighscores(std::string_view text, HighscoreData& out, std::string& problem) {
@@ -80,7 +124,11 @@ RaceFiles::ReadResult RaceFiles::ReadTrack(const std::string& path, TrackData& o
     if (path.empty() || !FileSystem::FileExists(path)) return ReadResult::MISSING;
     std::string text;
     std::string problem = "it cannot be read";
-    if (FileSystem::ReadAllText(path, text) && ParseTrack(text, out, problem)) return ReadResult::LOADED;
+    bool tooLarge = false;
+    if (FileSystem::ReadAllTextBounded(path, text, MAX_TRACK_FILE_BYTES, tooLarge) &&
+        ParseTrack(text, out, problem))
+        return ReadResult::LOADED;
+    if (tooLarge) problem = Str("it holds more than the ", MAX_TRACK_FILE_BYTES, " bytes a track file may");
     Log::Error(Str("TrackGeneratorController :: LoadTrackData :: Track '", path, "' cannot be parsed (",
                    problem, ")."));
     return ReadResult::UNREADABLE;
