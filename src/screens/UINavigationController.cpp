@@ -346,7 +346,8 @@ void UINavigationController::SettingsDown() {
         if (IsShown(rows[tab])) UpdateDefaultInitial(rows[tab]);
         return;
     }
-    if (current->Down) {
+    // A link to a hidden row counts as none, as for any move: the footer is then the way down.
+    if (IsShown(current->Down.Get())) {
         SelectDown();
         return;
     }

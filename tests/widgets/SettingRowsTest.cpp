@@ -5,7 +5,9 @@
 #include <cmath>
 #include <type_traits>
 
+#include "content/SettingRows.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/Layout.h"
 #include "engine/ui/Text.h"
 #include "support/LogCapture.h"
 #include "widgets/CustomSlider.h"
@@ -204,6 +206,58 @@ TEST_F(OptionRowsTest, SelectorClampsOnFillWrapsOnStepsAndTranslatesTerms) {
     EXPECT_EQ(label->GetText(), "Hoch");
 }
 
+// The shipped row: its arrows are no pointer targets of their own, so the row works out which side was hit.
+TEST_F(OptionRowsTest, AClickOrTapStepsTowardTheArrowOrSideItHit) {
+    NimbrelToggleElement* selector = nullptr;
+    {
+        ConstructionScope scope;
+        float y = 50;
+        selector = SettingRows::CreateOptionRow("Row", Root(), "Setting Menu/Language", 1500, y);
+    }
+    Frames(1);
+    auto centre = [&](const char* child) {
+        return selector->GetTransform()
+            ->Find(child)
+            ->GetGameObject()
+            ->GetTransformAs<RectTransform>()
+            ->WorldRect()
+            .Center();
+    };
+    const Vector2 leftArrow = centre("arrow_left");
+    const Vector2 rightArrow = centre("arrow_right");
+    const Vector2 option = centre("Option");
+    constexpr int TOUCH = 0;
+    constexpr int MOUSE = PointerEvent::MOUSE_ID;
+    struct Case {
+        const char* name;
+        Vector2 at;
+        int pointer;
+        PointerButton button;
+        int expected;  // from index 1 of three options
+    };
+    const Case cases[] = {
+        {"tap on the right arrow", rightArrow, TOUCH, PointerButton::LEFT, 2},
+        {"tap on the left arrow", leftArrow, TOUCH, PointerButton::LEFT, 0},
+        {"click on the right arrow", rightArrow, MOUSE, PointerButton::LEFT, 2},
+        {"click on the left arrow", leftArrow, MOUSE, PointerButton::LEFT, 0},
+        {"click right of the option's middle", option + Vector2{40, 0}, MOUSE, PointerButton::LEFT, 2},
+        {"tap left of the option's middle", option - Vector2{40, 0}, TOUCH, PointerButton::LEFT, 0},
+        {"right click on the left arrow", leftArrow, MOUSE, PointerButton::RIGHT, 2},
+    };
+    for (const Case& c : cases) {
+        selector->FillWithData(1, {"Setting Option/Low", "Setting Option/Medium", "Setting Option/High"});
+        shown.clear();
+        selector->OnValueChanged.Add(this, [this](int i, const std::string& s) { shown.push_back({i, s}); });
+        Pointer(PointerPhase::MOVE, c.at, c.pointer);
+        Pointer(PointerPhase::DOWN, c.at, c.pointer, c.button);
+        Pointer(PointerPhase::UP, c.at, c.pointer, c.button);
+        selector->OnValueChanged.Remove(this);
+        ASSERT_EQ(shown.size(), 1u) << c.name;
+        EXPECT_EQ(shown[0].first, c.expected) << c.name;
+        Frames(20);
+    }
+}
+
 TEST_F(OptionRowsTest, TouchSelectorShowsOneButtonPerOptionAndChoosesByTap) {
     std::vector<NimbrelMToggleButton*> buttons;
     NimbrelMToggleElement* selector = nullptr;
@@ -312,6 +366,52 @@ TEST_F(OptionRowsTest, TabStripKeepsOneTabOnAndStepsWrapping) {
     EXPECT_EQ(changes.back(), 2);
     EXPECT_EQ(onCount(), 1);
     EXPECT_EQ(tabs[0]->Text()->GetColor(), Color::Gray());
+}
+
+// The strip re-measures its labels by switching its row layout off and on over six frames, then on for good:
+// once when it is created, and again after every language change.
+TEST_F(OptionRowsTest, TabStripIsLaidOutAgainAtCreationAndAfterALanguageChange) {
+    HorizontalLayoutGroup* layout = nullptr;
+    std::vector<RectTransform*> tabRects;
+    {
+        ConstructionScope scope;
+        RectTransform* strip = MakeRect("Tabs", Root(), {1600, 80});
+        layout = strip->GetGameObject()->AddComponent<HorizontalLayoutGroup>();
+        layout->SetSpacing(20);
+        layout->SetChildControlWidth(false);
+        layout->SetChildForceExpandWidth(false);
+        std::vector<NimbrelToggleButton*> tabs;
+        for (int i = 0; i < 3; ++i) {
+            RectTransform* rect = MakeRect("Tab " + std::to_string(i), strip, {300, 80});
+            Text* text = MakeRect("Text", rect, {300, 80})->GetGameObject()->AddComponent<Text>();
+            auto* tab = rect->GetGameObject()->AddComponent<NimbrelToggleButton>();
+            tab->SetParts(text, nullptr);
+            tabs.push_back(tab);
+            tabRects.push_back(rect);
+        }
+        strip->GetGameObject()->AddComponent<NimbrelToggleLayoutGroup>()->SetToggleButtons(tabs);
+    }
+    // The tabs stand side by side all along, also while the layout is off.
+    auto laidOut = [&](int frame) {
+        for (size_t i = 1; i < tabRects.size(); ++i)
+            EXPECT_FLOAT_EQ(tabRects[i]->WorldRect().XMin() - tabRects[i - 1]->WorldRect().XMax(), 20)
+                << "frame " << frame << ", tab " << i;
+    };
+    auto relayout = [&](const char* when) {
+        SCOPED_TRACE(when);
+        for (int frame = 0; frame < 6; ++frame) {
+            EXPECT_FALSE(layout->Enabled()) << "pass " << frame;
+            laidOut(frame);
+            Frames(1);
+        }
+        EXPECT_TRUE(layout->Enabled());
+        Frames(3);
+        EXPECT_TRUE(layout->Enabled()) << "nothing runs after the last pass";
+        laidOut(9);
+    };
+    relayout("creation");
+    ASSERT_TRUE(Localization::SetLanguageFromTerm("German"));
+    relayout("language change");
 }
 
 TEST_F(OptionRowsTest, ATabThatFollowsItsLabelTakesTheNewSizeAfterALanguageChange) {
