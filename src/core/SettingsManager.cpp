@@ -401,8 +401,8 @@ void SettingsManager::UpdateVideoSettingsJSONFile() {
 void SettingsManager::UpdateRateSettingsJSONFile() {
     WriteSettingsFile(NimbrelPaths::GetRateSettingsFilePath(), _rateSettings);
 }
-void SettingsManager::UpdateJoystickSettingsJSONFile() {
-    WriteSettingsFile(NimbrelPaths::GetJoystickSettingsFilePath(), _joystickSettings);
+bool SettingsManager::UpdateJoystickSettingsJSONFile() {
+    return WriteSettingsFile(NimbrelPaths::GetJoystickSettingsFilePath(), _joystickSettings);
 }
 
 }  // namespace nimbrel
