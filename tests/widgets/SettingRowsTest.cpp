@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <locale>
 #include <type_traits>
 
 #include "content/SettingRows.h"
+#include "engine/platform/PilotLocale.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/Text.h"
@@ -156,6 +158,28 @@ TEST_F(SettingRowsTest, TouchSliderTakesEveryChangeAndEqualEndsGiveNoNaN) {
     EXPECT_FALSE(std::isnan(slider->Value()));
     EXPECT_FLOAT_EQ(events.back().second, 3);
     EXPECT_TRUE(log.Contains("both ends"));
+}
+
+// A pilot whose numbers are written with a decimal comma.
+struct CommaDecimal : std::numpunct<char> {
+    char do_decimal_point() const override { return ','; }
+    char do_thousands_sep() const override { return '.'; }
+};
+
+TEST_F(SettingRowsTest, SliderRowShowsThePilotsDecimalSeparator) {
+    PilotLocale::Set(std::locale(std::locale::classic(), new CommaDecimal));
+    NimbrelSliderElement* row = MakeSliderRow<NimbrelSliderElement>();
+    row->SetFormat("", "F2");
+    Frames(1);
+    row->FillWithData(0, 3, 1.2f);
+    EXPECT_EQ(left->GetText(), "0,0");
+    EXPECT_EQ(right->GetText(), "3,0");
+    EXPECT_EQ(current->GetText(), "1,20");
+    option->HoverBegin();
+    row->SimulateRightClick();
+    EXPECT_EQ(current->GetText(), "1,35");
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_FLOAT_EQ(events[0].second, 1.35f);
 }
 
 class OptionRowsTest : public WidgetTest {
@@ -495,6 +519,52 @@ TEST_F(OptionRowsTest, RateRowStepsItsInputsAndNeverReportsBrokenNumbers) {
     fields[1]->SetText("");
     row->DeselectCurrentInput();
     EXPECT_EQ(fields[1]->GetText(), "1.92");
+    ASSERT_EQ(reported.size(), 2u);
+    EXPECT_FLOAT_EQ(reported[1].SuperRate, 1.92f);
+}
+
+// With a decimal comma the rate row writes and reads commas; a '.' is no number there, and the default a
+// field left empty takes is shown with a comma too, so it still counts.
+TEST_F(OptionRowsTest, RateRowWritesAndReadsThePilotsDecimalSeparator) {
+    PilotLocale::Set(std::locale(std::locale::classic(), new CommaDecimal));
+    NimbrelRateElement* row = nullptr;
+    std::vector<InputField*> fields;
+    {
+        ConstructionScope scope;
+        RectTransform* rect = MakeRect("Rate Row", Root(), {1200, 100});
+        std::vector<NimbrelRateInput*> inputs;
+        for (int i = 0; i < 3; ++i) {
+            RectTransform* f =
+                MakeRect("Input " + std::to_string(i), rect, {200, 60}, {-300.0f + 300 * i, 0});
+            Text* text = MakeRect("Text", f, {200, 60})->GetGameObject()->AddComponent<Text>();
+            auto* field = f->GetGameObject()->AddComponent<InputField>();
+            field->SetTextComponent(text);
+            auto* input = f->GetGameObject()->AddComponent<NimbrelRateInput>();
+            input->SetParts(field, nullptr);
+            inputs.push_back(input);
+            fields.push_back(field);
+        }
+        row = rect->GetGameObject()->AddComponent<NimbrelRateElement>();
+        row->SetParts({}, {}, {}, inputs);
+    }
+    std::vector<DroneRates> reported;
+    row->OnRatesUpdated.Add(this, [&](const DroneRates& r) { reported.push_back(r); });
+    Frames(1);
+    row->FillWithData({1.2f, 0.75f, 0.1f});
+    EXPECT_EQ(fields[0]->GetText(), "1,20");
+    EXPECT_EQ(fields[1]->GetText(), "0,75");
+    fields[0]->SetText("1,5");
+    ASSERT_EQ(reported.size(), 1u);
+    EXPECT_FLOAT_EQ(reported[0].RCRate, 1.5f);
+    EXPECT_FLOAT_EQ(reported[0].SuperRate, 0.75f);
+    fields[0]->SetText("1.5");
+    EXPECT_EQ(reported.size(), 1u);
+    row->SimulateRightClick();
+    row->SimulateRightClick();
+    ASSERT_TRUE(fields[1]->IsFocused());
+    fields[1]->SetText("");
+    row->DeselectCurrentInput();
+    EXPECT_EQ(fields[1]->GetText(), "1,92");
     ASSERT_EQ(reported.size(), 2u);
     EXPECT_FLOAT_EQ(reported[1].SuperRate, 1.92f);
 }
