@@ -7,10 +7,12 @@
 #include <type_traits>
 
 #include "content/SettingRows.h"
+#include "core/SettingsManager.h"
 #include "engine/platform/PilotLocale.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UISystem.h"
 #include "support/LogCapture.h"
 #include "widgets/CustomSlider.h"
 #include "widgets/NimbrelMRateElement.h"
@@ -142,6 +144,45 @@ TEST_F(SettingRowsTest, SliderFollowsThePressedPointerClampedToTheBar) {
     const size_t count = events.size();
     Frames(2);
     EXPECT_EQ(events.size(), count);
+}
+
+// After a resolution change the bar is measured again on screen, a few frames later, with the handle placed
+// anew; a slider that is not shown (its row hidden, or the slider itself switched off) does it once it is
+// shown again.
+TEST_F(SettingRowsTest, SliderRowsMeasureTheirBarAgainAfterAResolutionChange) {
+    NimbrelSliderElement* row = MakeSliderRow<NimbrelSliderElement>();
+    Frames(1);
+    row->FillWithData(0, 100, 25);
+    ASSERT_FLOAT_EQ(slider->SlideLength(), BAR_WIDTH);
+    enum class Hidden { NOT, ROW, SLIDER };
+    const struct {
+        Hidden hidden;
+        Vector2 screen;
+    } cases[] = {{Hidden::NOT, {1200, 540}}, {Hidden::ROW, {4800, 2160}}, {Hidden::SLIDER, {2400, 1080}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.screen.x);
+        const float before = slider->SlideLength();
+        // The canvas keeps its 2400 units across the screen's width.
+        const float expected = BAR_WIDTH * c.screen.x / 2400;
+        UISystem::Get().SetScreenSize(c.screen);
+        if (c.hidden == Hidden::ROW) row->GetGameObject()->SetActive(false);
+        if (c.hidden == Hidden::SLIDER) slider->SetEnabled(false);
+        SettingsManager::OnResolutionChanged.Invoke();
+        Frames(6);
+        if (c.hidden != Hidden::NOT) {
+            EXPECT_FLOAT_EQ(slider->SlideLength(), before) << "nothing is measured while hidden";
+            EXPECT_TRUE(slider->WasResolutionChanged());
+            row->GetGameObject()->SetActive(true);
+            slider->SetEnabled(true);
+            Frames(1);
+            EXPECT_FLOAT_EQ(slider->SlideLength(), before) << "the layout settles first";
+            Frames(5);
+        }
+        EXPECT_FLOAT_EQ(slider->SlideLength(), expected);
+        EXPECT_FALSE(slider->WasResolutionChanged());
+        EXPECT_FLOAT_EQ(HandleX(), 0.25f * BAR_WIDTH) << "the handle keeps its share of the bar";
+    }
+    EXPECT_TRUE(events.empty()) << "a re-measure changes no value";
 }
 
 TEST_F(SettingRowsTest, TouchSliderTakesEveryChangeAndEqualEndsGiveNoNaN) {
