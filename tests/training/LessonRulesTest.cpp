@@ -279,12 +279,12 @@ TEST_F(LessonRulesTest, TheLessonFillsThePanelInOrderAndSendsNoEmptyTerm) {
         std::vector<std::string> Heard;
     };
     const Case cases[] = {
-        {"no second text: the device picture",
+        {"one text",
          {"T", "D1", "", "I", ""},
          {"clear", "title:T", "text1:D1", "instructions:I", "image1:Mobile", "image2:Drone"}},
-        {"a second text and a correction",
+        {"a second text and a correction: the device picture all the same",
          {"T", "D1", "D2", "", "C"},
-         {"clear", "title:T", "text1:D1", "correction:C", "text2:D2", "image2:Drone"}},
+         {"clear", "title:T", "text1:D1", "correction:C", "text2:D2", "image1:Mobile", "image2:Drone"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
