@@ -90,6 +90,11 @@ TEST_F(LessonRulesTest, PitchThrottleNeedsTheWholeDistanceAheadOfTheStart) {
     };
     const Case cases[] = {
         {"behind the start: correction, no distance", {-5.0f}, false, {}, {true}},
+        {"settling on the start pose is no wrong way",
+         {-0.02f, -0.5f, 0.0f},
+         false,
+         {125.0f},
+         {false, false, false}},
         {"just short", {60.0f, 124.9f}, false, {65.0f, 0.1f}, {false, false}},
         {"backing up costs nothing", {40.0f, -20.0f, 125.0f}, true, {85.0f, 0.0f}, {false, true, false}},
     };
