@@ -10,8 +10,9 @@ class PitchThrottleTraining : public TrainingBase {
 public:
     // Position X, position Y and rotation X free.
     static constexpr int LOCKS = 104;
-    // How far behind the start the drone has to be before the correction shows.
-    static constexpr float WRONG_WAY_DISTANCE = 1.0f;
+    // How far behind the start the drone has to be before the correction shows: lifting off, a drone drifts
+    // back a little before the pilot has flown anywhere.
+    static constexpr float WRONG_WAY_DISTANCE = 3.0f;
 
     static inline Event<bool> SetActivePitchThrottleTrainingObjective;
     static inline Event<float> OnPitchThrottleTrainingDistanceLeftUpdate;

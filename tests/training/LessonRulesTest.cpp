@@ -91,7 +91,7 @@ TEST_F(LessonRulesTest, PitchThrottleNeedsTheWholeDistanceAheadOfTheStart) {
     const Case cases[] = {
         {"behind the start: correction, no distance", {-5.0f}, false, {}, {true}},
         {"settling on the start pose is no wrong way",
-         {-0.02f, -0.5f, 0.0f},
+         {-0.02f, -2.5f, 0.0f},
          false,
          {125.0f},
          {false, false, false}},

@@ -427,6 +427,45 @@ INSTANTIATE_TEST_SUITE_P(
                          [](TrainingBase* l) { return static_cast<YawThrottleTraining*>(l)->RightTurn(); }}),
     [](const ::testing::TestParamInfo<PausedLessonCase>& info) { return std::string(info.param.Name); });
 
+// "Wrong way" only once the drone has flown back: lifting off after the flips of the lesson before, with the
+// pitch stick centred, it drifts back a little, at any frame rate, and that shows nothing.
+TEST_F(TrainingFlightTest, WrongWayWaitsUntilTheDroneHasFlownBack) {
+    for (float dt : {0.02f, 1.0f / 30, 0.04f}) {
+        SCOPED_TRACE(dt);
+        StartTraining();
+        SkipTo(PITCH);
+        auto* pitch = Lesson<PitchTraining>();
+        Proceed();
+        for (float t = 0; t < 20 && Training->CurrentTraining() == pitch; t += dt) {
+            Right->Set(0, pitch->FrontFlip() ? -1.0f : 1.0f);
+            Frames(1, dt);
+        }
+        ASSERT_NE(Training->CurrentTraining(), pitch);
+        Right->Set(0, 0);
+        AwaitPanel();
+        auto* lesson = Lesson<PitchThrottleTraining>();
+        ASSERT_NE(lesson, nullptr);
+        int wrongWay = 0;
+        TrainingBase::SetActiveTrainingCorrection.Add(&wrongWay, [&](bool on) { wrongWay += on ? 1 : 0; });
+        Proceed();
+        for (float t = 0; t < 1.5f; t += dt) {
+            HoldHeight(4, -0.3f);
+            Frames(1, dt);
+        }
+        EXPECT_EQ(wrongWay, 0) << "x " << Body()->Position().x - lesson->TrackingPosition();
+        // Flown back on purpose, it shows.
+        Right->Set(0, -0.4f);
+        for (float t = 0; t < 4 && wrongWay == 0; t += dt) {
+            HoldHeight(4, -0.3f);
+            Frames(1, dt);
+        }
+        TrainingBase::SetActiveTrainingCorrection.Remove(&wrongWay);
+        EXPECT_GT(wrongWay, 0);
+        Right->Set(0, 0);
+        LeaveThroughThePauseMenu();
+    }
+}
+
 }  // namespace
 
 namespace {
