@@ -1,5 +1,7 @@
 #include "race/RaceFiles.h"
 
+#include <cmath>
+
 #include "core/NimbrelPaths.h"
 #include "engine/core/Log.h"
 #include "engine/io/FileSystem.h"
@@ -77,6 +79,28 @@ Problem CheckArray(const ordered_json& json, const std::string& where, Check che
     return {};
 }
 
+// An array of at most `limit` entries, checked only when it is within the limit.
+template <class Check>
+Problem CheckBoundedArray(const ordered_json& json, const std::string& where, std::size_t limit,
+                          Check check) {
+    if (json.is_array() && json.size() > limit)
+        return Str(where, ": ", json.size(), " entries, more than the ", limit, " a track may hold");
+    return CheckArray(json, where, check);
+}
+
+Problem CheckAnchor(const ordered_json& json, const std::string& where) {
+    if (Problem p = CheckVector3(json, where); !p.empty()) return p;
+    for (const char* key : {"X", "Y", "Z"}) {
+        auto found = json.find(key);
+        float value = 0;
+        if (found == json.end() || !JsonReadValue(*found, value)) continue;
+        if (!(std::fabs(value) <= RaceFiles::MAX_ANCHOR_COORDINATE))
+            return Str(where, ".", key, ": ", value, " lies beyond ", RaceFiles::MAX_ANCHOR_COORDINATE,
+                       " m of the map's origin");
+    }
+    return {};
+}
+
 Problem CheckGate(const ordered_json& json, const std::string& where) {
     if (!json.is_object()) return Expected(where, "an object", json);
     Problem p = Member(json, where, "PrefabName", CheckString);
@@ -87,11 +111,11 @@ Problem CheckGate(const ordered_json& json, const std::string& where) {
 }
 
 Problem CheckGateList(const ordered_json& json, const std::string& where) {
-    return CheckArray(json, where, CheckGate);
+    return CheckBoundedArray(json, where, RaceFiles::MAX_TRACK_GATES, CheckGate);
 }
 
-Problem CheckPointList(const ordered_json& json, const std::string& where) {
-    return CheckArray(json, where, CheckVector3);
+Problem CheckAnchorList(const ordered_json& json, const std::string& where) {
+    return CheckBoundedArray(json, where, RaceFiles::MAX_LINE_ANCHORS, CheckAnchor);
 }
 
 Problem CheckFloatList(const ordered_json& json, const std::string& where) {
@@ -108,7 +132,7 @@ Problem CheckTrack(const ordered_json& json) {
     if (p.empty()) p = Member(json, "", "Length", CheckFloat);
     if (p.empty()) p = Member(json, "", "LapCount", CheckInt32);
     if (p.empty()) p = Member(json, "", "TrackType", CheckWholeNumber);
-    if (p.empty()) p = Member(json, "", "BezierLapPoints", CheckPointList);
+    if (p.empty()) p = Member(json, "", "BezierLapPoints", CheckAnchorList);
     return p;
 }
 
@@ -225,7 +249,11 @@ RaceFiles::ReadResult RaceFiles::ReadTrack(const std::string& path, TrackData& o
     if (path.empty() || !FileSystem::FileExists(path)) return ReadResult::MISSING;
     std::string text;
     std::string problem = "it cannot be read";
-    if (FileSystem::ReadAllText(path, text) && ParseTrack(text, out, problem)) return ReadResult::LOADED;
+    bool tooLarge = false;
+    if (FileSystem::ReadAllTextBounded(path, text, MAX_TRACK_FILE_BYTES, tooLarge) &&
+        ParseTrack(text, out, problem))
+        return ReadResult::LOADED;
+    if (tooLarge) problem = Str("it holds more than the ", MAX_TRACK_FILE_BYTES, " bytes a track file may");
     Log::Error(Str("TrackGeneratorController :: LoadTrackData :: Track '", path, "' cannot be parsed (",
                    problem, ")."));
     return ReadResult::UNREADABLE;
