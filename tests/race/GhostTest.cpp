@@ -109,7 +109,7 @@ protected:
 TEST_F(GhostTest, EveryLapIsSavedNewestFirstFiveKeptAndTheNewestIsReplayedOnItsLine) {
     LoadMap(SceneNames::STADIUM);
     ASSERT_TRUE(Generate("Stadium", "Stadium Loop"));
-    ASSERT_TRUE(StepUntil([&] { return Ghost->StoredLaps() != nullptr; }));
+    ASSERT_TRUE(StepUntil([&] { return Ghost->StoredLaps() != nullptr; })) << "the stored laps never came";
     ASSERT_TRUE(Ghost->StoredLaps()->Data.empty());
 
     const DetectionGate* second = Lap->DetectionGates()[1];
