@@ -14,6 +14,9 @@
 #include <vector>
 
 #include "content/DroneTemplates.h"
+#include "controls/JoystickManager.h"
+#include "core/ApplicationManager.h"
+#include "core/SettingsManager.h"
 #include "drone/RatesManager.h"
 #include "drone/electronics/Receiver.h"
 #include "drone/physics/RealDronePhysic.h"
@@ -25,7 +28,6 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "support/CountingAllocator.h"
-
 
 namespace {
 using namespace nimbrel;
@@ -155,6 +157,10 @@ void BM_DroneStep(benchmark::State& state) {
         GameObject::Create("Managers")
             ->AddComponent<RatesManager>()
             ->GenerateGraphs(DroneRates(), DroneRates(), DroneRates(), DroneRates(1.0f, 0.4f, 0.0f));
+        // The other managers a flight reads, as the game has them.
+        GameObject::Create("SettingsManager")->AddComponent<SettingsManager>();
+        GameObject::Create("ApplicationManager")->AddComponent<ApplicationManager>();
+        GameObject::Create("JoystickManager")->AddComponent<JoystickManager>();
         for (const StaticBox& b : MapBoxes()) {
             GameObject* box = GameObject::Create("Obstacle");
             box->GetTransform()->SetPosition(b.Position);

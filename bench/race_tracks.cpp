@@ -14,8 +14,10 @@
 #include "content/ContentNames.h"
 #include "content/RaceContent.h"
 #include "controls/JoystickManager.h"
+#include "core/ApplicationManager.h"
 #include "core/NimbrelPaths.h"
 #include "core/SceneLoadManager.h"
+#include "core/SettingsManager.h"
 #include "drone/RatesManager.h"
 #include "drone/SpawnDroneManager.h"
 #include "drone/physics/RealDronePhysic.h"
@@ -64,9 +66,10 @@ public:
         Loader = GameObject::Create("SceneLoadManager")->AddComponent<SceneLoadManager>();
         Loader->SetMaps(CreateMapCatalogue());
         Spawner = GameObject::Create("SpawnDroneManager")->AddComponent<SpawnDroneManager>();
-        // As in the game: the receiver asks for the stick manager every step, and a missing one is searched
-        // for over every object.
+        // The managers a flight reads, as the game has them.
         GameObject::Create("JoystickManager")->AddComponent<JoystickManager>();
+        GameObject::Create("SettingsManager")->AddComponent<SettingsManager>();
+        GameObject::Create("ApplicationManager")->AddComponent<ApplicationManager>();
         Race = RaceContent::CreateRaceControllers(GameObject::Create("TrackManager")->GetTransform());
         Loader->LoadScene(SceneNames::QUARRY, LoadSceneMode::ADDITIVE);
         for (int i = 0; i < 100 && !Assembled(); ++i) Step();

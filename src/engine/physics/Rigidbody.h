@@ -137,8 +137,12 @@ private:
         Collider* collider = nullptr;
         Vector3 localPosition;
         Quaternion localRotation;
-        uint64_t seenVersion = 0;
+        // The collider's mount stamp when its offset was last taken.
+        uint64_t seenStamp = 0;
     };
+
+    // Grows whenever code may have moved, rescaled or re-parented the collider relative to this body.
+    uint64_t MountStamp(const Collider& collider) const;
 
     // Teleports the body when code moved its transform since the body last saw it.
     void PullTransform() const;
