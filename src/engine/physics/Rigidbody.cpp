@@ -583,6 +583,16 @@ void Rigidbody::AfterStep() {
             pose * ToBullet(trigger.localPosition, trigger.localRotation));
 }
 
+bool Rigidbody::PartPose(const Collider& part, btTransform& pose) const {
+    // The compound's own child pose: the one the world's ray query would use.
+    for (int child = 0; child < _compound->getNumChildShapes(); ++child) {
+        if (_compound->getChildShape(child) != part.BulletShape()) continue;
+        pose = _body->getWorldTransform() * _compound->getChildTransform(child);
+        return true;
+    }
+    return false;
+}
+
 uint64_t Rigidbody::MountStamp(const Collider& collider) const {
     return collider.GetTransform()->LatestStampBelow(GetTransform());
 }

@@ -10,6 +10,7 @@
 #include "engine/scene/Component.h"
 
 class btRigidBody;
+class btTransform;
 class btCompoundShape;
 
 namespace nimbrel {
@@ -126,6 +127,8 @@ public:
     uint32_t PartLayers() const;
     uint32_t StepPartLayers() const { return _layerSet; }
     btRigidBody* BulletBody() const { return _body.get(); }
+    // World pose of a solid part's shape as the last step left it (or as code placed the body since).
+    bool PartPose(const Collider& part, btTransform& pose) const;
     // Step hooks, called by the world.
     void BeforeStep();
     void BeforeIntegrate(float dt);
