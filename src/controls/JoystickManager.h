@@ -46,7 +46,8 @@ public:
     static constexpr float BACK_SWITCH_DELTA = 0.25f;
     static constexpr float ARM_SWITCH_DELTA = 0.25f;
     static constexpr float ARM_CONSIDERED_ACTIVE = 0.75f;
-    // Stick throttle (1000..2000) above which arming is refused; the flight model's own 1100s are other rules.
+    // Stick throttle (1000..2000) above which arming is refused; the flight model's own 1100s are other
+    // rules.
     static constexpr float THROTTLE_LIMIT_TO_ARM = 1100;
     static constexpr float FLIGHT_MODE_SWITCH_DELTA = 0.25f;
     static constexpr int FLIGHT_MODE_COUNT = 3;
@@ -196,6 +197,8 @@ private:
     void ApplyKeys(const InputSystem& keys);
     void ApplySwitches();
     void RestAllChannels();
+    // Raw and normalised readings back to their values before any controller was read.
+    void ForgetReadings();
 
     Routine JoystickCalibrationProcess();
     // The controller being calibrated is still the first one and still delivers axes.
