@@ -416,8 +416,8 @@ void SettingsManager::KeepRateSettingsInFile(std::optional<nimbrel::RateSettings
 void SettingsManager::KeepFlightModeInFile(std::optional<int> flightMode) {
     _flightModeKeptInFile = flightMode;
 }
-void SettingsManager::UpdateJoystickSettingsJSONFile() {
-    WriteSettingsFile(NimbrelPaths::GetJoystickSettingsFilePath(), _joystickSettings);
+bool SettingsManager::UpdateJoystickSettingsJSONFile() {
+    return WriteSettingsFile(NimbrelPaths::GetJoystickSettingsFilePath(), _joystickSettings);
 }
 
 }  // namespace nimbrel

@@ -96,7 +96,8 @@ public:
     void UpdateDroneSettingsJSONFile();
     void UpdateVideoSettingsJSONFile();
     void UpdateRateSettingsJSONFile();
-    void UpdateJoystickSettingsJSONFile();
+    // False (logged) when the file could not be written: the calibration on disk is then the old one.
+    bool UpdateJoystickSettingsJSONFile();
 
     // How a file's creation time (UTC) is read; false when it is not known. Tests inject times; an empty
     // function restores the file system's.
