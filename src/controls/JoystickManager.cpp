@@ -577,8 +577,11 @@ Routine JoystickManager::JoystickCalibrationProcess() {
     }
     _joystickSettings->IsCalibrated = true;
     _joystickSettings->JoystickName = _calibratingJoystickName;
-    settings->SetJoystickSettings(*_joystickSettings);
-    settings->UpdateJoystickSettingsJSONFile();
+    if (!StoreCalibration(*settings, *_joystickSettings)) {
+        // Announced as done, it would be gone at the next start without the pilot knowing.
+        CancelJoystickCalibrationWith("the calibration could not be saved", TERM_CALIBRATION_NOT_SAVED);
+        co_return;
+    }
     FinishCalibrationRun();
     OnJoystickCalibrationCompleted.Invoke();
     if (_lookupPending) {
@@ -619,7 +622,28 @@ void JoystickManager::FinishCalibrationRun() {
     _calibratingJoystickName.clear();
 }
 
+bool JoystickManager::StoreCalibration(SettingsManager& settings, const JoystickSettings& record) {
+    const JoystickSettings previous = settings.JoystickSettings();
+    settings.SetJoystickSettings(record);
+    if (settings.UpdateJoystickSettingsJSONFile()) return true;
+    settings.SetJoystickSettings(previous);
+    Log::Error(Str("JoystickManager :: the calibration of '", record.JoystickName,
+                   "' could not be saved; the previous calibration is kept"));
+    return false;
+}
+
+void JoystickManager::ShowWarning(const char* term) {
+    if (MessageWindowManager* windows = MessageWindowManager::Instance())
+        windows->Show(MessageWindowParams::Warning(term).Build());
+    else
+        Log::Error("JoystickManager :: no message window service to tell the pilot");
+}
+
 void JoystickManager::CancelJoystickCalibration(const char* reason, bool tellPilot) {
+    CancelJoystickCalibrationWith(reason, tellPilot ? TERM_CALIBRATION_CONTROLLER_LOST : nullptr);
+}
+
+void JoystickManager::CancelJoystickCalibrationWith(const char* reason, const char* pilotTerm) {
     Log::Info("JoystickManager :: Joystick calibration abrupted!");
     Log::Info(Str("JoystickManager :: CancelJoystickCalibration :: ", reason));
     _calibrationCancelled = true;
@@ -628,12 +652,7 @@ void JoystickManager::CancelJoystickCalibration(const char* reason, bool tellPil
     // The stored record was never touched, so the working copy returns to it.
     CopyJoystickSettings();
     OnJoystickCalibrationCanceled.Invoke();
-    if (tellPilot) {
-        if (MessageWindowManager* windows = MessageWindowManager::Instance())
-            windows->Show(MessageWindowParams::Warning(TERM_CALIBRATION_CONTROLLER_LOST).Build());
-        else
-            Log::Error("JoystickManager :: no message window service to tell the pilot");
-    }
+    if (pilotTerm) ShowWarning(pilotTerm);
     if (_lookupPending) {
         _lookupPending = false;
         if (InputManager* input = InputManager::Instance())
@@ -685,8 +704,10 @@ void JoystickManager::ApplyReadyMadeOrReset(const std::string& controllerName) {
         JoystickSettings readyMade;
         if (!ReadyMadeCalibration::Read(path, readyMade)) continue;
         if (readyMade.JoystickName != controllerName) continue;
-        settings->SetJoystickSettings(readyMade);
-        settings->UpdateJoystickSettingsJSONFile();
+        if (!StoreCalibration(*settings, readyMade)) {
+            ShowWarning(TERM_CALIBRATION_NOT_SAVED);
+            return;
+        }
         CopyJoystickSettings();
         Log::Info(
             Str("JoystickManager :: ready-made calibration '", path, "' applied to '", controllerName, "'"));

@@ -33,6 +33,7 @@
 namespace nimbrel {
 
 class InputSystem;
+class SettingsManager;
 
 class JoystickManager : public Singleton<JoystickManager> {
 public:
@@ -94,6 +95,8 @@ public:
     static constexpr int RADIO_TYPE_GAMEPAD = 2;
     // Message of the window that tells the pilot a calibration was cancelled because the controller left.
     static constexpr const char* TERM_CALIBRATION_CONTROLLER_LOST = "Joystick Calibration/Controller Lost";
+    // Message of the window that tells the pilot a calibration could not be saved and the old one is kept.
+    static constexpr const char* TERM_CALIBRATION_NOT_SAVED = "Joystick Calibration/Not Saved";
 
     // Where the running procedure stands, for screens that show it.
     enum class CalibrationStep {
@@ -204,6 +207,11 @@ private:
     // The controller being calibrated is still the first one and still delivers axes.
     bool CalibratedControllerPresent();
     void CancelJoystickCalibration(const char* reason, bool tellPilot);
+    // The same, telling the pilot with the given message term (none: nothing is shown).
+    void CancelJoystickCalibrationWith(const char* reason, const char* pilotTerm);
+    // Makes the record the stored calibration and saves it; a failed save puts the old one back.
+    bool StoreCalibration(SettingsManager& settings, const JoystickSettings& record);
+    void ShowWarning(const char* term);
     void FinishCalibrationRun();
     void ListAvailableCalibrations();
     void ApplyReadyMadeOrReset(const std::string& controllerName);

@@ -393,16 +393,31 @@ void SettingsManager::UpdateGeneralSettingsJSONFile() {
     WriteSettingsFile(NimbrelPaths::GetGeneralSettingsFilePath(), _generalSettings);
 }
 void SettingsManager::UpdateDroneSettingsJSONFile() {
-    WriteSettingsFile(NimbrelPaths::GetDroneSettingsFilePath(), _droneSettings);
+    if (!_flightModeKeptInFile) {
+        WriteSettingsFile(NimbrelPaths::GetDroneSettingsFilePath(), _droneSettings);
+        return;
+    }
+    nimbrel::DroneSettings kept = _droneSettings;
+    kept.FlightMode = *_flightModeKeptInFile;
+    WriteSettingsFile(NimbrelPaths::GetDroneSettingsFilePath(), kept);
 }
 void SettingsManager::UpdateVideoSettingsJSONFile() {
     WriteSettingsFile(NimbrelPaths::GetVideoSettingsFilePath(), _videoSettings);
 }
 void SettingsManager::UpdateRateSettingsJSONFile() {
-    WriteSettingsFile(NimbrelPaths::GetRateSettingsFilePath(), _rateSettings);
+    WriteSettingsFile(NimbrelPaths::GetRateSettingsFilePath(),
+                      _rateSettingsKeptInFile ? *_rateSettingsKeptInFile : _rateSettings);
 }
-void SettingsManager::UpdateJoystickSettingsJSONFile() {
-    WriteSettingsFile(NimbrelPaths::GetJoystickSettingsFilePath(), _joystickSettings);
+
+void SettingsManager::KeepRateSettingsInFile(std::optional<nimbrel::RateSettings> settings) {
+    _rateSettingsKeptInFile = std::move(settings);
+}
+
+void SettingsManager::KeepFlightModeInFile(std::optional<int> flightMode) {
+    _flightModeKeptInFile = flightMode;
+}
+bool SettingsManager::UpdateJoystickSettingsJSONFile() {
+    return WriteSettingsFile(NimbrelPaths::GetJoystickSettingsFilePath(), _joystickSettings);
 }
 
 }  // namespace nimbrel

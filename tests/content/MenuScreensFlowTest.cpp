@@ -246,6 +246,10 @@ TEST_F(MenuScreensFlowTest, FromTheMainMenuThroughMapAndTrackToAFlightAndBack) {
     ASSERT_TRUE(FileSystem::WriteAllText(
         NimbrelPaths::GetHighscoreFileForMapAndTrack(SceneNames::STADIUM, "Stadium Loop"),
         R"({"TrackTimes": [41.5, 45.25]})"));
+    std::string loopText;
+    ASSERT_TRUE(FileSystem::ReadAllText(loopPath, loopText));
+    ASSERT_TRUE(FileSystem::WriteAllText(
+        NimbrelPaths::GetRaceGatesFolderForMap(SceneNames::STADIUM) + "beginner Loop.json", loopText));
     GoTo(S::MAIN_MENU_SCREEN);
     Press(Button("Fly Button"));
     EXPECT_EQ(OpenWindowMessage(), "User Display Notification/No Controller");
@@ -254,11 +258,13 @@ TEST_F(MenuScreensFlowTest, FromTheMainMenuThroughMapAndTrackToAFlightAndBack) {
     Press(Tiles()[0]);
     ASSERT_EQ(menu->CurrentMenuUIState(), S::CHOOSE_TRACK_SCREEN);
 
-    // Every authored track of the map, sorted, each hover showing its length and best time.
+    // Every track of the map, listed case aside (the pilot's copy named in lower case comes first), each
+    // hover showing its length and best time.
     auto* trackList = FindObjectOfType<ChooseTrackButtonListener>();
-    const std::vector<std::string> authored =
-        FileSystem::ListFiles(NimbrelPaths::GetRaceGatesFolderForMap(SceneNames::STADIUM));
-    ASSERT_GE(authored.size(), 3u);
+    const std::string folder = NimbrelPaths::GetRaceGatesFolderForMap(SceneNames::STADIUM);
+    const std::vector<std::string> authored = {folder + "beginner Loop.json",
+                                               folder + "Stadium Free Flight.json",
+                                               folder + "Stadium Loop.json", folder + "Stadium Sprint.json"};
     EXPECT_EQ(trackList->TracksForPickedMap(), authored);
     NimbrelButton* loopButton = nullptr;
     for (size_t i = 0; i < authored.size(); ++i) {

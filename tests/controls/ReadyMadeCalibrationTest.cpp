@@ -8,7 +8,9 @@
 #include "controls/ReadyMadeCalibration.h"
 #include "core/SettingsManager.h"
 #include "engine/io/FileSystem.h"
+#include "support/LogCapture.h"
 #include "widgets/MessageWindowManager.h"
+#include "widgets/MessageWindowParams.h"
 
 namespace nimbrel::testing {
 namespace {
@@ -162,6 +164,38 @@ TEST_F(ReadyMadeCalibrationTest, AReadyMadeGamepadFliesWithoutCalibrating) {
         EXPECT_NEAR(joystick->Roll(), r.roll, 0.5f);
         EXPECT_NEAR(joystick->Pitch(), r.pitch, 0.5f);
     }
+}
+
+// A ready-made file that cannot be saved as the pilot's calibration is not applied: the old calibration
+// stays, in memory and on disk, and the pilot is told it was not saved instead of that it was applied.
+TEST_F(ReadyMadeCalibrationTest, AReadyMadeCalibrationThatCannotBeSavedIsNotApplied) {
+    StartManagers();
+    JoystickSettings radio;
+    radio.FillWithEditorValues();
+    radio.JoystickName = "Radio - Radio";
+    radio.IsCalibrated = true;
+    radio.IndexThrottle = 2;
+    settings->SetJoystickSettings(radio);
+    ASSERT_TRUE(settings->UpdateJoystickSettingsJSONFile());
+    joystick->CopyJoystickSettings();
+    // A folder in the file's place: the save cannot replace it.
+    const fs::path file = settingsFolder / "JoystickSettings.json";
+    fs::remove(file);
+    fs::create_directory(file);
+    LogCapture log;
+    Plug(
+        {.Name = "PS5 Controller", .VendorId = 0x054C, .ProductId = 0x0CE6, .AxisCount = 6, .Gamepad = true});
+    Frames(2);
+    EXPECT_EQ(ToJson(settings->JoystickSettings()), ToJson(radio));
+    // The working copy is the radio's calibration still (it carries no name).
+    ASSERT_TRUE(joystick->WorkingJoystickSettings().has_value());
+    EXPECT_TRUE(joystick->WorkingJoystickSettings()->IsCalibrated);
+    EXPECT_EQ(joystick->WorkingJoystickSettings()->IndexThrottle, 2);
+    EXPECT_EQ(updates, 0);
+    ASSERT_EQ(Windows(), 1u);
+    EXPECT_EQ(windows->Queued().front()->Message(), JoystickManager::TERM_CALIBRATION_NOT_SAVED);
+    EXPECT_TRUE(log.Contains("could not be saved; the previous calibration is kept"));
+    EXPECT_TRUE(fs::is_directory(file));
 }
 
 // The lookup at each refresh of the controller list: nothing for the controller the calibration belongs to,

@@ -100,7 +100,7 @@ protected:
 TEST_F(GhostTest, EveryLapIsSavedNewestFirstFiveKeptAndTheNewestIsReplayedOnItsLine) {
     LoadMap(SceneNames::STADIUM);
     ASSERT_TRUE(Generate("Stadium", "Stadium Loop"));
-    StepUntil([&] { return Ghost->StoredLaps() != nullptr; });
+    ASSERT_TRUE(StepUntil([&] { return Ghost->StoredLaps() != nullptr; })) << "the stored laps never came";
     ASSERT_TRUE(Ghost->StoredLaps()->Data.empty());
 
     const DetectionGate* second = Lap->DetectionGates()[1];
@@ -139,7 +139,7 @@ TEST_F(GhostTest, EveryLapIsSavedNewestFirstFiveKeptAndTheNewestIsReplayedOnItsL
     Lap->OnLapFinished.Remove(&recordedPass);
     TrackLapController::OnGateActivated.Remove(&recordedPass);
     ASSERT_EQ(lapsFinished, 6);
-    StepUntil([&] { return Ghost->CurrentRecording() == nullptr || !Ghost->IsBusyWithFiles(); });
+    ASSERT_TRUE(StepUntil([&] { return Ghost->CurrentRecording() == nullptr || !Ghost->IsBusyWithFiles(); }));
     PacedSteps(10);
     Ghost->WaitForFiles();
 

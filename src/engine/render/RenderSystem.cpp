@@ -21,6 +21,9 @@ constexpr int SHADOW_UNIT = 7;
 constexpr GLuint INSTANCE_ATTRIBUTE = 4;
 // How far behind the viewed region the shadow map still catches casters (tall gates, hills).
 constexpr float SHADOW_CASTER_REACH = 60.0f;
+// Depth pushed away from the light while casters draw, against shadow acne on lit faces.
+constexpr float SHADOW_OFFSET_FACTOR = 1.5f;
+constexpr float SHADOW_OFFSET_UNITS = 4.0f;
 
 int g_sourceRect = -1;
 
@@ -379,45 +382,24 @@ int RenderSystem::CollectDraws(Camera& camera) {
     return static_cast<int>(_opaque.size() + _transparent.size());
 }
 
-void RenderSystem::RenderShadowMap(Camera& camera, const Light& light) {
-    int size =
-        std::min(RenderQuality::ShadowMapSize(RenderQuality::ShadowRes()), GraphicsDevice::MaxTextureSize());
-    if (size != _shadowSize || !_shadowTexture) {
-        GLuint texture = _shadowTexture, fbo = _shadowFbo;
-        if (texture) glDeleteTextures(1, &texture);
-        if (fbo) glDeleteFramebuffers(1, &fbo);
-        glGenTextures(1, &texture);
-        glBindTexture(GL_TEXTURE_2D, texture);
-        glTexStorage2D(GL_TEXTURE_2D, 1, GL_DEPTH_COMPONENT24, size, size);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glGenFramebuffers(1, &fbo);
-        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, texture, 0);
-        GLenum none = GL_NONE;
-        glDrawBuffers(1, &none);
-        glReadBuffer(GL_NONE);
-        _shadowTexture = texture;
-        _shadowFbo = fbo;
-        _shadowSize = size;
-    }
+namespace {
 
-    // Fit a sphere around the part of the view that receives shadows, seen from the light.
+struct Sphere {
+    Vector3 Center;
+    float Radius = 0;
+};
+
+// A sphere around the part of the view that receives shadows: the frustum cut at the shadow distance.
+Sphere ShadowedViewSphere(Camera& camera) {
     Transform* t = camera.GetTransform();
-    float reach = std::min(camera.FarClipPlane(), RenderQuality::ShadowDistance());
-    float nearD = camera.NearClipPlane();
-    float tanHalf = std::tan(camera.FieldOfView() * Mathf::DEG2RAD * 0.5f);
-    float aspect = camera.Aspect();
+    const float reach = std::min(camera.FarClipPlane(), RenderQuality::ShadowDistance());
+    const float tanHalf = std::tan(camera.FieldOfView() * Mathf::DEG2RAD * 0.5f);
     Vector3 center;
     Vector3 corners[8];
     int n = 0;
-    for (float d : {nearD, reach}) {
-        float h = camera.Orthographic() ? camera.OrthographicSize() : d * tanHalf;
-        float w = h * aspect;
+    for (float d : {camera.NearClipPlane(), reach}) {
+        const float h = camera.Orthographic() ? camera.OrthographicSize() : d * tanHalf;
+        const float w = h * camera.Aspect();
         for (float sx : {-1.0f, 1.0f})
             for (float sy : {-1.0f, 1.0f}) {
                 corners[n] = t->Position() + t->Rotation() * Vector3(sx * w, sy * h, d);
@@ -427,43 +409,93 @@ void RenderSystem::RenderShadowMap(Camera& camera, const Light& light) {
     center /= 8.0f;
     float radius = 0;
     for (const Vector3& c : corners) radius = std::max(radius, Vector3::Distance(c, center));
-    radius = std::ceil(radius);
+    return {center, std::ceil(radius)};
+}
 
-    Vector3 direction = light.Direction();
-    Quaternion rotation = Quaternion::LookRotation(
+struct LightView {
+    Matrix4x4 ViewProjection;
+    Vector3 Center;
+};
+
+// The light's orthographic view of the sphere, reaching SHADOW_CASTER_REACH further back for casters.
+LightView LightViewOf(Vector3 direction, Sphere sphere, int size) {
+    const Quaternion rotation = Quaternion::LookRotation(
         direction, std::fabs(direction.y) > 0.99f ? Vector3::Forward() : Vector3::Up());
     // Snap the centre to whole shadow texels so the edges do not crawl as the camera moves.
-    Quaternion inverse = Quaternion::Inverse(rotation);
-    Vector3 local = inverse * center;
-    float texel = 2.0f * radius / size;
+    Vector3 local = Quaternion::Inverse(rotation) * sphere.Center;
+    const float texel = 2.0f * sphere.Radius / size;
     local.x = std::floor(local.x / texel) * texel;
     local.y = std::floor(local.y / texel) * texel;
-    center = rotation * local;
-    float back = radius + SHADOW_CASTER_REACH;
-    Matrix4x4 view = Matrix4x4::TRS(center - direction * back, rotation, Vector3::One()).Inverse();
-    Matrix4x4 projection = Matrix4x4::Orthographic(-radius, radius, -radius, radius, 0.0f, back + radius);
-    Matrix4x4 lightViewProj = projection * view;
-    Matrix4x4 bias = Matrix4x4::Identity();
-    bias(0, 0) = bias(1, 1) = bias(2, 2) = 0.5f;
-    bias(0, 3) = bias(1, 3) = 0.5f;
-    bias(2, 3) = 0.5f - light.ShadowBias();
-    _shadowMatrix = bias * lightViewProj;
+    const Vector3 center = rotation * local;
+    const float radius = sphere.Radius;
+    const float back = radius + SHADOW_CASTER_REACH;
+    const Matrix4x4 view = Matrix4x4::TRS(center - direction * back, rotation, Vector3::One()).Inverse();
+    const Matrix4x4 projection =
+        Matrix4x4::Orthographic(-radius, radius, -radius, radius, 0.0f, back + radius);
+    return {projection * view, center};
+}
 
+// From clip space to the shadow map's texture and depth range, depth pulled towards the light by `bias`.
+Matrix4x4 ShadowTextureMatrix(const Matrix4x4& lightViewProjection, float bias) {
+    Matrix4x4 toTexture = Matrix4x4::Identity();
+    toTexture(0, 0) = toTexture(1, 1) = toTexture(2, 2) = 0.5f;
+    toTexture(0, 3) = toTexture(1, 3) = 0.5f;
+    toTexture(2, 3) = 0.5f - bias;
+    return toTexture * lightViewProjection;
+}
+
+}  // namespace
+
+void RenderSystem::RenderShadowMap(Camera& camera, const Light& light) {
+    const int size =
+        std::min(RenderQuality::ShadowMapSize(RenderQuality::ShadowRes()), GraphicsDevice::MaxTextureSize());
+    EnsureShadowTarget(size);
+    const LightView lightView = LightViewOf(light.Direction(), ShadowedViewSphere(camera), size);
+    _shadowMatrix = ShadowTextureMatrix(lightView.ViewProjection, light.ShadowBias());
+    DrawShadowCasters(size, lightView.ViewProjection, lightView.Center);
+
+    _shadowsActive = true;
+    _shadowsSoft = light.Shadows() == LightShadows::SOFT && RenderQuality::Shadows() == ShadowQuality::ALL;
+    _shadowStrength = Mathf::Clamp01(light.ShadowStrength());
+    _shadowTexel = 1.0f / size;
+}
+
+void RenderSystem::EnsureShadowTarget(int size) {
+    if (size == _shadowSize && _shadowTexture) return;
+    GLuint texture = _shadowTexture, fbo = _shadowFbo;
+    if (texture) glDeleteTextures(1, &texture);
+    if (fbo) glDeleteFramebuffers(1, &fbo);
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexStorage2D(GL_TEXTURE_2D, 1, GL_DEPTH_COMPONENT24, size, size);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, texture, 0);
+    GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    _shadowTexture = texture;
+    _shadowFbo = fbo;
+    _shadowSize = size;
+}
+
+void RenderSystem::DrawShadowCasters(int size, const Matrix4x4& lightViewProjection, Vector3 center) {
     glBindFramebuffer(GL_FRAMEBUFFER, _shadowFbo);
     glViewport(0, 0, size, size);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(1.5f, 4.0f);
-    DrawItems(_casters, lightViewProj, center, true);
+    glPolygonOffset(SHADOW_OFFSET_FACTOR, SHADOW_OFFSET_UNITS);
+    DrawItems(_casters, lightViewProjection, center, true);
     glDisable(GL_POLYGON_OFFSET_FILL);
     _stats.ShadowCasters += static_cast<int>(_casters.size());
-
-    _shadowsActive = true;
-    _shadowsSoft = light.Shadows() == LightShadows::SOFT && RenderQuality::Shadows() == ShadowQuality::ALL;
-    _shadowStrength = Mathf::Clamp01(light.ShadowStrength());
-    _shadowTexel = 1.0f / size;
 }
 
 void RenderSystem::DrawScene(Camera& camera, RenderTexture* target, int vx, int vy, int width, int height) {

@@ -82,6 +82,9 @@ private:
     void DrawScene(Camera& camera, RenderTexture* target, int viewportX, int viewportY, int width,
                    int height);
     void RenderShadowMap(Camera& camera, const Light& light);
+    // Makes the depth texture and framebuffer of the shadow map, again when the size changed.
+    void EnsureShadowTarget(int size);
+    void DrawShadowCasters(int size, const Matrix4x4& lightViewProjection, Vector3 center);
     void DrawItems(std::vector<DrawItem>& items, const Matrix4x4& viewProj, Vector3 cameraPosition,
                    bool shadowPass);
     void SetRenderState(const RenderState& state, bool mirrored, bool shadowPass);
