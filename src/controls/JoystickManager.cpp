@@ -334,6 +334,12 @@ void JoystickManager::FreezeAll(bool value) {
     if (value) RestAllChannels();
 }
 
+void JoystickManager::ForgetReadings() {
+    _rawRoll = _rawPitch = _rawThrottle = _rawYaw = 0;
+    _rawReset = _rawArm = _rawFlightMode = 0;
+    _normalizedRoll = _normalizedPitch = _normalizedThrottle = _normalizedYaw = 0;
+}
+
 void JoystickManager::RestAllChannels() {
     _rawRoll = _rawPitch = _rawYaw = 0;
     _rawThrottle = -1;
@@ -690,6 +696,8 @@ void JoystickManager::OnConnectedJoystickUpdated(const std::vector<std::string>&
 
 void JoystickManager::ApplyReadyMadeOrReset(const std::string& controllerName) {
     if (!_calibrationsListed) ListAvailableCalibrations();
+    // What the last controller read belongs to it: the calibration screen's bars would go on showing it.
+    ForgetReadings();
     SettingsManager* settings = SettingsManager::Instance();
     for (const std::string& path : _availableCalibrations) {
         if (!path.ends_with(".json")) continue;
