@@ -347,6 +347,12 @@ void JoystickManager::FreezeAll(bool value) {
     if (value) RestAllChannels();
 }
 
+void JoystickManager::ForgetReadings() {
+    _rawRoll = _rawPitch = _rawThrottle = _rawYaw = 0;
+    _rawReset = _rawArm = _rawFlightMode = 0;
+    _normalizedRoll = _normalizedPitch = _normalizedThrottle = _normalizedYaw = 0;
+}
+
 void JoystickManager::RestAllChannels() {
     _rawRoll = _rawPitch = _rawYaw = 0;
     _rawThrottle = -1;
@@ -703,6 +709,8 @@ void JoystickManager::OnConnectedJoystickUpdated(const std::vector<std::string>&
 
 void JoystickManager::ApplyReadyMadeOrReset(const std::string& controllerName) {
     if (!_calibrationsListed) ListAvailableCalibrations();
+    // What the last controller read belongs to it: the calibration screen's bars would go on showing it.
+    ForgetReadings();
     SettingsManager* settings = SettingsManager::Instance();
     // The file name carries the controller's name exactly, so only its own file is read; the name is
     // compared with the listed names, never made into a path.

@@ -203,6 +203,8 @@ private:
     void ApplyKeys(const InputSystem& keys);
     void ApplySwitches();
     void RestAllChannels();
+    // Raw and normalised readings back to their values before any controller was read.
+    void ForgetReadings();
 
     Routine JoystickCalibrationProcess();
     // The controller being calibrated is still the first one and still delivers axes.
