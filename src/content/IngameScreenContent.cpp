@@ -97,6 +97,33 @@ Text* CounterRow(RectTransform* panel, float y, const std::string& term, float l
                       VALUE_FONT, TextAnchor::MIDDLE_RIGHT, VALUE_COLOR);
 }
 
+struct HeightGauge {
+    GameObject* Gauge;
+    GameObject* Band;
+    GameObject* Marker;
+};
+
+// A height gauge counting in metres from its bottom edge; its own scale makes them display units.
+HeightGauge BuildHeightGauge(RectTransform* panel, const std::string& prefix, Vector2 position, float width) {
+    RectTransform* gauge =
+        B::CreateRect(prefix + "Gauge", panel, {width, GAUGE_METRES * GAUGE_SCALE}, position);
+    B::AddImage(gauge, "", GAUGE_COLOR);
+    RectTransform* units = B::CreateRect(prefix + "Metres", gauge, {width / GAUGE_SCALE, GAUGE_METRES});
+    units->SetAnchors({0.5f, 0}, {0.5f, 0});
+    units->SetPivot({0.5f, 0});
+    units->SetAnchoredPosition({0, 0});
+    units->SetLocalScale({GAUGE_SCALE, GAUGE_SCALE, 1});
+    RectTransform* band = B::CreateRect(prefix + "Band", units, {width / GAUGE_SCALE, 1});
+    band->SetAnchors({0.5f, 0}, {0.5f, 0});
+    band->SetPivot({0.5f, 0});
+    B::AddImage(band, "", BAND_COLOR);
+    RectTransform* marker = B::CreateRect(prefix.empty() ? "Altitude Marker" : prefix + "Marker", units,
+                                          {1.5f * width / GAUGE_SCALE, 0.5f});
+    marker->SetAnchors({0.5f, 0}, {0.5f, 0});
+    B::AddImage(marker, "", MARKER_COLOR);
+    return {gauge->GetGameObject(), band->GetGameObject(), marker->GetGameObject()};
+}
+
 void BuildTraining(IngameScreen* screen, RectTransform* parent) {
     IngameScreen::TrainingElements t;
     t.SpriteIncomplete = B::LoadSprite("mark_incomplete");
@@ -123,23 +150,9 @@ void BuildTraining(IngameScreen* screen, RectTransform* parent) {
 
     RectTransform* throttle = ObjectivePanel("Throttle Objective", group);
     {
-        // The gauge counts in metres from its bottom edge; its own scale makes them display units.
-        RectTransform* gauge = B::CreateRect("Gauge", throttle, {60, GAUGE_METRES * GAUGE_SCALE}, {-180, 0});
-        B::AddImage(gauge, "", GAUGE_COLOR);
-        RectTransform* units = B::CreateRect("Metres", gauge, {60 / GAUGE_SCALE, GAUGE_METRES});
-        units->SetAnchors({0.5f, 0}, {0.5f, 0});
-        units->SetPivot({0.5f, 0});
-        units->SetAnchoredPosition({0, 0});
-        units->SetLocalScale({GAUGE_SCALE, GAUGE_SCALE, 1});
-        RectTransform* band = B::CreateRect("Band", units, {60 / GAUGE_SCALE, 1});
-        band->SetAnchors({0.5f, 0}, {0.5f, 0});
-        band->SetPivot({0.5f, 0});
-        B::AddImage(band, "", BAND_COLOR);
-        t.GameObjectThrottleTrainingBoundArea = band->GetGameObject();
-        RectTransform* marker = B::CreateRect("Altitude Marker", units, {90 / GAUGE_SCALE, 0.5f});
-        marker->SetAnchors({0.5f, 0}, {0.5f, 0});
-        B::AddImage(marker, "", MARKER_COLOR);
-        t.GameObjectThrottleTrainingAltitudeLine = marker->GetGameObject();
+        const HeightGauge gauge = BuildHeightGauge(throttle, "", {-180, 0}, 60);
+        t.GameObjectThrottleTrainingBoundArea = gauge.Band;
+        t.GameObjectThrottleTrainingAltitudeLine = gauge.Marker;
         // The counter sits right of the gauge, under its caption.
         B::AddTermText(B::CreateRect("Caption", throttle, {340, 60}, {70, 45}), "Training Menu/Time Left",
                        OBJECTIVE_FONT, TextAnchor::MIDDLE_CENTER, CAPTION_COLOR);
@@ -152,6 +165,14 @@ void BuildTraining(IngameScreen* screen, RectTransform* parent) {
     t.ImageYawTrainingLeftTurn = MarkRow(yaw, 60, "Training Menu/Left Turn", t.SpriteIncomplete);
     t.ImageYawTrainingRightTurn = MarkRow(yaw, -60, "Training Menu/Right Turn", t.SpriteIncomplete);
     t.GameObjectTrainingYawObjective = yaw->GetGameObject();
+    {
+        // The yaw-with-throttle lesson's height cue, at the panel's right edge clear of the labels.
+        const HeightGauge gauge = BuildHeightGauge(yaw, "Height ", {225, 0}, 40);
+        t.GameObjectYawThrottleTrainingHeightGauge = gauge.Gauge;
+        t.GameObjectYawThrottleTrainingBoundArea = gauge.Band;
+        t.GameObjectYawThrottleTrainingAltitudeLine = gauge.Marker;
+        gauge.Gauge->SetActive(false);
+    }
 
     RectTransform* pitch = ObjectivePanel("Pitch Objective", group);
     t.ImagePitchTrainingFrontFlip = MarkRow(pitch, 60, "Training Menu/Front Flip", t.SpriteIncomplete);

@@ -5,6 +5,7 @@
 // values and keeps the rate presets. Screens edit the edit copies and write them back through the
 // SetUnaplied... setters, which run the change checks; only ApplySettings makes edits take effect.
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,11 @@ public:
     nimbrel::RateSettings& RateSettings() { return _rateSettings; }
     // Replaces the applied rates and nothing else (training swaps its preset in and back this way).
     void SetRateSettings(const nimbrel::RateSettings& settings) { _rateSettings = settings; }
+    // While set, the files keep these in place of the applied rates and flight mode: training flies a preset
+    // and forced modes that must never reach the pilot's files, whatever writes them meanwhile. Cleared, the
+    // files follow the applied records again.
+    void KeepRateSettingsInFile(std::optional<nimbrel::RateSettings> settings);
+    void KeepFlightModeInFile(std::optional<int> flightMode);
 
     // Edit copies. Change a field in place, then write the record back so that the checks run.
     nimbrel::GeneralSettings& UnapliedGeneralSettings() { return _unapliedGeneralSettings; }
@@ -77,6 +83,9 @@ public:
     void VerifyFiles();
     bool IsVerifying() const { return _verification.IsRunning(); }
     bool IsVerified() const { return _verified; }
+    // The verification found the stored calibration unusable (logged) and reads it as uncalibrated; the
+    // stick manager tells the pilot.
+    bool JoystickCalibrationRefused() const { return _joystickCalibrationRefused; }
 
     void ApplySettings();
     void RevertSettings();
@@ -90,7 +99,8 @@ public:
     void UpdateDroneSettingsJSONFile();
     void UpdateVideoSettingsJSONFile();
     void UpdateRateSettingsJSONFile();
-    void UpdateJoystickSettingsJSONFile();
+    // False (logged) when the file could not be written: the calibration on disk is then the old one.
+    bool UpdateJoystickSettingsJSONFile();
 
     // How a file's creation time (UTC) is read; false when it is not known. Tests inject times; an empty
     // function restores the file system's.
@@ -118,11 +128,14 @@ private:
     nimbrel::VideoSettings _unapliedVideoSettings;
     nimbrel::RateSettings _unapliedRateSettings;
     nimbrel::JoystickSettings _joystickSettings;
+    std::optional<nimbrel::RateSettings> _rateSettingsKeptInFile;
+    std::optional<int> _flightModeKeptInFile;
     int _lastRateProfile = nimbrel::RateSettings::INTERMEDIATE_PROFILE;
     std::vector<std::string> _rateProfilesFiles;
     std::vector<nimbrel::RateSettings> _rateProfiles;
     RoutineHandle _verification;
     bool _verified = false;
+    bool _joystickCalibrationRefused = false;
 };
 
 }  // namespace nimbrel

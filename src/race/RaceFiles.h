@@ -4,6 +4,7 @@
 // JSON, or holds a member of the wrong type, counts as unreadable as a whole, with one log line, so no record
 // is ever built from half a file. Missing members keep their construction values and unknown ones are
 // ignored.
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,14 @@ public:
     // An unreadable highscore or ghost file is moved aside under its own name plus this ending, so the next
     // save does not destroy what might still be recovered.
     static constexpr std::string_view CORRUPT_FILE_ENDING = ".corrupt";
+
+    // Bounds of a track file, far above any real track, so that a hostile or broken file is refused before
+    // it costs the loader its time and memory: the file's size, the entries of each gate list, the anchors
+    // of the racing line and how far from the map's origin an anchor may lie (metres).
+    static constexpr std::size_t MAX_TRACK_FILE_BYTES = 4u << 20;
+    static constexpr std::size_t MAX_TRACK_GATES = 4000;
+    static constexpr std::size_t MAX_LINE_ANCHORS = 10000;
+    static constexpr float MAX_ANCHOR_COORDINATE = 100000.0f;
 
     enum class ReadResult { LOADED, MISSING, UNREADABLE };
 

@@ -85,32 +85,47 @@ Routine TrackGeneratorController::WaitForThread(std::shared_ptr<LoadJob> job, un
     if (onFailed) onFailed();
 }
 
+namespace {
+
+// A copy made at its pose: colliders join the physics world where they stand, so a gate never overlaps every
+// gate placed before it at the parent's origin for a step.
+GameObject* InstantiateAt(const std::string& templateName, Transform* parent, const GateData& gate) {
+    const Vector3 local = gate.LocalPosition.ToVector3();
+    const Quaternion localRotation = gate.LocalRotation.ToQuaternion();
+    GameObject* copy = parent ? Instantiate(templateName, parent->TransformPoint(local),
+                                            parent->Rotation() * localRotation, parent)
+                              : Instantiate(templateName, local, localRotation);
+    if (!copy) return nullptr;
+    // The local pose as the file has it, not as it reads back from the world pose.
+    copy->GetTransform()->SetLocalPosition(local);
+    copy->GetTransform()->SetLocalRotation(localRotation);
+    return copy;
+}
+
+// A trigger whose opening is no size a drone could pass through, or one no float box can be.
+bool IsPassableOpening(const CustomSerializable::Vector3& scale) {
+    constexpr float MIN = TrackGeneratorController::MIN_TIMING_GATE_OPENING;
+    constexpr float MAX = TrackGeneratorController::MAX_TIMING_GATE_OPENING;
+    return scale.X >= MIN && scale.X <= MAX && scale.Y >= MIN && scale.Y <= MAX;
+}
+
+}  // namespace
+
 void TrackGeneratorController::InstantiateTrackObjects() {
     ResetDronePosition();
     const nimbrel::TrackData& track = *_trackData;
-    Transform* visualParent = _transformVisualParent.Get();
-    for (const GateData& gate : track.VisualGateData) {
-        for (const std::string& prefab : _prefabsVisualGates) {
-            if (prefab.empty()) {
-                Log::Error(
-                    "TrackGeneratorController :: InstantiateTrackObjects :: Missing gate visual prefab.");
-                continue;
-            }
-            if (prefab != gate.PrefabName) continue;
-            GameObject* copy = Instantiate(prefab, visualParent);
-            if (!copy) continue;
-            Transform* t = copy->GetTransform();
-            t->SetLocalPosition(gate.LocalPosition.ToVector3());
-            t->SetLocalRotation(gate.LocalRotation.ToQuaternion());
-            t->SetLocalScale(gate.LocalScale.ToVector3());
-        }
-    }
+    InstantiateVisualGates(track);
     Transform* detectorParent = _transformDetectorParent.Get();
-    for (const GateData& gate : track.TimerGateData) {
-        GameObject* copy = Instantiate(_prefabDetectionGate, detectorParent);
+    for (size_t i = 0; i < track.TimerGateData.size(); ++i) {
+        const GateData& gate = track.TimerGateData[i];
+        if (!IsPassableOpening(gate.LocalScale)) {
+            Log::Warning(Str("TrackGeneratorController :: InstantiateTrackObjects :: timing gate ", i,
+                             " has an opening of ", gate.LocalScale.X, " x ", gate.LocalScale.Y,
+                             " m, which no drone can pass; it is left out"));
+            continue;
+        }
+        GameObject* copy = InstantiateAt(_prefabDetectionGate, detectorParent, gate);
         if (!copy) continue;
-        copy->GetTransform()->SetLocalPosition(gate.LocalPosition.ToVector3());
-        copy->GetTransform()->SetLocalRotation(gate.LocalRotation.ToQuaternion());
         if (auto* detection = copy->GetComponent<DetectionGate>())
             detection->SetBoxColliderSize(gate.LocalScale.ToVector3());
     }
@@ -137,6 +152,30 @@ void TrackGeneratorController::InstantiateTrackObjects() {
     _callback = {};
     _onFailed = {};
     if (callback) callback();
+}
+
+void TrackGeneratorController::InstantiateVisualGates(const nimbrel::TrackData& track) {
+    Transform* visualParent = _transformVisualParent.Get();
+    for (size_t i = 0; i < track.VisualGateData.size(); ++i) {
+        const GateData& gate = track.VisualGateData[i];
+        bool placed = false;
+        for (const std::string& prefab : _prefabsVisualGates) {
+            // A slot naming no template is as empty as one naming none.
+            if (prefab.empty() || !Templates::Exists(prefab)) {
+                Log::Error(
+                    "TrackGeneratorController :: InstantiateTrackObjects :: Missing gate visual prefab.");
+                continue;
+            }
+            if (prefab != gate.PrefabName) continue;
+            GameObject* copy = InstantiateAt(prefab, visualParent, gate);
+            if (!copy) continue;
+            copy->GetTransform()->SetLocalScale(gate.LocalScale.ToVector3());
+            placed = true;
+        }
+        if (!placed)
+            Log::Warning(Str("TrackGeneratorController :: InstantiateTrackObjects :: decoration gate ", i,
+                             " names no gate template ('", gate.PrefabName, "'); its place stays empty"));
+    }
 }
 
 void TrackGeneratorController::SyncLineRendererWithBezierPath() {

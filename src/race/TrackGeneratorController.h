@@ -32,6 +32,10 @@ public:
     static constexpr float LINE_POINT_SPACING = 0.1f;
     // Cap on the drawn points (20 km of line).
     static constexpr int MAX_LINE_POSITIONS = 200000;
+    // Width and height in metres a timing gate's opening may have: a drone fits through the smallest, and a
+    // box of the largest is still exact in floats.
+    static constexpr float MIN_TIMING_GATE_OPENING = 0.1f;
+    static constexpr float MAX_TIMING_GATE_OPENING = 1000.0f;
 
     static inline Event<> OnTrackGenerated;
     static inline Event<> OnTrackPreDestroyed;
@@ -79,6 +83,7 @@ private:
 
     Routine WaitForThread(std::shared_ptr<LoadJob> job, unsigned generation);
     void InstantiateTrackObjects();
+    void InstantiateVisualGates(const nimbrel::TrackData& track);
     void SyncLineRendererWithBezierPath();
 
     Ref<Transform> _transformDroneSpawnPoint;

@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/io/FileSystem.h"
 #include "engine/math/Random.h"
+#include "engine/platform/PilotLocale.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Image.h"
@@ -100,7 +101,8 @@ void ChooseTrackButtonListener::UpdateTracksBasedOnChosenMap(const Map& map) {
     // A map without a track folder simply has no tracks; an empty folder path was already logged.
     if (!folder.empty() && FileSystem::DirectoryExists(folder))
         _tracksForPickedMap = FileSystem::ListFiles(folder);
-    std::sort(_tracksForPickedMap.begin(), _tracksForPickedMap.end());
+    // As the pilot expects a list of names to run: case aside, in the order of the pilot's language.
+    std::sort(_tracksForPickedMap.begin(), _tracksForPickedMap.end(), PilotLocale::NameLess);
 
     for (const Ref<NimbrelButton>& button : _nimbrelTrackButtons)
         if (NimbrelNavigationElement* node = NodeOf(button)) {

@@ -114,6 +114,9 @@ void IngameScreen::SetTrainingElements(const TrainingElements& e) {
     _gameObjectThrottleTrainingBoundArea = e.GameObjectThrottleTrainingBoundArea;
     _gameObjectThrottleTrainingAltitudeLine = e.GameObjectThrottleTrainingAltitudeLine;
     _gameObjectRollThrottleTrainingPositionLine = e.GameObjectRollThrottleTrainingPositionLine;
+    _gameObjectYawThrottleTrainingHeightGauge = e.GameObjectYawThrottleTrainingHeightGauge;
+    _gameObjectYawThrottleTrainingBoundArea = e.GameObjectYawThrottleTrainingBoundArea;
+    _gameObjectYawThrottleTrainingAltitudeLine = e.GameObjectYawThrottleTrainingAltitudeLine;
     _spriteIncomplete = e.SpriteIncomplete;
     _spriteComplete = e.SpriteComplete;
     _imageArmTrainingArmed = e.ImageArmTrainingArmed;
@@ -238,7 +241,11 @@ void IngameScreen::SubscribeTraining(bool subscribe) {
         YawTraining::OnYawTrainingLeftTurnComplete.Add(this, &IngameScreen::OnYawTrainingLeftTurnComplete);
         YawTraining::ResetYawTrainingObjective.Add(this, &IngameScreen::ResetYawTrainingObjective);
         YawThrottleTraining::SetActiveYawThrottleTrainingObjective.Add(
-            this, &IngameScreen::SetActiveYawTrainingObjective);
+            this, &IngameScreen::SetActiveYawThrottleTrainingObjective);
+        YawThrottleTraining::SetYawThrottleTrainingBounds.Add(this,
+                                                              &IngameScreen::SetYawThrottleTrainingBounds);
+        YawThrottleTraining::OnYawThrottleTrainingDroneAltitudeUpdate.Add(
+            this, &IngameScreen::UpdateYawThrottleTrainingDroneAltitude);
         YawThrottleTraining::OnYawThrottleTrainingRightTurnComplete.Add(
             this, &IngameScreen::OnYawTrainingRightTurnComplete);
         YawThrottleTraining::OnYawThrottleTrainingLeftTurnComplete.Add(
@@ -297,7 +304,11 @@ void IngameScreen::SubscribeTraining(bool subscribe) {
     YawTraining::OnYawTrainingLeftTurnComplete.Remove(this, &IngameScreen::OnYawTrainingLeftTurnComplete);
     YawTraining::ResetYawTrainingObjective.Remove(this, &IngameScreen::ResetYawTrainingObjective);
     YawThrottleTraining::SetActiveYawThrottleTrainingObjective.Remove(
-        this, &IngameScreen::SetActiveYawTrainingObjective);
+        this, &IngameScreen::SetActiveYawThrottleTrainingObjective);
+    YawThrottleTraining::SetYawThrottleTrainingBounds.Remove(this,
+                                                             &IngameScreen::SetYawThrottleTrainingBounds);
+    YawThrottleTraining::OnYawThrottleTrainingDroneAltitudeUpdate.Remove(
+        this, &IngameScreen::UpdateYawThrottleTrainingDroneAltitude);
     YawThrottleTraining::OnYawThrottleTrainingRightTurnComplete.Remove(
         this, &IngameScreen::OnYawTrainingRightTurnComplete);
     YawThrottleTraining::OnYawThrottleTrainingLeftTurnComplete.Remove(
@@ -684,11 +695,22 @@ void IngameScreen::SetActiveThrottleTrainingObjective(bool active) {
     SetActive(_gameObjectTrainingThrottleObjective, active);
 }
 
-void IngameScreen::SetThrottleTrainingBounds(float lower, float upper) {
-    GameObject* band = _gameObjectThrottleTrainingBoundArea.Get();
+void IngameScreen::PlaceBand(GameObject* band, float lower, float upper) {
     if (!band) return;
     band->GetTransform()->SetLocalScale({1, upper - lower, 1});
     if (auto* rect = band->GetTransformAs<RectTransform>()) rect->SetAnchoredPosition({0, lower});
+}
+
+void IngameScreen::PlaceAltitudeMarker(GameObject* marker, float altitude) {
+    auto* rect = marker ? marker->GetTransformAs<RectTransform>() : nullptr;
+    if (!rect) return;
+    auto* gauge = dynamic_cast<RectTransform*>(rect->Parent());
+    const float top = gauge ? gauge->Size().y : altitude;
+    rect->SetAnchoredPosition({0, std::clamp(altitude, 0.0f, std::max(top, 0.0f))});
+}
+
+void IngameScreen::SetThrottleTrainingBounds(float lower, float upper) {
+    PlaceBand(_gameObjectThrottleTrainingBoundArea.Get(), lower, upper);
 }
 
 void IngameScreen::UpdateThrottleTrainingTimeLeft(float value) {
@@ -696,12 +718,25 @@ void IngameScreen::UpdateThrottleTrainingTimeLeft(float value) {
 }
 
 void IngameScreen::UpdateThrottleTrainingDroneAltitude(float altitude) {
-    if (GameObject* line = _gameObjectThrottleTrainingAltitudeLine.Get())
-        if (auto* rect = line->GetTransformAs<RectTransform>()) rect->SetAnchoredPosition({0, altitude});
+    PlaceAltitudeMarker(_gameObjectThrottleTrainingAltitudeLine.Get(), altitude);
 }
 
 void IngameScreen::SetActiveYawTrainingObjective(bool active) {
     SetActive(_gameObjectTrainingYawObjective, active);
+    SetActive(_gameObjectYawThrottleTrainingHeightGauge, false);
+}
+
+void IngameScreen::SetActiveYawThrottleTrainingObjective(bool active) {
+    SetActive(_gameObjectTrainingYawObjective, active);
+    SetActive(_gameObjectYawThrottleTrainingHeightGauge, active);
+}
+
+void IngameScreen::SetYawThrottleTrainingBounds(float lower, float upper) {
+    PlaceBand(_gameObjectYawThrottleTrainingBoundArea.Get(), lower, upper);
+}
+
+void IngameScreen::UpdateYawThrottleTrainingDroneAltitude(float altitude) {
+    PlaceAltitudeMarker(_gameObjectYawThrottleTrainingAltitudeLine.Get(), altitude);
 }
 
 void IngameScreen::OnYawTrainingRightTurnComplete() {

@@ -98,6 +98,9 @@ public:
         GameObject* GameObjectThrottleTrainingBoundArea = nullptr;
         GameObject* GameObjectThrottleTrainingAltitudeLine = nullptr;
         GameObject* GameObjectRollThrottleTrainingPositionLine = nullptr;
+        GameObject* GameObjectYawThrottleTrainingHeightGauge = nullptr;
+        GameObject* GameObjectYawThrottleTrainingBoundArea = nullptr;
+        GameObject* GameObjectYawThrottleTrainingAltitudeLine = nullptr;
         std::shared_ptr<Sprite> SpriteIncomplete;
         std::shared_ptr<Sprite> SpriteComplete;
         Image* ImageArmTrainingArmed = nullptr;
@@ -172,6 +175,10 @@ public:
     void OnYawTrainingRightTurnComplete();
     void OnYawTrainingLeftTurnComplete();
     void ResetYawTrainingObjective();
+    // The yaw-with-throttle lesson uses the yaw panel and adds its height gauge.
+    void SetActiveYawThrottleTrainingObjective(bool active);
+    void SetYawThrottleTrainingBounds(float lower, float upper);
+    void UpdateYawThrottleTrainingDroneAltitude(float altitude);
     void SetActivePitchTrainingObjective(bool active);
     void OnPitchTrainingFrontFlipComplete();
     void OnPitchTrainingBackFlipComplete();
@@ -212,6 +219,9 @@ private:
     void SetLapTimeText();
     void ApplyStickViewSetting();
     void SetMark(Image* image, bool complete);
+    static void PlaceBand(GameObject* band, float lower, float upper);
+    // Keeps the marker on its gauge: a drone above or below the gauge's range sits at its edge.
+    static void PlaceAltitudeMarker(GameObject* marker, float altitude);
     static void SetActive(GameObject* go, bool active);
     static void SetActive(const Ref<GameObject>& go, bool active) { SetActive(go.Get(), active); }
     // Whether the applied settings may be read yet.
@@ -261,6 +271,9 @@ private:
     Ref<GameObject> _gameObjectThrottleTrainingBoundArea;
     Ref<GameObject> _gameObjectThrottleTrainingAltitudeLine;
     Ref<GameObject> _gameObjectRollThrottleTrainingPositionLine;
+    Ref<GameObject> _gameObjectYawThrottleTrainingHeightGauge;
+    Ref<GameObject> _gameObjectYawThrottleTrainingBoundArea;
+    Ref<GameObject> _gameObjectYawThrottleTrainingAltitudeLine;
     std::shared_ptr<Sprite> _spriteIncomplete;
     std::shared_ptr<Sprite> _spriteComplete;
     Ref<Image> _imageArmTrainingArmed;

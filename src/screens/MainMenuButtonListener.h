@@ -41,8 +41,8 @@ private:
     // Through the same track manager calls as a flight chosen on the map and track screens.
     static void StartQuickFlight();
     static void InitializeMessageWindow(const std::string& term);
-    template <class F>
-    void ForEachButton(F&& f);
+    // Hooks (or unhooks) every button's finished click to its handler.
+    void HookButtons(bool hook);
 
     Ref<NimbrelButton> _nimbrelButtonQuickFly;
     Ref<NimbrelButton> _nimbrelButtonFly;

@@ -35,12 +35,16 @@ void PcDateAndTime::Configure(const Parts& parts) {
 
 void PcDateAndTime::OnEnable() {
     RealDroneAssembler::OnAssembleFinished.Add(this, &PcDateAndTime::OnAssembleFinished);
+    SettingsManager::OnFileVerificationCompleted.Add(this, &PcDateAndTime::ApplyStickViewSetting);
+    SettingsManager::OnSettingsApplied.Add(this, &PcDateAndTime::ApplyStickViewSetting);
     if (NimbrelMIconButton* button = _pauseButton.Get())
         button->OnClick.Add(this, &PcDateAndTime::OnPauseClicked);
 }
 
 void PcDateAndTime::OnDisable() {
     RealDroneAssembler::OnAssembleFinished.Remove(this, &PcDateAndTime::OnAssembleFinished);
+    SettingsManager::OnFileVerificationCompleted.Remove(this, &PcDateAndTime::ApplyStickViewSetting);
+    SettingsManager::OnSettingsApplied.Remove(this, &PcDateAndTime::ApplyStickViewSetting);
     if (NimbrelMIconButton* button = _pauseButton.Get())
         button->OnClick.Remove(this, &PcDateAndTime::OnPauseClicked);
 }
@@ -69,17 +73,22 @@ Routine PcDateAndTime::Clock() {
     // A box no wider than its marker has no travel; the markers then stay centred.
     divider = maxRightPosition > 0 ? 500.0f / maxRightPosition : 0;
     startingThrottlePosition = -maxRightPosition;
-    // The settings exist only once verified; until then the stick view counts as switched off.
-    SettingsManager* settings = SettingsManager::Instance();
-    const bool joystickHud =
-        settings && settings->IsVerified() && settings->GeneralSettings().JoystickHUD == 1;
-    if (GameObject* view = _joystickInputView.Get()) view->SetActive(joystickHud);
+    ApplyStickViewSetting();
     while (true) {
         const DateTime now = DateTime::Now();
         if (Text* date = _textDate.Get()) date->SetText(FormatDateTime(now, "dd/MM/yyyy"));
         if (Text* time = _textTime.Get()) time->SetText(FormatDateTime(now, "HH:mm"));
         co_await WaitForSeconds(CLOCK_REFRESH_SECONDS);
     }
+}
+
+void PcDateAndTime::ApplyStickViewSetting() {
+    // The settings exist only once verified; until then the stick view counts as switched off. The overlay
+    // is built before that, so it decides again when verification ends and on every apply.
+    SettingsManager* settings = SettingsManager::Instance();
+    const bool joystickHud =
+        settings && settings->IsVerified() && settings->GeneralSettings().JoystickHUD == 1;
+    if (GameObject* view = _joystickInputView.Get()) view->SetActive(joystickHud);
 }
 
 void PcDateAndTime::Update() {

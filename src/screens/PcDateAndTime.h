@@ -70,6 +70,7 @@ private:
     Routine LowFpsWarning();
     void OnAssembleFinished(RealDronePhysic* drone);
     void OnPauseClicked(NimbrelUIBase* button);
+    void ApplyStickViewSetting();
     void ClaculateFPS();
     void UpdateSticks();
 

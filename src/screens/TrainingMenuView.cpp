@@ -45,11 +45,11 @@ void TrainingMenuView::OnDisable() {
 void TrainingMenuView::ClearUI() {
     for (Ref<Text>* text : {&_textTitle, &_textArea1, &_textArea2})
         if (Text* t = text->Get()) t->SetText({});
-    // Destruction takes effect at the frame's end, so pictures shown by the updates that follow in the same
-    // frame stay.
+    // A destroyed picture leaves its area at once (the pictures the updates that follow show in the same
+    // frame are not touched), so the children are taken from the back.
     for (Ref<Transform>* area : {&_imageArea1, &_imageArea2})
         if (Transform* a = area->Get())
-            for (int i = 0; i < a->ChildCount(); ++i) Destroy(a->GetChild(i)->GetGameObject());
+            for (int i = a->ChildCount() - 1; i >= 0; --i) Destroy(a->GetChild(i)->GetGameObject());
 }
 
 void TrainingMenuView::UpdateTitle(const std::string& title) {

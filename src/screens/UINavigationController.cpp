@@ -37,6 +37,35 @@ void AddToScrollbar(Scrollbar* bar, float change) {
     if (bar) bar->SetValue(std::clamp(bar->Value() + change, 0.0f, 1.0f));
 }
 
+// The smallest vertical scroll of the list holding the node that shows the whole node, through the list's
+// scrollbar so the bar follows. Only the list's own edge margin is shown with an entry at either end, so the
+// first and the last entry bring the list to its ends.
+void ScrollIntoView(Scrollbar* bar, const GameObject* node) {
+    auto* scroll = node->GetComponentInParent<ScrollRect>();
+    auto* rect = node->GetTransformAs<RectTransform>();
+    if (!scroll || !rect || !scroll->Content() || !scroll->Viewport()) return;
+    Rect item = rect->WorldRect();
+    const Rect content = scroll->Content()->WorldRect();
+    const Rect view = scroll->Viewport()->WorldRect();
+    const float scrollable = content.height - view.height;
+    if (!(scrollable > 0)) return;
+    if (content.YMax() - item.YMax() < item.height)
+        item = Rect::MinMax(item.x, item.y, item.XMax(), content.YMax());
+    if (item.YMin() - content.YMin() < item.height)
+        item = Rect::MinMax(item.x, content.YMin(), item.XMax(), item.YMax());
+    float shift = 0;
+    if (item.YMax() > view.YMax())
+        shift = item.YMax() - view.YMax();
+    else if (item.YMin() < view.YMin())
+        shift = item.YMin() - view.YMin();
+    if (shift == 0) return;
+    const float value = std::clamp(scroll->VerticalNormalizedPosition() + shift / scrollable, 0.0f, 1.0f);
+    if (bar)
+        bar->SetValue(value);
+    else
+        scroll->SetVerticalNormalizedPosition(value);
+}
+
 bool OnSettingsScreen() {
     MenuUIManager* menu = MenuUIManager::Instance();
     return menu && menu->CurrentMenuUIState() == MenuUIState::SETTING_MENU_SCREEN;
@@ -346,7 +375,8 @@ void UINavigationController::SettingsDown() {
         if (IsShown(rows[tab])) UpdateDefaultInitial(rows[tab]);
         return;
     }
-    if (current->Down) {
+    // A link to a hidden row counts as none, as for any move: the footer is then the way down.
+    if (IsShown(current->Down.Get())) {
         SelectDown();
         return;
     }
@@ -407,7 +437,7 @@ void UINavigationController::Scroll(Direction direction, NimbrelNavigationElemen
     const float sign = direction == Direction::UP || direction == Direction::RIGHT ? 1.0f : -1.0f;
     if (direction == Direction::UP || direction == Direction::DOWN) {
         if (go->CompareTag(TRACK_BUTTON_TAG))
-            AddToScrollbar(_trackButtonScrollbar.Get(), sign * TRACK_BUTTON_SCROLL_STEP);
+            ScrollIntoView(_trackButtonScrollbar.Get(), go);
         else if (go->CompareTag(VIDEO_SETTINGS_TAG))
             AddToScrollbar(_videoSettingsScrollbar.Get(), sign * VIDEO_SETTINGS_SCROLL_STEP);
         else if (go->CompareTag(RATE_SETTINGS_TAG))

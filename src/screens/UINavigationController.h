@@ -25,7 +25,6 @@ public:
     static constexpr const char* VIDEO_SETTINGS_TAG = "Video Settings";
     static constexpr const char* RATE_SETTINGS_TAG = "Rate Settings";
     static constexpr const char* MAP_RECTANGLE_TAG = "Map Rectangle";
-    static constexpr float TRACK_BUTTON_SCROLL_STEP = 0.5f;
     static constexpr float VIDEO_SETTINGS_SCROLL_STEP = 0.15f;
     static constexpr float RATE_SETTINGS_SCROLL_STEP = 0.1f;
 

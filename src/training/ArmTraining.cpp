@@ -45,9 +45,4 @@ void ArmTraining::ReleaseHeld() {
     ResetArmTrainingObjective.Invoke();
 }
 
-void ArmTraining::UpdateImageArea2() {
-    const std::string& picture = DevicePicture();
-    if (!picture.empty()) OnImageArea2Update.Invoke(picture);
-}
-
 }  // namespace nimbrel

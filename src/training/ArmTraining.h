@@ -24,7 +24,6 @@ protected:
     void OnEnable() override;
     void OnDisable() override;
     void OnPilotState() override;
-    void UpdateImageArea2() override;
 
 private:
     bool _armComplete = false;

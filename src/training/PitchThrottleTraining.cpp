@@ -30,7 +30,8 @@ void PitchThrottleTraining::FixedUpdate() {
 
 void PitchThrottleTraining::TestPosition(float x) {
     if (x < _trackingPosition) {
-        SetActiveTrainingCorrection.Invoke(true);
+        // A drone that only settles on its start pose has not flown the wrong way yet.
+        SetActiveTrainingCorrection.Invoke(_trackingPosition - x > WRONG_WAY_DISTANCE);
         return;
     }
     SetActiveTrainingCorrection.Invoke(false);

@@ -1,6 +1,7 @@
 #pragma once
-// Pitch with throttle: fly 125 units forward (world +X) of where the flying began. Behind the start the
-// correction shows and no distance is sent; progress counts from the start, so backing up costs nothing.
+// Pitch with throttle: fly 125 units forward (world +X) of where the flying began. Behind the start no
+// distance is sent, and once the drone is clearly behind it the correction shows; progress counts from the
+// start, so backing up costs nothing.
 #include "training/TrainingBase.h"
 
 namespace nimbrel {
@@ -9,6 +10,9 @@ class PitchThrottleTraining : public TrainingBase {
 public:
     // Position X, position Y and rotation X free.
     static constexpr int LOCKS = 104;
+    // How far behind the start the drone has to be before the correction shows: lifting off, a drone drifts
+    // back a little before the pilot has flown anywhere.
+    static constexpr float WRONG_WAY_DISTANCE = 3.0f;
 
     static inline Event<bool> SetActivePitchThrottleTrainingObjective;
     static inline Event<float> OnPitchThrottleTrainingDistanceLeftUpdate;

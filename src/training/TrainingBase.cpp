@@ -18,11 +18,13 @@
 namespace nimbrel {
 void TrainingBase::OnEnable() {
     MenuUIManager::OnTransitionOutDone.Add(this, &TrainingBase::OnTransitionOutDone);
+    MenuUIManager::OnMenuUIStateChanged.Add(this, &TrainingBase::OnMenuUIStateChanged);
     TrainingMenuView::OnProceedClicked.Add(this, &TrainingBase::OnProceedButtonClicked);
 }
 
 void TrainingBase::OnDisable() {
     MenuUIManager::OnTransitionOutDone.Remove(this, &TrainingBase::OnTransitionOutDone);
+    MenuUIManager::OnMenuUIStateChanged.Remove(this, &TrainingBase::OnMenuUIStateChanged);
     TrainingMenuView::OnProceedClicked.Remove(this, &TrainingBase::OnProceedButtonClicked);
 }
 
@@ -45,10 +47,10 @@ void TrainingBase::UpdateUI() {
         OnTrainingInstructionsUpdate.Invoke(Localization::Translate(_terms.Instructions));
     if (!_terms.Correction.empty())
         OnTrainingCorrectionUpdate.Invoke(Localization::Translate(_terms.Correction));
-    if (!_terms.Description2.empty())
-        OnTextArea2Update.Invoke(Localization::Translate(_terms.Description2));
-    else
-        UpdateImageArea1();
+    if (!_terms.Description2.empty()) OnTextArea2Update.Invoke(Localization::Translate(_terms.Description2));
+    // Each picture area sits under its own text column, so a second text never takes the first picture's
+    // place.
+    UpdateImageArea1();
     UpdateImageArea2();
 }
 
@@ -116,8 +118,10 @@ void TrainingBase::OnIntroState() {
 
 void TrainingBase::OnPilotState() {
     SetActiveTrainingObject.Invoke(true);
-    if (!MenuUIManager::RequestMenuUIState(MenuUIState::IN_GAME_SCREEN))
-        Log::Error("TrainingBase :: no menu manager to change the screen");
+    if (TrainingManager* manager = TrainingManager::Instance())
+        manager->RequestFlightScreen();
+    else
+        Log::Error("TrainingBase :: OnPilotState :: no training manager to show the flight");
     SetDroneConstraints(LOCK_NONE);
 }
 
@@ -157,6 +161,18 @@ void TrainingBase::OnProceedButtonClicked() {
 void TrainingBase::OnTransitionOutDone(MenuUIState oldState) {
     if (oldState != MenuUIState::RESTART_SCENE_SCREEN || _trainingState != TrainingState::INTRO) return;
     if (TrainingManager* manager = TrainingManager::Instance()) manager->RequestLessonPanel();
+}
+
+void TrainingBase::OnMenuUIStateChanged(MenuUIState, MenuUIState newState) {
+    // In the intro every input is frozen and only the panel's Proceed moves on, so the flight screen without
+    // the panel (after Resume, Escape or a closed message window) would strand the pilot; in flight the
+    // panel's Proceed does nothing, so the panel (going back from the pause menu) would strand them too.
+    TrainingManager* manager = TrainingManager::Instance();
+    if (!manager) return;
+    if (newState == MenuUIState::IN_GAME_SCREEN && _trainingState == TrainingState::INTRO)
+        manager->RequestLessonPanel(true);
+    else if (newState == MenuUIState::TRAINING_IN_GAME_MENU_SCREEN && _trainingState == TrainingState::PILOT)
+        manager->RequestFlightScreen(true);
 }
 
 Rigidbody* TrainingBase::DroneBody() const {

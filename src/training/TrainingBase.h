@@ -33,7 +33,7 @@ public:
     struct Terms {
         std::string Title;
         std::string Description1;
-        std::string Description2;  // empty: image area 1 shows the device picture instead
+        std::string Description2;  // empty: the second text column stays empty
         std::string Instructions;
         std::string Correction;
     };
@@ -41,7 +41,7 @@ public:
     struct Pictures {
         std::string TavuController;  // a radio transmitter is connected
         std::string Gamepad;         // a gamepad is connected
-        std::string Keyboard;        // kept with the others; nothing shows it
+        std::string Keyboard;        // the keys that fly with a controller; the last lesson shows it
         std::string Mobile;          // no controller: the on-screen sticks
         std::string TavuDrone;       // image area 2
     };
@@ -63,6 +63,7 @@ public:
     void SetTerms(Terms terms) { _terms = std::move(terms); }
     void SetPictures(Pictures pictures) { _pictures = std::move(pictures); }
     const Terms& LessonTerms() const { return _terms; }
+    const Pictures& LessonPictures() const { return _pictures; }
     TrainingState State() const { return _trainingState; }
 
     // Called once by the training manager after it has subscribed to the two events.
@@ -73,6 +74,7 @@ public:
 
     virtual void OnProceedButtonClicked();
     void OnTransitionOutDone(MenuUIState oldState);
+    void OnMenuUIStateChanged(MenuUIState oldState, MenuUIState newState);
     // What the lesson holds beyond the base (auto-flip lock and reversal, forced flight mode or arming, its
     // objective on the display), released at DESTROY and by the manager when training is left mid-lesson.
     virtual void ReleaseHeld() {}

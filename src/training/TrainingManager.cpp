@@ -2,9 +2,7 @@
 
 #include "controls/JoystickManager.h"
 #include "core/MenuUIManager.h"
-#include "core/NimbrelPaths.h"
 #include "core/SettingsManager.h"
-#include "core/settings/SettingsFile.h"
 #include "drone/RatesManager.h"
 #include "drone/SpawnDroneManager.h"
 #include "engine/core/Log.h"
@@ -18,13 +16,11 @@
 namespace nimbrel {
 void TrainingManager::OnEnable() {
     MenuUIManager::OnTransitionOutDone.Add(this, &TrainingManager::BeginTrainingProcess);
-    SettingsManager::OnSettingsApplied.Add(this, &TrainingManager::OnSettingsApplied);
     TrackManager::OnEndTrainingProcess.Add(this, &TrainingManager::EndTrainingProcess);
 }
 
 void TrainingManager::OnDisable() {
     MenuUIManager::OnTransitionOutDone.Remove(this, &TrainingManager::BeginTrainingProcess);
-    SettingsManager::OnSettingsApplied.Remove(this, &TrainingManager::OnSettingsApplied);
     TrackManager::OnEndTrainingProcess.Remove(this, &TrainingManager::EndTrainingProcess);
 }
 
@@ -74,6 +70,7 @@ void TrainingManager::BeginTrainingProcess(MenuUIState newState) {
         return;
     }
     OnTrainingProcessBegin.Invoke();
+    KeepPilotsFlightMode();
     SetCustomTrainingRates();
     NextTraining();
 }
@@ -87,6 +84,7 @@ void TrainingManager::SetCustomTrainingRates() {
     }
     // A second swap must not take the Beginner copy for the pilot's rates.
     if (!_originalRateSettings) _originalRateSettings = settings->RateSettings();
+    settings->KeepRateSettingsInFile(_originalRateSettings);
     RateSettings beginner;
     beginner.DeepCopyFrom(settings->RateProfiles().front());
     ApplyRates(beginner);
@@ -102,6 +100,7 @@ void TrainingManager::RestoreOriginalRates() {
     }
     const RateSettings original = *_originalRateSettings;
     _originalRateSettings.reset();
+    settings->KeepRateSettingsInFile(std::nullopt);
     ApplyRates(original);
     // Leaves a file that already holds these values untouched.
     settings->UpdateRateSettingsJSONFile();
@@ -120,10 +119,34 @@ void TrainingManager::ApplyRates(const RateSettings& rates) {
         Log::Error("TrainingManager :: no rate curves to rebuild");
 }
 
-void TrainingManager::OnSettingsApplied() {
-    // An apply made during training has just saved the training rates; the pilot's file keeps the pilot's.
-    if (!_originalRateSettings) return;
-    WriteSettingsFile(NimbrelPaths::GetRateSettingsFilePath(), *_originalRateSettings);
+void TrainingManager::KeepPilotsFlightMode() {
+    SettingsManager* settings = SettingsManager::Instance();
+    if (!settings || !settings->IsVerified()) {
+        Log::Error(
+            "TrainingManager :: KeepPilotsFlightMode :: no settings loaded; the flight mode is not kept");
+        return;
+    }
+    // Lessons force the modes they teach; a second begin must not take a forced mode for the pilot's.
+    if (!_originalFlightMode) _originalFlightMode = settings->DroneSettings().FlightMode;
+    settings->KeepFlightModeInFile(_originalFlightMode);
+}
+
+void TrainingManager::RestorePilotsFlightMode() {
+    if (!_originalFlightMode) return;
+    const int original = *_originalFlightMode;
+    _originalFlightMode.reset();
+    SettingsManager* settings = SettingsManager::Instance();
+    if (!settings) {
+        Log::Error("TrainingManager :: RestorePilotsFlightMode :: no settings store");
+        return;
+    }
+    settings->KeepFlightModeInFile(std::nullopt);
+    if (JoystickManager* sticks = JoystickManager::Instance()) {
+        sticks->UpdateFlightModeAndRaiseEvent(original, true);
+        return;
+    }
+    settings->DroneSettings().FlightMode = original;
+    settings->UpdateDroneSettingsJSONFile();
 }
 
 void TrainingManager::NextTraining() {
@@ -171,32 +194,47 @@ void TrainingManager::OnTrainingStartCallback() {
     RequestLessonPanel();
 }
 
-void TrainingManager::RequestLessonPanel() {
-    MenuUIManager* menu = MenuUIManager::Instance();
-    if (!menu) {
-        Log::Error("TrainingManager :: no menu manager to show the lesson panel");
-        return;
-    }
-    StopRoutine(_panelRequest);
-    if (!menu->IsTransitionInProgress()) {
-        menu->ChangeMenuUIState(MenuUIState::TRAINING_IN_GAME_MENU_SCREEN);
-        return;
-    }
-    _panelRequest = StartRoutine(RequestLessonPanelWhenIdle(_currentTraining));
+void TrainingManager::RequestLessonPanel(bool afterThisChange) {
+    RequestScreen(MenuUIState::TRAINING_IN_GAME_MENU_SCREEN, TrainingState::INTRO, afterThisChange);
 }
 
-Routine TrainingManager::RequestLessonPanelWhenIdle(Ref<TrainingBase> lesson) {
+void TrainingManager::RequestFlightScreen(bool afterThisChange) {
+    RequestScreen(MenuUIState::IN_GAME_SCREEN, TrainingState::PILOT, afterThisChange);
+}
+
+void TrainingManager::RequestScreen(MenuUIState screen, TrainingState phase, bool afterThisChange) {
+    MenuUIManager* menu = MenuUIManager::Instance();
+    if (!menu) {
+        Log::Error(Str("TrainingManager :: no menu manager to show ", MenuUIStateName(screen)));
+        return;
+    }
+    // The later request is the one that holds: a Proceed replaces a panel still waiting, and so on.
+    StopRoutine(_screenRequest);
+    if (!afterThisChange && !menu->IsTransitionInProgress()) {
+        menu->ChangeMenuUIState(screen);
+        return;
+    }
+    _screenRequest = StartRoutine(RequestScreenWhenIdle(_currentTraining, screen, phase, afterThisChange));
+}
+
+bool TrainingManager::IsScreenStillWanted(MenuUIState screen, MenuUIState current) {
+    // The flight may have been left meanwhile; only a lesson whose flight is still on gets its panel back,
+    // and the flight screen replaces only the panel, never a menu the pilot opened since.
+    if (screen == MenuUIState::IN_GAME_SCREEN) return current == MenuUIState::TRAINING_IN_GAME_MENU_SCREEN;
+    return current == MenuUIState::IN_GAME_SCREEN || current == MenuUIState::TRAINING_IN_GAME_MENU_SCREEN ||
+           current == MenuUIState::LOADING_SCENE_SCREEN;
+}
+
+Routine TrainingManager::RequestScreenWhenIdle(Ref<TrainingBase> lesson, MenuUIState screen,
+                                               TrainingState phase, bool afterThisChange) {
+    // A request made while a change is being announced waits for the fades that change starts.
+    if (afterThisChange) co_await NextFrame();
     while (MenuUIManager::Instance() && MenuUIManager::Instance()->IsTransitionInProgress())
         co_await NextFrame();
     TrainingBase* still = lesson.Get();
     MenuUIManager* menu = MenuUIManager::Instance();
-    if (!menu || !still || still != _currentTraining.Get() || still->State() != TrainingState::INTRO)
-        co_return;
-    // The flight may have been left meanwhile; only a lesson whose flight is still on gets its panel back.
-    const MenuUIState current = menu->CurrentMenuUIState();
-    if (current == MenuUIState::IN_GAME_SCREEN || current == MenuUIState::TRAINING_IN_GAME_MENU_SCREEN ||
-        current == MenuUIState::LOADING_SCENE_SCREEN)
-        menu->ChangeMenuUIState(MenuUIState::TRAINING_IN_GAME_MENU_SCREEN);
+    if (!menu || !still || still != _currentTraining.Get() || still->State() != phase) co_return;
+    if (IsScreenStillWanted(screen, menu->CurrentMenuUIState())) menu->ChangeMenuUIState(screen);
 }
 
 void TrainingManager::OnTrainingFinishCallback() {
@@ -208,12 +246,14 @@ void TrainingManager::OnTrainingFinishCallback() {
 }
 
 void TrainingManager::EndTrainingProcess() {
-    StopRoutine(_panelRequest);
+    StopRoutine(_screenRequest);
     TrainingBase* lesson = _currentTraining.Get();
     if (lesson && lesson->State() != TrainingState::DESTROY) lesson->ReleaseHeld();
     DestroyTrainingObject();
     _currentTrainingIndex = -1;
     RestoreOriginalRates();
+    // After the lesson's own release, which may force a mode of its own.
+    RestorePilotsFlightMode();
     OnTrainingProcessEnd.Invoke();
     if (JoystickManager* sticks = JoystickManager::Instance()) {
         sticks->FreezeArm(false);

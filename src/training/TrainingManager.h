@@ -5,8 +5,10 @@
 // it holds, the pilot's rates come back, and the inputs and the drone's axes are freed.
 //
 // The rates are swapped in memory only: the pilot's RateSettings.json keeps the pilot's values throughout
-// (an apply made during training writes them back at once), so a crash or a kill during training loses
-// nothing. The rate curves the drone flies are rebuilt on the swap and on the restore.
+// (the settings store writes them in place of the training rates), so a crash or a kill during training
+// loses nothing. The rate curves the drone flies are rebuilt on the swap and on the restore. The flight mode
+// the lessons force is handled alike: DroneSettings.json keeps the mode the pilot flew before training, and
+// that mode is flown again once training ends.
 #include <functional>
 #include <optional>
 #include <string>
@@ -17,6 +19,7 @@
 #include "core/settings/RateSettings.h"
 #include "engine/core/Event.h"
 #include "engine/scene/Routine.h"
+#include "training/TrainingState.h"
 
 namespace nimbrel {
 
@@ -65,8 +68,12 @@ public:
     void OnTrainingStartCallback();
     void OnTrainingFinishCallback();
     // Shows the lesson panel for the current lesson: at once, or once the running screen fade is over if the
-    // lesson is then still in its intro.
-    void RequestLessonPanel();
+    // lesson is then still in its intro. `afterThisChange`: asked while a screen change is being announced,
+    // so it waits for the fades that change starts.
+    void RequestLessonPanel(bool afterThisChange = false);
+    // Shows the flight for the current lesson: at once, or once the running fade is over if the lesson then
+    // still flies and the panel is still up.
+    void RequestFlightScreen(bool afterThisChange = false);
 
 protected:
     void OnEnable() override;
@@ -79,15 +86,20 @@ private:
     void SetCustomTrainingRates();
     void RestoreOriginalRates();
     void ApplyRates(const RateSettings& rates);
-    void OnSettingsApplied();
-    Routine RequestLessonPanelWhenIdle(Ref<TrainingBase> lesson);
+    void KeepPilotsFlightMode();
+    void RestorePilotsFlightMode();
+    void RequestScreen(MenuUIState screen, TrainingState phase, bool afterThisChange);
+    static bool IsScreenStillWanted(MenuUIState screen, MenuUIState current);
+    Routine RequestScreenWhenIdle(Ref<TrainingBase> lesson, MenuUIState screen, TrainingState phase,
+                                  bool afterThisChange);
 
     std::vector<std::string> _trainingSequence;
     Ref<TrainingBase> _currentTraining;
     int _currentTrainingIndex = -1;
     std::optional<RateSettings> _originalRateSettings;
+    std::optional<int> _originalFlightMode;
     TrackLinks _trackLinks;
-    RoutineHandle _panelRequest;
+    RoutineHandle _screenRequest;
 };
 
 }  // namespace nimbrel

@@ -1,5 +1,7 @@
 #include "training/YawThrottleTraining.h"
 
+#include "engine/physics/Rigidbody.h"
+
 namespace nimbrel {
 
 const TurnTraining::Turn& YawThrottleTraining::Config() {
@@ -22,6 +24,21 @@ const TurnTraining::Turn& YawThrottleTraining::Config() {
         .ResetBeforeOff = true,
     };
     return turn;
+}
+
+void YawThrottleTraining::OnPilotState() {
+    TurnTraining::OnPilotState();
+    SetYawThrottleTrainingBounds.Invoke(HEIGHT_BAND_LOWER, HEIGHT_BAND_UPPER);
+    AnnounceAltitude();
+}
+
+void YawThrottleTraining::FixedUpdate() {
+    TurnTraining::FixedUpdate();
+    if (State() == TrainingState::PILOT) AnnounceAltitude();
+}
+
+void YawThrottleTraining::AnnounceAltitude() {
+    if (Rigidbody* body = DroneBody()) OnYawThrottleTrainingDroneAltitudeUpdate.Invoke(body->Position().y);
 }
 
 void YawThrottleTraining::OnProceedButtonClicked() {

@@ -33,7 +33,8 @@ void CustomSlider::OnEnable() {
 }
 
 void CustomSlider::OnResolutionChanged() {
-    if (GetGameObject()->ActiveInHierarchy()) {
+    // A slider switched off on a shown row cannot run the routine either: it re-measures when switched on.
+    if (IsActiveAndEnabled()) {
         StartRoutine(ResolutionChangedRoutine());
     } else {
         _wasResolutionChanged = true;

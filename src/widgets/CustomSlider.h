@@ -34,6 +34,10 @@ public:
         return _currentState == CustomSliderStates::Clicked || _currentState == CustomSliderStates::Dragged;
     }
     CustomSliderStates CurrentState() const { return _currentState; }
+    // The slide area's width on screen as last measured, in pixels; 0 before the first measurement.
+    float SlideLength() const { return _slideLength; }
+    // A resolution change is still to be measured.
+    bool WasResolutionChanged() const { return _wasResolutionChanged; }
     // Stored as given, unclamped: a value beyond the ends puts the handle beyond the bar.
     void SetValue(float value);
 

@@ -41,6 +41,7 @@ public:
     // True while the menus hold windows back: the splash and the loading screens.
     bool CheckUnwantedScreens() const;
     size_t QueuedCount() const { return _paramsQueue.size(); }
+    const std::deque<std::shared_ptr<MessageWindowParams>>& Queued() const { return _paramsQueue; }
 
     // Scene wiring.
     void SetDefaultMessageWindow(MessageWindow* window);

@@ -1,6 +1,7 @@
 #include "widgets/NimbrelRateElement.h"
 
 #include "engine/core/Format.h"
+#include "engine/platform/PilotLocale.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
@@ -56,7 +57,8 @@ void NimbrelRateElement::FillWithData(const DroneRates& rates) {
     _lastGoodRates = rates;
     const float values[INPUT_COUNT] = {rates.RCRate, rates.SuperRate, rates.RCExpo};
     for (size_t i = 0; i < _rateInput.size() && i < INPUT_COUNT; ++i)
-        if (NimbrelRateInput* input = _rateInput[i].Get()) input->FillWithData(FormatNumber(values[i], "F2"));
+        if (NimbrelRateInput* input = _rateInput[i].Get())
+            input->FillWithData(FormatNumber(values[i], "F2", PilotLocale::DecimalSeparator()));
 }
 
 void NimbrelRateElement::OnInputChanged(const std::string&) {
@@ -65,7 +67,7 @@ void NimbrelRateElement::OnInputChanged(const std::string&) {
     for (size_t i = 0; i < INPUT_COUNT; ++i) {
         NimbrelRateInput* input = _rateInput[i].Get();
         nimbrel::InputField* field = input ? input->InputField() : nullptr;
-        if (!field || !TryParseFloat(field->GetText(), values[i])) return;
+        if (!field || !TryParseFloat(field->GetText(), values[i], PilotLocale::DecimalSeparator())) return;
     }
     _lastGoodRates = DroneRates(values[0], values[1], values[2]);
     OnRatesUpdated.Invoke(_lastGoodRates);

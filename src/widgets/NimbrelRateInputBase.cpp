@@ -1,5 +1,8 @@
 #include "widgets/NimbrelRateInputBase.h"
 
+#include <algorithm>
+
+#include "engine/platform/PilotLocale.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 
@@ -54,7 +57,12 @@ void NimbrelRateInputBase::OnSelected(const std::string&) {
 
 void NimbrelRateInputBase::OnDeselected(const std::string& text) {
     if (text.empty())
-        if (nimbrel::InputField* field = _inputField.Get()) field->SetText(_defaultValue);
+        if (nimbrel::InputField* field = _inputField.Get()) {
+            // The default is written with '.'; the field shows and reads the pilot's separator.
+            std::string shown = _defaultValue;
+            std::replace(shown.begin(), shown.end(), '.', PilotLocale::DecimalSeparator());
+            field->SetText(shown);
+        }
     SetFocus(false);
 }
 

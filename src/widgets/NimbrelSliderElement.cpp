@@ -3,6 +3,7 @@
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "engine/math/Mathf.h"
+#include "engine/platform/PilotLocale.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -85,11 +86,13 @@ void NimbrelSliderElement::FillWithData(float leftValue, float rightValue, float
     }
     const float normalized = Normalize(currentValue);
     if (CustomSlider* slider = _slider.Get()) slider->SetValue(normalized);
-    if (Text* left = _textLeftEndValue.Get()) left->SetText(FormatNumber(leftValue, "F1") + _valueExtension);
+    if (Text* left = _textLeftEndValue.Get())
+        left->SetText(FormatNumber(leftValue, "F1", PilotLocale::DecimalSeparator()) + _valueExtension);
     if (Text* right = _textRightEndValue.Get())
-        right->SetText(FormatNumber(rightValue, "F1") + _valueExtension);
+        right->SetText(FormatNumber(rightValue, "F1", PilotLocale::DecimalSeparator()) + _valueExtension);
     if (Text* current = _textCurrentValueSlider.Get())
-        current->SetText(FormatNumber(currentValue, _decimalFloatingPointCurrentValue));
+        current->SetText(
+            FormatNumber(currentValue, _decimalFloatingPointCurrentValue, PilotLocale::DecimalSeparator()));
     _currentSliderValueNormalized = normalized;
     _currentSliderValue = currentValue;
     if (IsActiveAndEnabled()) ListenToSlider(true);
@@ -121,7 +124,8 @@ void NimbrelSliderElement::Accept(float newValue) {
     _currentSliderValue = _leftEndValue + Mathf::Clamp01(newValue) * (_rightEndValue - _leftEndValue);
     _currentSliderValueNormalized = newValue;
     if (Text* current = _textCurrentValueSlider.Get())
-        current->SetText(FormatNumber(_currentSliderValue, _decimalFloatingPointCurrentValue));
+        current->SetText(FormatNumber(_currentSliderValue, _decimalFloatingPointCurrentValue,
+                                      PilotLocale::DecimalSeparator()));
     OnSliderValueChanged.Invoke(_currentSliderValueNormalized, _currentSliderValue);
 }
 

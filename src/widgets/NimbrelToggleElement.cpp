@@ -105,8 +105,29 @@ void NimbrelToggleElement::SimulateRightClick() {
 }
 
 void NimbrelToggleElement::OnPointerClick(PointerEventData& data) {
-    if (data.Button == PointerButton::LEFT) SimulateLeftClick();
     if (data.Button == PointerButton::RIGHT) SimulateRightClick();
+    if (data.Button != PointerButton::LEFT) return;
+    if (DirectionAt(data.Position) < 0)
+        SimulateLeftClick();
+    else
+        SimulateRightClick();
+}
+
+int NimbrelToggleElement::DirectionAt(Vector2 screenPosition) const {
+    Image* left = _imageArrowLeft.Get();
+    Image* right = _imageArrowRight.Get();
+    if (right && right->GetRectTransform()->ContainsScreenPoint(screenPosition)) return 1;
+    if (left && left->GetRectTransform()->ContainsScreenPoint(screenPosition)) return -1;
+    // Elsewhere on the row: the side of the option (between the arrows) that was hit, or of the row itself.
+    float middle = 0;
+    if (left && right) {
+        middle = (left->GetRectTransform()->WorldRect().Center().x +
+                  right->GetRectTransform()->WorldRect().Center().x) /
+                 2;
+    } else if (auto* rect = GetGameObject()->GetTransformAs<RectTransform>()) {
+        middle = rect->WorldRect().Center().x;
+    }
+    return screenPosition.x < middle ? -1 : 1;
 }
 
 void NimbrelToggleElement::Step(int direction) {

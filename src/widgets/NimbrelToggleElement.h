@@ -1,8 +1,9 @@
 #pragma once
 // A settings row that shows one option out of a list of strings (localisation terms or plain texts) and
-// reports the shown index and string whenever it changes, filling included. Left and Right (the keyboard
-// focus, or the pointer's left and right buttons on the row) step through the options, wrapping at both
-// ends, with the click sound and a nudge of the arrow on that side.
+// reports the shown index and string whenever it changes, filling included. Left and Right of the keyboard
+// focus step through the options, wrapping at both ends, with the click sound and a nudge of the arrow on
+// that side. A click or tap steps toward the arrow, or the side of the option, that was hit; the pointer's
+// right button always steps forward.
 #include <memory>
 #include <string>
 #include <vector>
@@ -74,6 +75,8 @@ private:
     void OnHoverEnd(NimbrelUIBase*);
     Routine ArrowNudge(Image* arrow, Vector2 rest, float direction);
     void PutArrowsBack();
+    // -1 for a hit on the left arrow or left of the option's middle, 1 otherwise.
+    int DirectionAt(Vector2 screenPosition) const;
 
     Color _colorArrowRest = Color::White();
     bool _warnedEmpty = false;

@@ -18,7 +18,8 @@ void NimbrelToggleLayoutGroup::SetToggleButtons(std::vector<NimbrelToggleButton*
 
 void NimbrelToggleLayoutGroup::Awake() {
     _horizontalLayoutGroup = GetComponent<HorizontalLayoutGroup>();
-    RedrawHorizontalLayoutGroup();
+    // A routine needs an enabled owner, which the group becomes only after this hook.
+    _relayoutOnEnable = true;
     for (auto& tab : _toggleButtons)
         if (NimbrelToggleButton* t = tab.Get()) t->Initialize();
     if (!_toggleButtons.empty() && _toggleButtons[0]) {
@@ -29,6 +30,10 @@ void NimbrelToggleLayoutGroup::Awake() {
 }
 
 void NimbrelToggleLayoutGroup::OnEnable() {
+    if (_relayoutOnEnable) {
+        _relayoutOnEnable = false;
+        RedrawHorizontalLayoutGroup();
+    }
     for (auto& tab : _toggleButtons)
         if (NimbrelToggleButton* t = tab.Get())
             t->OnClicked.Add(this, &NimbrelToggleLayoutGroup::OnTabClicked);
@@ -81,6 +86,9 @@ void NimbrelToggleLayoutGroup::RedrawHorizontalLayoutGroup() {
 
 Routine NimbrelToggleLayoutGroup::RelayoutRoutine() {
     for (int i = 0; i < RELAYOUT_PASSES; ++i) {
+        // A switched-off layout leaves the tabs where they are, so they are placed first: at creation they
+        // have never been laid out and would stand on top of each other.
+        LayoutRebuilder::ForceRebuildLayoutImmediate(GetGameObject()->GetTransformAs<RectTransform>());
         if (HorizontalLayoutGroup* layout = _horizontalLayoutGroup.Get()) layout->SetEnabled(false);
         co_await NextFrame();
         if (HorizontalLayoutGroup* layout = _horizontalLayoutGroup.Get()) layout->SetEnabled(true);

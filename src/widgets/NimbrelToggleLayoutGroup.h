@@ -45,6 +45,8 @@ private:
     Ref<NimbrelToggleButton> _currentActive;
     Ref<HorizontalLayoutGroup> _horizontalLayoutGroup;
     int _currentSelectIterator = 0;
+    // The relayout of the creation, still to start.
+    bool _relayoutOnEnable = false;
 };
 
 }  // namespace nimbrel

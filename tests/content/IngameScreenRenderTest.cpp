@@ -3,6 +3,7 @@
 // Someone looks at them for clipped or overlapping text and colours that do not read over the map.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -31,6 +32,7 @@
 #include "support/FlightManagers.h"
 #include "support/PixelCount.h"
 #include "training/TrainingBase.h"
+#include "training/YawThrottleTraining.h"
 
 namespace nimbrel::testing {
 namespace {
@@ -163,6 +165,16 @@ TEST_F(IngameScreenRender, EachLayoutOverTheMapInTwoLanguages) {
         hud->OnYawTrainingLeftTurnComplete();
         Keep("training_yaw" + suffix);
         hud->SetActiveYawTrainingObjective(false);
+        hud->SetActiveYawThrottleTrainingObjective(true);
+        hud->ResetYawTrainingObjective();
+        hud->OnYawTrainingRightTurnComplete();
+        hud->SetYawThrottleTrainingBounds(YawThrottleTraining::HEIGHT_BAND_LOWER,
+                                          YawThrottleTraining::HEIGHT_BAND_UPPER);
+        hud->UpdateYawThrottleTrainingDroneAltitude(8);
+        hud->UpdateTrainingInstructions(
+            LocalizationManager::Translate("Training Menu/Yaw Throttle Instructions"));
+        Keep("training_yaw_throttle" + suffix);
+        hud->SetActiveYawThrottleTrainingObjective(false);
         hud->SetActiveFlightModesTrainingObjective(true);
         hud->UpdateFlightModesTrainingFlightMode();
         hud->UpdateFlightModesTrainingTimeLeft(30);
@@ -171,11 +183,10 @@ TEST_F(IngameScreenRender, EachLayoutOverTheMapInTwoLanguages) {
     }
 }
 
-// The lesson panel as two lessons fill it, over the parked drone's view: the throttle lesson with one text,
-// the on-screen sticks' picture and the drone's, and the flight-modes lesson with two texts and the drone's
-// picture. Each picture is drawn inside the panel, clear of the texts and the button, where the panel showed
-// none of its colours before.
-TEST_F(IngameScreenRender, TheLessonPanelInTwoLanguages) {
+// The lesson panel as each lesson fills it through its own steps, over the parked drone's view, with no
+// controller connected (the on-screen sticks' pictures). Each lesson shows two different pictures, each
+// drawn inside the panel under its text column, clear of the texts and the button.
+TEST_F(IngameScreenRender, TheLessonPanelOfEveryLessonInTwoLanguages) {
     ASSERT_NO_FATAL_FAILURE(Fly("Training"));
     hud->GetGameObject()->GetTransform()->Find("HUD")->GetGameObject()->SetActive(false);
     GameObject* screen = GameObject::CreateWith<RectTransform>("Panel Screen", hud->GetTransform()->Parent());
@@ -187,59 +198,39 @@ TEST_F(IngameScreenRender, TheLessonPanelInTwoLanguages) {
     auto rectOf = [](Transform* t) {
         return t->GetGameObject()->GetTransformAs<RectTransform>()->WorldRect();
     };
-    struct Case {
-        const char* Lesson;
-        const char* Title;
-        const char* Text1;
-        const char* Text2;  // empty: one text, and the device picture in area 1
-        const char* Keep;
-    };
-    const Case cases[] = {
-        {"Lesson Throttle", "Throttle Title", "Throttle Description", "", "lesson_panel_throttle_"},
-        {"Lesson Flight Modes", "Flight Modes Title", "Flight Modes Description 1",
-         "Flight Modes Description 2", "lesson_panel_"},
-    };
     for (const char* language : {"English", "German"})
-        for (const Case& c : cases) {
-            SCOPED_TRACE(std::string(language) + " " + c.Lesson);
+        for (const std::string& lesson : TrainingContent::Sequence()) {
+            SCOPED_TRACE(std::string(language) + " " + lesson);
             ASSERT_TRUE(Localization::SetLanguageFromTerm(language));
-            auto t = [](const std::string& key) {
-                return LocalizationManager::Translate("Training Menu/" + key);
-            };
-            const TrainingBase::Pictures pictures = TrainingContent::LessonPictures(c.Lesson);
             TrainingBase::OnClearUI.Invoke();
-            TrainingBase::OnTitleUpdate.Invoke(t(c.Title));
-            TrainingBase::OnTextArea1Update.Invoke(t(c.Text1));
-            if (*c.Text2) TrainingBase::OnTextArea2Update.Invoke(t(c.Text2));
-            for (int i = 0; i < 5; ++i) engine->Step(FRAME);
-            const std::shared_ptr<Texture2D> empty = Keep(c.Keep + std::string("empty_") + language);
+            for (int i = 0; i < 3; ++i) engine->Step(FRAME);
+            const std::shared_ptr<Texture2D> empty = Keep("lesson_panel_empty");
             ASSERT_NE(empty, nullptr);
-            if (!*c.Text2) TrainingBase::OnImageArea1Update.Invoke(pictures.Mobile);
-            TrainingBase::OnImageArea2Update.Invoke(pictures.TavuDrone);
+            GameObject* object = Instantiate(lesson);
+            ASSERT_NE(object, nullptr);
+            object->GetComponent<TrainingBase>()->UpdateUI();
+            Destroy(object);
             for (int i = 0; i < 5; ++i) engine->Step(FRAME);
-            const std::shared_ptr<Texture2D> filled = Keep(c.Keep + std::string(language));
+            std::string name = lesson.substr(std::string("Lesson ").size());
+            std::replace(name.begin(), name.end(), ' ', '_');
+            const std::shared_ptr<Texture2D> filled = Keep("lesson_panel_" + name + "_" + language);
             ASSERT_NE(filled, nullptr);
 
-            struct Area {
-                const char* Name;
-                bool Shown;
-                bool (*Mark)(Color32);
-            };
-            for (const Area& area :
-                 {Area{"Image Area 1", !*c.Text2, IsHighlight}, Area{"Image Area 2", true, IsOutline}}) {
-                SCOPED_TRACE(area.Name);
-                Transform* holder = panel->Find(area.Name);
-                ASSERT_EQ(holder->ChildCount(), area.Shown ? 1 : 0);
-                if (!area.Shown) continue;
+            std::vector<std::string> shown;
+            for (const char* area : {"Image Area 1", "Image Area 2"}) {
+                SCOPED_TRACE(area);
+                Transform* holder = panel->Find(area);
+                ASSERT_EQ(holder->ChildCount(), 1);
+                shown.push_back(holder->GetChild(0)->GetGameObject()->Name());
                 const Rect picture = rectOf(holder->GetChild(0));
                 EXPECT_GT(picture.width, 200) << "readable at the panel's size";
                 EXPECT_EQ(Rect::Intersect(picture, rectOf(panel)).Size(), picture.Size())
                     << "inside the panel";
                 for (const char* other : {"Title", "Text Area 1", "Text Area 2", "Proceed"})
                     EXPECT_FALSE(picture.Overlaps(rectOf(panel->Find(other)))) << other;
-                EXPECT_LT(CountPixels(*empty, SCREEN, picture, area.Mark), 20);
-                EXPECT_GT(CountPixels(*filled, SCREEN, picture, area.Mark), 100);
+                EXPECT_GT(CountChangedPixels(*empty, *filled, SCREEN, picture, 40), 300) << "drawn";
             }
+            EXPECT_NE(shown[0], shown[1]) << "never the same picture twice";
         }
 }
 

@@ -2,6 +2,7 @@
 // and giving back the focus, the pointer moving it, and hidden list entries never focused or pressed.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -134,8 +135,9 @@ TEST_F(KeyboardNavigationTest, PointerHoverMovesTheFocus) {
     EXPECT_EQ(Focused()->GetGameObject()->Name(), "Joystick Calibration Button");
 }
 
-// A list longer than its viewport scrolls with the focus by fixed steps, kept within its ends.
-TEST_F(KeyboardNavigationTest, LongTrackListScrollsWithTheFocus) {
+// A list longer than its viewport scrolls with the focus by the least that shows the focused button: not at
+// all while it is in view, else just until its edge meets the viewport's, down to the last and back up.
+TEST_F(KeyboardNavigationTest, LongTrackListScrollsJustEnoughToShowTheFocus) {
     const std::string folder = NimbrelPaths::GetRaceGatesFolderForMap(SceneNames::QUARRY);
     for (int i = 0; i < 25; ++i)
         ASSERT_TRUE(FileSystem::WriteAllText(folder + "Extra " + std::to_string(i) + ".json", "{}"));
@@ -144,16 +146,39 @@ TEST_F(KeyboardNavigationTest, LongTrackListScrollsWithTheFocus) {
     ChooseMap(menu, SceneNames::QUARRY, tracks);
     GoTo(S::CHOOSE_TRACK_SCREEN);
     Frames(5);
-    Scrollbar* bar = GameObject::Find("Track List")->GetComponent<ScrollRect>()->VerticalScrollbar();
+    GameObject* list = GameObject::Find("Track List");
+    Scrollbar* bar = list->GetComponent<ScrollRect>()->VerticalScrollbar();
     ASSERT_NE(bar, nullptr);
     ASSERT_NE(Navigation()->Current(), nullptr);
     EXPECT_FLOAT_EQ(bar->Value(), 1.0f);
-    const float expected[] = {0.5f, 0.0f, 0.0f};
-    for (float value : expected) {
-        Key(KeyCode::DOWN_ARROW);
-        EXPECT_FLOAT_EQ(bar->Value(), value);
-    }
-    for (int i = 0; i < 3; ++i) Key(KeyCode::UP_ARROW);
+    const Rect view = list->GetTransformAs<RectTransform>()->WorldRect();
+    constexpr float TOLERANCE = 0.5f;
+    int scrolls = 0;
+    auto walk = [&](KeyCode key, int presses) {
+        for (int i = 0; i < presses; ++i) {
+            const float before = bar->Value();
+            Key(key);
+            const Rect focus =
+                Navigation()->Current()->GetGameObject()->GetTransformAs<RectTransform>()->WorldRect();
+            SCOPED_TRACE(Navigation()->Current()->GetGameObject()->Name());
+            EXPECT_GE(focus.YMin(), view.YMin() - TOLERANCE);
+            EXPECT_LE(focus.YMax(), view.YMax() + TOLERANCE);
+            if (bar->Value() == before) continue;
+            ++scrolls;
+            // Just until the focused edge meets the viewport's, or to the list's end for its end entries.
+            const bool atEnd = bar->Value() == (key == KeyCode::DOWN_ARROW ? 0.0f : 1.0f);
+            const float edgeGap =
+                key == KeyCode::DOWN_ARROW ? focus.YMin() - view.YMin() : view.YMax() - focus.YMax();
+            EXPECT_TRUE(std::fabs(edgeGap) < TOLERANCE || atEnd)
+                << "scrolled further than needed: " << edgeGap;
+        }
+    };
+    walk(KeyCode::DOWN_ARROW, 2);
+    EXPECT_FLOAT_EQ(bar->Value(), 1.0f) << "the third button is in view without scrolling";
+    walk(KeyCode::DOWN_ARROW, 17);
+    EXPECT_FLOAT_EQ(bar->Value(), 0.0f);
+    EXPECT_GT(scrolls, 0);
+    walk(KeyCode::UP_ARROW, 19);
     EXPECT_FLOAT_EQ(bar->Value(), 1.0f);
 }
 

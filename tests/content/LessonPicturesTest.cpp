@@ -3,7 +3,9 @@
 // sticks.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
+#include <vector>
 
 #include "content/Content.h"
 #include "content/TrainingContent.h"
@@ -11,6 +13,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Sprite.h"
 #include "support/EngineFixture.h"
+#include "training/TrainingBase.h"
 
 namespace nimbrel::testing {
 namespace {
@@ -54,6 +57,42 @@ TEST_F(LessonPicturesTest, EveryLessonNamesDrawnPicturesOfItsOwn) {
         EXPECT_EQ(kind->size(), std::size(stickLessons));
     const TrainingBase::Pictures none = TrainingContent::LessonPictures("No Such Lesson");
     EXPECT_TRUE(none.TavuController.empty() && none.TavuDrone.empty());
+}
+
+// What each lesson puts on the panel, with no controller connected (the on-screen sticks): two pictures, one
+// under each text column, never the same one twice; the arming lesson's second picture is its switch, and
+// the flight-modes, next-steps and keyboard pictures appear in their lessons.
+TEST_F(LessonPicturesTest, EachLessonShowsTwoDifferentPicturesOfItsOwn) {
+    RegisterContent();
+    std::vector<std::string> area1, area2;
+    TrainingBase::OnImageArea1Update.Add(this, [&](const std::string& name) { area1.push_back(name); });
+    TrainingBase::OnImageArea2Update.Add(this, [&](const std::string& name) { area2.push_back(name); });
+    std::map<std::string, std::pair<std::string, std::string>> shown;
+    for (const std::string& lesson : TrainingContent::Sequence()) {
+        SCOPED_TRACE(lesson);
+        GameObject* object = Instantiate(lesson);
+        ASSERT_NE(object, nullptr);
+        area1.clear();
+        area2.clear();
+        object->GetComponent<TrainingBase>()->UpdateUI();
+        ASSERT_EQ(area1.size(), 1u);
+        ASSERT_EQ(area2.size(), 1u);
+        EXPECT_NE(area1[0], area2[0]);
+        shown[lesson] = {area1[0], area2[0]};
+        Destroy(object);
+    }
+    TrainingBase::OnImageArea1Update.Remove(this);
+    TrainingBase::OnImageArea2Update.Remove(this);
+    const std::map<std::string, std::pair<std::string, std::string>> expected{
+        {"Lesson Arm", {"Training Picture Mobile Arm", "Training Picture Drone Arm"}},
+        {"Lesson Flight Modes",
+         {"Training Picture Mobile Flight Modes", "Training Picture Drone Flight Modes"}},
+        {"Lesson Next Steps", {"Training Picture Drone Next Steps", "Training Picture Keyboard"}},
+    };
+    for (const auto& [lesson, pictures] : expected) {
+        EXPECT_EQ(shown[lesson].first, pictures.first) << lesson;
+        EXPECT_EQ(shown[lesson].second, pictures.second) << lesson;
+    }
 }
 
 }  // namespace

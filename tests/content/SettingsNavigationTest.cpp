@@ -203,6 +203,23 @@ TEST_F(SettingsNavigationTest, FooterReachedFromTheLastRowAndLeftBackToIt) {
     EXPECT_EQ(FocusedName(), "Drone Motors");
 }
 
+// A row below that is not shown is no way down: Down goes to the footer as from a page's last row.
+TEST_F(SettingsNavigationTest, DownPastAHiddenRowReachesTheFooter) {
+    DownTo("Line Assistance");
+    Key(KeyCode::RIGHT_ARROW);
+    ASSERT_TRUE(Shown(apply->GetGameObject()));
+    GameObject* motors =
+        tabs->GetTransform()->Parent()->Find("General Page/Column/Drone Motors")->GetGameObject();
+    motors->SetActive(false);
+    Key(KeyCode::DOWN_ARROW);
+    EXPECT_EQ(Focused(), apply);
+    Key(KeyCode::UP_ARROW);
+    EXPECT_EQ(FocusedName(), "Line Assistance");
+    motors->SetActive(true);
+    Key(KeyCode::DOWN_ARROW);
+    EXPECT_EQ(FocusedName(), "Drone Motors");
+}
+
 // The pointer clicking Apply after a keyboard edit: the settings are applied and the keyboard focus is
 // back on the settings default, not left on a button that is about to disappear.
 TEST_F(SettingsNavigationTest, PointerClickOnApplyGivesTheFocusBack) {

@@ -12,7 +12,9 @@
 #include "core/NimbrelPaths.h"
 #include "core/SettingsManager.h"
 #include "engine/scene/Engine.h"
+#include "support/LogCapture.h"
 #include "widgets/MessageWindowManager.h"
+#include "widgets/MessageWindowParams.h"
 
 namespace nimbrel::testing {
 namespace {
@@ -195,6 +197,37 @@ TEST_F(CalibrationProcedureTest, FullRunFindsEveryChannelAndTheSticksThenFlyFrom
         pad.Unplug();
         Frames(2);
     }
+}
+
+// The calibration file cannot be written when the run ends: the run is not announced as completed but ends as
+// a cancel, the old calibration stays stored and in use, and the pilot is told it was not saved.
+TEST_F(CalibrationProcedureTest, ARunThatCannotBeSavedEndsAsACancelAndKeepsTheOldCalibration) {
+    const Script& s = CalibrationPilot::Scripts()[0];
+    VirtualController& pad = Connect(s.Controller);
+    const JoystickSettings stored = settings->JoystickSettings();
+    joystick->StartJoystickCalibrationProcess();
+    for (int i = 0; i < 2000 && joystick->CurrentCalibrationStep() != Step::FLIGHT_MODE; ++i)
+        PilotFrame(pad, s);
+    ASSERT_EQ(joystick->CurrentCalibrationStep(), Step::FLIGHT_MODE);
+    // A folder in the file's place: the save cannot replace it.
+    std::filesystem::remove(JoystickFile());
+    std::filesystem::create_directory(JoystickFile());
+    const size_t queued = windows->QueuedCount();
+    LogCapture log;
+    RunPilot(pad, s);
+    ASSERT_FALSE(joystick->IsCalibrationRunning());
+    EXPECT_EQ(std::count(events.begin(), events.end(), "completed"), 0);
+    EXPECT_EQ(events.back(), "canceled");
+    EXPECT_EQ(ToJson(settings->JoystickSettings()), ToJson(stored));
+    ASSERT_TRUE(joystick->WorkingJoystickSettings().has_value());
+    EXPECT_EQ(joystick->WorkingJoystickSettings()->IsCalibrated, stored.IsCalibrated);
+    EXPECT_EQ(joystick->WorkingJoystickSettings()->IndexThrottle, stored.IndexThrottle);
+    Frames(20);
+    ASSERT_EQ(windows->QueuedCount(), queued + 1);
+    EXPECT_EQ(windows->Queued().back()->Message(), JoystickManager::TERM_CALIBRATION_NOT_SAVED);
+    EXPECT_TRUE(log.Contains("could not be saved; the previous calibration is kept"));
+    pad.Unplug();
+    Frames(2);
 }
 
 // A device may report a name that is not valid UTF-8; the calibration stores it as valid UTF-8 all the same,

@@ -7,13 +7,16 @@
 #include "content/OverlayContent.h"
 #include "controls/InputManager.h"
 #include "controls/JoystickManager.h"
+#include "core/NimbrelPaths.h"
 #include "core/SettingsManager.h"
+#include "core/settings/SettingsFile.h"
 #include "drone/electronics/Receiver.h"
 #include "drone/physics/RealDronePhysic.h"
 #include "engine/input/ControllerService.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/VirtualController.h"
+#include "engine/io/FileSystem.h"
 #include "engine/render/Light.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
@@ -131,6 +134,23 @@ TEST_F(FlightOverlayTest, StickViewStaysHiddenWithoutVerifiedSettingsAndTheKeyTo
     EXPECT_TRUE(Parent()->ActiveSelf());
 }
 
+// Built before the settings are verified, as the menu scene builds it, the overlay shows the stick view as
+// soon as verification finds it switched on in the pilot's file.
+TEST_F(FlightOverlayTest, StickViewShowsOnceVerifiedSettingsHaveItOn) {
+    DataPackageCopy files;
+    GeneralSettings general;
+    general.JoystickHUD = 1;
+    FileSystem::CreateDirectories(FileSystem::GetDirectoryName(NimbrelPaths::GetGeneralSettingsFilePath()));
+    ASSERT_TRUE(WriteSettingsFile(NimbrelPaths::GetGeneralSettingsFilePath(), general));
+    auto* settings = GameObject::Create("Settings Manager")->AddComponent<SettingsManager>();
+    GameObject* view = Find<Image>("Left Analog Box")->GetGameObject();
+    EXPECT_FALSE(view->ActiveInHierarchy()) << "nothing is verified yet";
+    settings->VerifyFiles();
+    Frames(12);
+    ASSERT_TRUE(settings->IsVerified());
+    EXPECT_TRUE(view->ActiveInHierarchy());
+}
+
 // A radio plugged in and a drone on the map: the markers show the sticks as the drone's receiver has them,
 // in the frame the sticks are moved.
 class FlightOverlayWithControllerTest : public FlightOverlayTest {
@@ -148,10 +168,19 @@ protected:
         input = GameObject::Create("Input Manager")->AddComponent<InputManager>();
         input->SetInputDeviceManager(service);
         joystick = GameObject::Create("Joystick Manager")->AddComponent<JoystickManager>();
+        // The pilot's file has the stick view on; the overlay is built before the files are verified, as the
+        // menu scene builds it.
+        GeneralSettings general;
+        general.JoystickHUD = 1;
+        FileSystem::CreateDirectories(
+            FileSystem::GetDirectoryName(NimbrelPaths::GetGeneralSettingsFilePath()));
+        ASSERT_TRUE(WriteSettingsFile(NimbrelPaths::GetGeneralSettingsFilePath(), general));
+        BuildOverlay();
+        ASSERT_FALSE(Find<Image>("Left Analog Box")->GetGameObject()->ActiveInHierarchy());
         settings->VerifyFiles();
         Frames(12);
         ASSERT_TRUE(settings->IsVerified());
-        settings->GeneralSettings().JoystickHUD = 1;
+        ASSERT_EQ(settings->GeneralSettings().JoystickHUD, 1);
 
         radio = std::make_unique<VirtualController>(
             VirtualController::Description{.Name = "Bench Radio", .AxisCount = 8});
@@ -171,7 +200,6 @@ protected:
         settings->SetJoystickSettings(calibration);
         joystick->CopyJoystickSettings();
 
-        BuildOverlay();
         managers.Loader->LoadScene(SceneNames::STADIUM, LoadSceneMode::ADDITIVE);
         Frames(60, 0.02f);
         ASSERT_NE(overlay->Drone(), nullptr);
@@ -222,6 +250,18 @@ TEST_F(FlightOverlayWithControllerTest, MarkersFollowTheReceiverInTheFrameTheSti
         EXPECT_NEAR(Marker("Right Analog Box Pointer").y, c.right.y, 0.1f);
         EXPECT_NEAR(Marker("Left Analog Box Pointer").x, c.left.x, 0.1f);
         EXPECT_NEAR(Marker("Left Analog Box Pointer").y, c.left.y, 0.1f);
+    }
+}
+
+// The stick view follows the setting whenever it is applied.
+TEST_F(FlightOverlayWithControllerTest, TheStickViewFollowsEachApply) {
+    GameObject* view = Find<Image>("Left Analog Box")->GetGameObject();
+    EXPECT_TRUE(view->ActiveInHierarchy()) << "on in the pilot's file";
+    for (int hud : {0, 1, 0}) {
+        settings->UnapliedGeneralSettings().JoystickHUD = hud;
+        settings->ApplySettings();
+        Frames(1);
+        EXPECT_EQ(view->ActiveInHierarchy(), hud == 1) << hud;
     }
 }
 

@@ -3,15 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 #include <string>
 
 #include "content/ContentNames.h"
 #include "content/IngameScreenContent.h"
+#include "controls/InputManager.h"
 #include "controls/JoystickManager.h"
 #include "core/ApplicationManager.h"
 #include "core/NimbrelPaths.h"
 #include "core/SettingsManager.h"
 #include "engine/core/Format.h"
+#include "engine/input/ControllerService.h"
+#include "engine/input/Input.h"
+#include "engine/input/VirtualController.h"
 #include "engine/localization/LocalizationManager.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -24,6 +29,7 @@
 #include "race/TrackManager.h"
 #include "screens/IngameScreen.h"
 #include "support/LogCapture.h"
+#include "training/YawThrottleTraining.h"
 
 namespace nimbrel::testing {
 namespace {
@@ -58,10 +64,13 @@ protected:
         const Map* map = Loader->Maps().Find(SceneNames::STADIUM);
         bool done = false;
         Manager->GenerateTrack(*map, track, [&] { done = true; });
-        StepUntil([&] { return done; });
-        StepUntil([&] { return !Spawner->IsRepositioning() && !Highscore->IsLoading(); });
+        const bool built = StepUntil([&] { return done; });
+        EXPECT_TRUE(built) << track;
+        const bool settled =
+            StepUntil([&] { return !Spawner->IsRepositioning() && !Highscore->IsLoading(); });
+        EXPECT_TRUE(settled) << track;
         Steps(2);
-        return done;
+        return done && settled;
     }
     // An object of the display by its name (unique in the HUD).
     GameObject* Find(const std::string& name) const {
@@ -131,10 +140,10 @@ TEST_F(IngameScreenTest, AFlownRaceShowsItsLapsTimeBestTimeAndDifference) {
     pilot->Loop = Generator->RacingLinePath();
     pilot->Distance = pilot->Loop->GetClosestDistanceAlongPath(TimingGatePositions()[0]) - 15.0f;
     pilot->Speed = TOP_SPEED;
-    StepUntil([&] {
+    ASSERT_TRUE(StepUntil([&] {
         if (Lap->IsRaceRunning()) runningTimes.push_back(TextOf("Lap Time"));
         return !raceTimes.empty();
-    });
+    }));
     pilot->Speed = 0;
     Lap->OnRaceStarted.Remove(this);
     Lap->OnLapFinished.Remove(this);
@@ -313,6 +322,141 @@ TEST_F(IngameScreenTest, TrainingPanelsFollowTheLessonEvents) {
     EXPECT_FALSE(Shown("Training"));
     for (const std::string& p : panels) EXPECT_FALSE(Shown(p)) << p;
     EXPECT_TRUE(Shown("Arm Objective"));
+}
+
+// The yaw-with-throttle lesson's own events drive the yaw panel it shares with the yaw lesson, and its height
+// gauge: the band and a marker that stays on the gauge whatever the height.
+TEST_F(IngameScreenTest, TheYawWithThrottleEventsTickTheYawPanelAndMoveItsHeightMarker) {
+    using Y = YawThrottleTraining;
+    Hud->SetActiveTrainingObject(true);
+    Y::SetActiveYawThrottleTrainingObjective.Invoke(true);
+    EXPECT_TRUE(Shown("Yaw Objective"));
+    EXPECT_TRUE(Shown("Height Gauge"));
+    Transform* yaw = Find("Yaw Objective")->GetTransform();
+    Image* leftTurn = yaw->GetChild(0)->GetGameObject()->GetComponent<Image>();
+    Image* rightTurn = yaw->GetChild(2)->GetGameObject()->GetComponent<Image>();
+    Y::OnYawThrottleTrainingRightTurnComplete.Invoke();
+    EXPECT_EQ(rightTurn->GetColor(), IngameScreen::MARK_COMPLETE);
+    EXPECT_EQ(leftTurn->GetColor(), IngameScreen::MARK_INCOMPLETE);
+    Y::OnYawThrottleTrainingLeftTurnComplete.Invoke();
+    EXPECT_EQ(leftTurn->GetColor(), IngameScreen::MARK_COMPLETE);
+    Y::ResetYawThrottleTrainingObjective.Invoke();
+    EXPECT_EQ(leftTurn->GetColor(), IngameScreen::MARK_INCOMPLETE);
+    EXPECT_EQ(rightTurn->GetColor(), IngameScreen::MARK_INCOMPLETE);
+
+    Y::SetYawThrottleTrainingBounds.Invoke(Y::HEIGHT_BAND_LOWER, Y::HEIGHT_BAND_UPPER);
+    RectTransform* band = Find("Height Band")->GetTransformAs<RectTransform>();
+    EXPECT_EQ(band->LocalScale(), Vector3(1, 15, 1));
+    EXPECT_EQ(band->AnchoredPosition(), Vector2(0, 5));
+    const float top = Find("Height Metres")->GetTransformAs<RectTransform>()->Size().y;
+    ASSERT_GT(top, Y::HEIGHT_BAND_UPPER);
+    // Both gauges: inside they follow the height, above and below they sit at the gauge's edge.
+    const std::pair<float, float> heights[] = {{7.5f, 7.5f}, {top + 40, top}, {-3, 0}};
+    for (auto [height, shown] : heights) {
+        Y::OnYawThrottleTrainingDroneAltitudeUpdate.Invoke(height);
+        Hud->UpdateThrottleTrainingDroneAltitude(height);
+        EXPECT_EQ(Find("Height Marker")->GetTransformAs<RectTransform>()->AnchoredPosition(),
+                  Vector2(0, shown))
+            << height;
+        EXPECT_EQ(Find("Altitude Marker")->GetTransformAs<RectTransform>()->AnchoredPosition(),
+                  Vector2(0, shown))
+            << height;
+    }
+    // The yaw lesson shows the same panel without the gauge.
+    Y::SetActiveYawThrottleTrainingObjective.Invoke(false);
+    EXPECT_FALSE(Shown("Yaw Objective"));
+    Hud->SetActiveYawTrainingObjective(true);
+    EXPECT_TRUE(Shown("Yaw Objective"));
+    EXPECT_FALSE(Shown("Height Gauge"));
+}
+
+// A radio plugged in with the stick view switched on: the pointers travel across their boxes with the sticks,
+// the view hides when the radio is unplugged and comes back when it is plugged in again.
+class IngameScreenWithControllerTest : public IngameScreenTest {
+protected:
+    static constexpr int ROLL = 0, PITCH = 1, THROTTLE = 2, YAW = 3;
+
+    void SetUp() override {
+        IngameScreenTest::SetUp();
+        Input::SetPhysicalControllersIgnored(true);
+        GameObject* service = GameObject::Create("Input Device Manager");
+        service->SetActive(false);
+        service->AddComponent<ControllerService>();
+        Input = GameObject::Create("Input Manager")->AddComponent<InputManager>();
+        Input->SetInputDeviceManager(service);
+        Sticks = GameObject::Create("Joystick Manager")->AddComponent<JoystickManager>();
+        Plug();
+        ASSERT_TRUE(Input->IsAnyJoystickConnected());
+        JoystickSettings calibration;
+        calibration.FillWithEditorValues();
+        calibration.JoystickName = Input->PossibleInputs().at(0);
+        calibration.IsCalibrated = true;
+        calibration.Axis = {{PITCH, -1, 1, 0}, {ROLL, -1, 1, 0}, {THROTTLE, -1, 1, 0}, {YAW, -1, 1, 0}};
+        calibration.IndexRoll = ROLL;
+        calibration.IndexPitch = PITCH;
+        calibration.IndexThrottle = THROTTLE;
+        calibration.IndexYaw = YAW;
+        Settings->SetJoystickSettings(calibration);
+        SettingsManager::OnFileVerificationCompleted.Invoke();
+        Settings->GeneralSettings().JoystickHUD = 1;
+        SettingsManager::OnSettingsApplied.Invoke();
+        Steps(2);
+    }
+    void TearDown() override {
+        Radio.reset();
+        IngameScreenTest::TearDown();
+        Input::SetPhysicalControllersIgnored(false);
+    }
+    void Plug() {
+        Radio = std::make_unique<VirtualController>(
+            VirtualController::Description{.Name = "Bench Radio", .AxisCount = 8});
+        Radio->SetAxis(THROTTLE, -1);
+        Steps(3);
+    }
+    Vector2 Pointer(const std::string& stick) const {
+        return Find(stick)
+            ->GetTransform()
+            ->Find("Pointer")
+            ->GetGameObject()
+            ->GetTransformAs<RectTransform>()
+            ->AnchoredPosition();
+    }
+
+    nimbrel::InputManager* Input = nullptr;
+    JoystickManager* Sticks = nullptr;
+    std::unique_ptr<VirtualController> Radio;
+};
+
+TEST_F(IngameScreenWithControllerTest, TheStickViewFollowsTheSticksAndTheController) {
+    ASSERT_TRUE(Shown("Joystick View"));
+    ASSERT_GT(Hud->JoystickDivisor(), 0);
+    const float reach = IngameScreen::STICK_RANGE / Hud->JoystickDivisor();
+    struct Case {
+        float roll, pitch, yaw, throttle;  // stick positions, -1..1
+        Vector2 right, left;               // in reaches from the box centre
+    };
+    const Case cases[] = {{1, 0, 0, -1, {1, 0}, {0, -1}},
+                          {0, -1, 0.5f, 0, {0, -1}, {0.5f, 0}},
+                          {-0.5f, 0.5f, -1, 1, {-0.5f, 0.5f}, {-1, 1}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.roll << " " << c.pitch << " " << c.yaw << " " << c.throttle);
+        Radio->SetAxis(ROLL, c.roll);
+        Radio->SetAxis(PITCH, c.pitch);
+        Radio->SetAxis(YAW, c.yaw);
+        Radio->SetAxis(THROTTLE, c.throttle);
+        Steps(2);
+        EXPECT_NEAR(Pointer("Right Stick").x, c.right.x * reach, 0.5f);
+        EXPECT_NEAR(Pointer("Right Stick").y, c.right.y * reach, 0.5f);
+        EXPECT_NEAR(Pointer("Left Stick").x, c.left.x * reach, 0.5f);
+        EXPECT_NEAR(Pointer("Left Stick").y, c.left.y * reach, 0.5f);
+    }
+    Radio.reset();
+    Steps(3);
+    EXPECT_FALSE(Input->IsAnyJoystickConnected());
+    EXPECT_FALSE(Shown("Joystick View")) << "unplugged";
+    Plug();
+    ASSERT_TRUE(Input->IsAnyJoystickConnected());
+    EXPECT_TRUE(Shown("Joystick View")) << "plugged in again";
 }
 
 }  // namespace

@@ -171,6 +171,22 @@ TEST_F(TrackChoiceTest, FillShowsOneLinkedButtonPerFileInSortedOrderUpToTwenty) 
     }
 }
 
+// Listed as a person reads names: case aside, names equal but for case by their raw bytes, digits as
+// characters.
+TEST_F(TrackChoiceTest, TracksAreListedCaseInsensitivelyInThePilotsOrder) {
+    BuildPool();
+    const std::vector<std::string> expected = {"Alpha", "alpha", "bravo", "Charlie", "Track 10", "track 2"};
+    for (const char* name : {"track 2", "Charlie", "alpha", "Track 10", "bravo", "Alpha"})
+        Write(TrackFile("Mixed", std::string(name) + ".json"), "{}");
+    Choose("Mixed");
+    const std::vector<NimbrelButton*> shown = Shown();
+    ASSERT_EQ(shown.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(shown[i]->Text()->GetText(), expected[i]) << i;
+        EXPECT_EQ(listener->TracksForPickedMap()[i], TrackFile("Mixed", expected[i] + ".json")) << i;
+    }
+}
+
 TEST_F(TrackChoiceTest, HoverShowsLengthAndBestTimeOrNotAvailable) {
     BuildPool();
     Write(TrackFile("Forest", "A Loop.json"), R"({"Length": 412.6})");

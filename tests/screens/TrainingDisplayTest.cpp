@@ -3,12 +3,15 @@
 // does.
 #include <gtest/gtest.h>
 
+#include "content/TrainingContent.h"
+#include "content/TrainingPanelContent.h"
 #include "engine/localization/LocalizationManager.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "screens/IngameScreen.h"
 #include "screens/TrainingMenuView.h"
+#include "support/UIFixture.h"
 #include "training/ArmTraining.h"
 #include "training/BasicsTraining.h"
 #include "training/ThrottleTraining.h"
@@ -29,6 +32,9 @@ protected:
         return Named(Panel(), name)->GetComponent<Text>()->GetText();
     }
     int Pictures(const std::string& area) const { return Named(Panel(), area)->GetTransform()->ChildCount(); }
+    std::string Picture(const std::string& area) const {
+        return Named(Panel(), area)->GetTransform()->GetChild(0)->GetGameObject()->Name();
+    }
     TrainingMenuView* Panel() const { return FindObjectOfType<TrainingMenuView>(true); }
     IngameScreen* Hud() const { return IngameScreen::Instance(); }
     bool Shown(const std::string& name) const { return Named(Hud(), name)->ActiveInHierarchy(); }
@@ -54,9 +60,12 @@ TEST_F(TrainingDisplayTest, ThePanelShowsEachLessonAndItsProceedButtonMovesItOn)
     AwaitPanel();
     ASSERT_NE(Lesson<ArmTraining>(), nullptr) << "Proceed ended the text lesson";
     EXPECT_EQ(PanelText("Title"), LocalizationManager::Translate("Training Menu/Arm Title"));
-    // The first lesson's pictures went with it.
-    EXPECT_EQ(Pictures("Image Area 1"), 1);
-    EXPECT_EQ(Pictures("Image Area 2"), 1);
+    // The first lesson's pictures went with it: the on-screen sticks with the arm button lit, and the arm
+    // switch with what it does.
+    ASSERT_EQ(Pictures("Image Area 1"), 1);
+    ASSERT_EQ(Pictures("Image Area 2"), 1);
+    EXPECT_EQ(Picture("Image Area 1"), "Training Picture Mobile Arm");
+    EXPECT_EQ(Picture("Image Area 2"), "Training Picture Drone Arm");
 
     // Proceed starts the flying part: the display shows the arming objective.
     PressProceed();
@@ -105,6 +114,36 @@ TEST_F(TrainingDisplayTest, ThePanelShowsEachLessonAndItsProceedButtonMovesItOn)
     Frames(3);
     EXPECT_NEAR(Named(Hud(), "Altitude Marker")->GetTransformAs<RectTransform>()->AnchoredPosition().y,
                 Body()->Position().y, 0.5f);
+}
+
+// Clearing the panel takes every picture out of both areas, however many a lesson showed.
+class LessonPanelTest : public UITest {};
+
+TEST_F(LessonPanelTest, ClearingRemovesEveryPictureOfBothAreas) {
+    RegisterContent();
+    TrainingMenuView* view = TrainingPanelContent::Build(Root());
+    Transform* panel = Root()->Find("Lesson Panel");
+    ASSERT_NE(panel, nullptr);
+    const std::string picture = TrainingContent::LessonPictures("Lesson Throttle").Mobile;
+    for (int count : {1, 2, 3}) {
+        SCOPED_TRACE(count);
+        for (int i = 0; i < count; ++i) {
+            TrainingBase::OnImageArea1Update.Invoke(picture);
+            TrainingBase::OnImageArea2Update.Invoke(picture);
+        }
+        ASSERT_EQ(panel->Find("Image Area 1")->ChildCount(), count);
+        ASSERT_EQ(panel->Find("Image Area 2")->ChildCount(), count);
+        TrainingBase::OnClearUI.Invoke();
+        EXPECT_EQ(panel->Find("Image Area 1")->ChildCount(), 0);
+        EXPECT_EQ(panel->Find("Image Area 2")->ChildCount(), 0);
+        // A picture shown in the same frame stays.
+        TrainingBase::OnImageArea1Update.Invoke(picture);
+        Frames(1);
+        EXPECT_EQ(panel->Find("Image Area 1")->ChildCount(), 1);
+        TrainingBase::OnClearUI.Invoke();
+        Frames(1);
+    }
+    EXPECT_NE(view, nullptr);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/platform/PilotLocale.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/World.h"
@@ -18,8 +19,15 @@ inline constexpr float FRAME = 1.0f / 60.0f;
 
 class EngineTest : public ::testing::Test {
 protected:
-    void SetUp() override { _engine = std::make_unique<Engine>(); }
-    void TearDown() override { _engine.reset(); }
+    // The pilot's number form and name order are pinned to "C", so no test depends on the machine's locale.
+    void SetUp() override {
+        PilotLocale::Set(std::locale::classic());
+        _engine = std::make_unique<Engine>();
+    }
+    void TearDown() override {
+        _engine.reset();
+        PilotLocale::Reset();
+    }
     void Frames(int n, float dt = FRAME) { _engine->RunFrames(n, dt); }
     Engine& engine() { return *_engine; }
 

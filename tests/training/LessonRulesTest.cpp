@@ -90,6 +90,11 @@ TEST_F(LessonRulesTest, PitchThrottleNeedsTheWholeDistanceAheadOfTheStart) {
     };
     const Case cases[] = {
         {"behind the start: correction, no distance", {-5.0f}, false, {}, {true}},
+        {"settling on the start pose is no wrong way",
+         {-0.02f, -2.5f, 0.0f},
+         false,
+         {125.0f},
+         {false, false, false}},
         {"just short", {60.0f, 124.9f}, false, {65.0f, 0.1f}, {false, false}},
         {"backing up costs nothing", {40.0f, -20.0f, 125.0f}, true, {85.0f, 0.0f}, {false, true, false}},
     };
@@ -279,12 +284,12 @@ TEST_F(LessonRulesTest, TheLessonFillsThePanelInOrderAndSendsNoEmptyTerm) {
         std::vector<std::string> Heard;
     };
     const Case cases[] = {
-        {"no second text: the device picture",
+        {"one text",
          {"T", "D1", "", "I", ""},
          {"clear", "title:T", "text1:D1", "instructions:I", "image1:Mobile", "image2:Drone"}},
-        {"a second text and a correction",
+        {"a second text and a correction: the device picture all the same",
          {"T", "D1", "D2", "", "C"},
-         {"clear", "title:T", "text1:D1", "correction:C", "text2:D2", "image2:Drone"}},
+         {"clear", "title:T", "text1:D1", "correction:C", "text2:D2", "image1:Mobile", "image2:Drone"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);

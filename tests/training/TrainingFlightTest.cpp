@@ -27,6 +27,9 @@ float Signed(float degrees) {
 }
 
 TEST_F(TrainingFlightTest, AScriptedPilotPassesEveryLessonInOrder) {
+    // The pilot flies Horizon; the lessons fly the modes they teach, and training gives Horizon back.
+    constexpr int HORIZON = 2;
+    Sticks->UpdateFlightModeAndRaiseEvent(HORIZON, false);
     StartTraining();
     auto index = [&] { return Training->CurrentTrainingIndex(); };
     auto next = [&](int i) { return [&, i] { return index() != i; }; };
@@ -123,9 +126,28 @@ TEST_F(TrainingFlightTest, AScriptedPilotPassesEveryLessonInOrder) {
     EXPECT_EQ(Settings->DroneSettings().FlightMode, 0);
     // 9: thirty seconds in each flight mode, sitting on the ground.
     AwaitPanel();
-    ASSERT_NE(Lesson<FlightModesTraining>(), nullptr);
+    auto* modes = Lesson<FlightModesTraining>();
+    ASSERT_NE(modes, nullptr);
+    // Each mode the lesson forces, with the seconds flown until then.
+    std::vector<std::pair<int, float>> forced;
+    float flown = 0;
+    JoystickManager::OnFlightModeChanged.Add(&forced, [&](int mode) {
+        if (Training->CurrentTraining() == modes) forced.emplace_back(mode, flown);
+    });
     Proceed();
-    ASSERT_TRUE(Fly(idle, next(9), 95));
+    ASSERT_TRUE(Fly(
+        [&] {
+            idle();
+            flown += FRAME;
+        },
+        next(9), 95));
+    JoystickManager::OnFlightModeChanged.Remove(&forced);
+    ASSERT_EQ(forced.size(), 4u);
+    const int order[] = {0, 1, 2, 0};  // Acro, then Angle, then Horizon, and Acro again at the end
+    for (size_t i = 0; i < forced.size(); ++i) {
+        EXPECT_EQ(forced[i].first, order[i]) << i;
+        EXPECT_NEAR(forced[i].second, 30.0f * static_cast<float>(i), 0.5f) << i;
+    }
     EXPECT_EQ(Settings->DroneSettings().FlightMode, 0);
     // 10: the race track replaces the training track; the race flown along its racing line ends the lesson.
     AwaitPanel();
@@ -164,6 +186,7 @@ TEST_F(TrainingFlightTest, AScriptedPilotPassesEveryLessonInOrder) {
     EXPECT_EQ(Generated, loads);
     EXPECT_TRUE(Settings->RateSettings().CompareTo(PilotRates));
     EXPECT_TRUE(Settings->UnapliedRateSettings().CompareTo(PilotRates));
+    EXPECT_EQ(Settings->DroneSettings().FlightMode, HORIZON);
     std::string file;
     ASSERT_TRUE(FileSystem::ReadAllText(NimbrelPaths::GetRateSettingsFilePath(), file));
     EXPECT_EQ(file, PilotRatesFile);

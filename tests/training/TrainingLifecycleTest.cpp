@@ -14,6 +14,7 @@
 #include "training/RollThrottleTraining.h"
 #include "training/ThrottleTraining.h"
 #include "training/TrainingFlightFixture.h"
+#include "training/YawThrottleTraining.h"
 #include "training/YawTraining.h"
 #include "widgets/MessageWindowManager.h"
 
@@ -22,7 +23,19 @@ using namespace nimbrel::testing;
 
 namespace {
 
-constexpr int ARM = 1, THROTTLE = 2, YAW = 3, PITCH = 5, PITCH_THROTTLE = 6, ROLL_THROTTLE = 8;
+constexpr int ARM = 1, THROTTLE = 2, YAW = 3, YAW_THROTTLE = 4, PITCH = 5, PITCH_THROTTLE = 6,
+              ROLL_THROTTLE = 8;
+constexpr int ACRO = 0, ANGLE = 1, HORIZON = 2;
+
+// The flight mode DroneSettings.json holds.
+int FlightModeInFile() {
+    std::string text;
+    DroneSettings stored;
+    if (!FileSystem::ReadAllText(NimbrelPaths::GetDroneSettingsFilePath(), text) ||
+        !ReadSettingsText(text, stored, "DroneSettings.json").Parsed)
+        return -1;
+    return stored.FlightMode;
+}
 
 TEST_F(TrainingFlightTest, PauseStopsTheLessonClock) {
     StartTraining();
@@ -288,6 +301,175 @@ TEST_F(TrainingFlightTest, BrokenOrEmptySequencesNeverStartAMissingLesson) {
         }
         EXPECT_EQ(Training->CurrentTrainingIndex(), -1);
         EXPECT_TRUE(Settings->RateSettings().CompareTo(PilotRates));
+    }
+}
+
+// However the flight screen comes back during an intro (Resume in the pause menu, or a request straight from
+// the panel as a closed message window makes), the lesson's panel follows, and Proceed still starts it.
+TEST_F(TrainingFlightTest, EnteringTheFlightDuringAnIntroBringsThePanelBack) {
+    StartTraining();
+    SkipTo(ARM);
+    auto* arm = Lesson<ArmTraining>();
+    for (bool throughThePauseMenu : {true, false}) {
+        SCOPED_TRACE(throughThePauseMenu ? "Resume" : "from the panel");
+        if (throughThePauseMenu) GoTo(S::IN_GAME_MENU_SCREEN);
+        GoTo(S::IN_GAME_SCREEN);
+        AwaitPanel();
+        EXPECT_EQ(Menu->CurrentMenuUIState(), S::TRAINING_IN_GAME_MENU_SCREEN);
+        EXPECT_EQ(arm->State(), TrainingState::INTRO);
+    }
+    Proceed();
+    EXPECT_EQ(arm->State(), TrainingState::PILOT);
+    EXPECT_EQ(Menu->CurrentMenuUIState(), S::IN_GAME_SCREEN);
+    // In flight, entering the flight again brings no panel; going back from the pause menu to the panel (as
+    // the back table does when the panel was among the last screens) brings the flight back, since the
+    // panel's Proceed does nothing now.
+    GoTo(S::IN_GAME_MENU_SCREEN);
+    GoTo(S::IN_GAME_SCREEN);
+    Frames(30);
+    EXPECT_EQ(Menu->CurrentMenuUIState(), S::IN_GAME_SCREEN);
+    GoTo(S::IN_GAME_MENU_SCREEN);
+    Menu->ChangeMenuUIState(S::TRAINING_IN_GAME_MENU_SCREEN);
+    RunWhile(
+        [&] { return Menu->CurrentMenuUIState() != S::IN_GAME_SCREEN || Menu->IsTransitionInProgress(); });
+    EXPECT_EQ(arm->State(), TrainingState::PILOT);
+}
+
+// A Proceed that lands while the panel is still fading in: the flight screen follows once the fade is over.
+TEST_F(TrainingFlightTest, AProceedDuringAFadeShowsTheFlightOnceTheFadeIsOver) {
+    StartTraining();
+    SkipTo(ARM);
+    auto* arm = Lesson<ArmTraining>();
+    GoTo(S::IN_GAME_MENU_SCREEN);
+    Menu->ChangeMenuUIState(S::TRAINING_IN_GAME_MENU_SCREEN);
+    ASSERT_TRUE(Menu->IsTransitionInProgress());
+    TrainingMenuView::OnProceedClicked.Invoke();
+    EXPECT_EQ(arm->State(), TrainingState::PILOT);
+    RunWhile([&] { return Menu->IsTransitionInProgress(); });
+    Frames(2);
+    RunWhile([&] { return Menu->IsTransitionInProgress(); });
+    EXPECT_EQ(Menu->CurrentMenuUIState(), S::IN_GAME_SCREEN);
+    EXPECT_FALSE(ApplicationManager::Instance()->IsPaused());
+}
+
+// The pilot flies Horizon with rates of their own. Whatever writes the settings files during training (an
+// apply from the pause menu, a lesson forcing a mode), they hold the pilot's rates and mode, so a kill at
+// any moment loses nothing; leaving training flies the pilot's mode again.
+TEST_F(TrainingFlightTest, ThePilotsFilesKeepTheirRatesAndFlightModeThroughoutTraining) {
+    Sticks->UpdateFlightModeAndRaiseEvent(HORIZON, false);
+    ASSERT_EQ(FlightModeInFile(), HORIZON);
+    int heardMode = -1;
+    JoystickManager::OnFlightModeChanged.Add(&heardMode, [&](int mode) { heardMode = mode; });
+    StartTraining();
+    EXPECT_EQ(Settings->DroneSettings().FlightMode, ACRO) << "the lessons fly Acro";
+    auto filesArePilots = [&] {
+        std::string rates;
+        ASSERT_TRUE(FileSystem::ReadAllText(NimbrelPaths::GetRateSettingsFilePath(), rates));
+        EXPECT_EQ(rates, PilotRatesFile);
+        EXPECT_EQ(FlightModeInFile(), HORIZON);
+    };
+    // What an apply writes, file by file.
+    Settings->UpdateRateSettingsJSONFile();
+    Settings->UpdateDroneSettingsJSONFile();
+    filesArePilots();
+    Settings->ApplySettings();
+    filesArePilots();
+    SkipTo(ROLL_THROTTLE);
+    Proceed();
+    EXPECT_EQ(Settings->DroneSettings().FlightMode, ANGLE);
+    filesArePilots();
+
+    LeaveThroughThePauseMenu();
+    EXPECT_EQ(Settings->DroneSettings().FlightMode, HORIZON);
+    EXPECT_EQ(heardMode, HORIZON) << "the display and the drone hear of it";
+    filesArePilots();
+    // Free of training, the files follow the pilot again.
+    Sticks->UpdateFlightModeAndRaiseEvent(ANGLE, false);
+    EXPECT_EQ(FlightModeInFile(), ANGLE);
+    JoystickManager::OnFlightModeChanged.Remove(&heardMode);
+}
+
+// The two lessons whose test runs on while the flight is paused: the paused drone is held still, so it is
+// moved by hand here, and the lesson counts what it did.
+struct PausedLessonCase {
+    const char* Name;
+    int Lesson;
+    std::function<void(Rigidbody*, Vector3 start, int step)> Move;  // 36 steps
+    std::function<bool(TrainingBase*)> Counted;
+};
+
+class PausedLessonTest : public TrainingFlightTest, public ::testing::WithParamInterface<PausedLessonCase> {};
+
+TEST_P(PausedLessonTest, KeepsTestingWhilePaused) {
+    const PausedLessonCase& c = GetParam();
+    StartTraining();
+    SkipTo(c.Lesson);
+    TrainingBase* lesson = Training->CurrentTraining();
+    Proceed();
+    Frames(30);
+    GoTo(S::IN_GAME_MENU_SCREEN);
+    ASSERT_TRUE(ApplicationManager::Instance()->IsPaused());
+    ASSERT_FALSE(c.Counted(lesson));
+    const Vector3 start = Body()->Position();
+    for (int step = 0; step <= 36; ++step) {
+        c.Move(Body(), start, step);
+        Frames(1);
+    }
+    EXPECT_TRUE(c.Counted(lesson));
+    EXPECT_EQ(Training->CurrentTraining(), lesson);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lessons, PausedLessonTest,
+    ::testing::Values(
+        PausedLessonCase{"RollThrottle", ROLL_THROTTLE,
+                         [](Rigidbody* body, Vector3 start, int step) {
+                             body->SetPosition(start - Vector3(0, 0, 1.6f * static_cast<float>(step)));
+                         },
+                         [](TrainingBase* l) { return static_cast<RollThrottleTraining*>(l)->RightSide(); }},
+        PausedLessonCase{"YawThrottle", YAW_THROTTLE,
+                         [](Rigidbody* body, Vector3, int step) {
+                             body->SetRotation(Quaternion::Euler(0, 10.0f * static_cast<float>(step), 0));
+                         },
+                         [](TrainingBase* l) { return static_cast<YawThrottleTraining*>(l)->RightTurn(); }}),
+    [](const ::testing::TestParamInfo<PausedLessonCase>& info) { return std::string(info.param.Name); });
+
+// "Wrong way" only once the drone has flown back: lifting off after the flips of the lesson before, with the
+// pitch stick centred, it drifts back a little, at any frame rate, and that shows nothing.
+TEST_F(TrainingFlightTest, WrongWayWaitsUntilTheDroneHasFlownBack) {
+    for (float dt : {0.02f, 1.0f / 30, 0.04f}) {
+        SCOPED_TRACE(dt);
+        StartTraining();
+        SkipTo(PITCH);
+        auto* pitch = Lesson<PitchTraining>();
+        Proceed();
+        for (float t = 0; t < 20 && Training->CurrentTraining() == pitch; t += dt) {
+            Right->Set(0, pitch->FrontFlip() ? -1.0f : 1.0f);
+            Frames(1, dt);
+        }
+        ASSERT_NE(Training->CurrentTraining(), pitch);
+        Right->Set(0, 0);
+        AwaitPanel();
+        auto* lesson = Lesson<PitchThrottleTraining>();
+        ASSERT_NE(lesson, nullptr);
+        int wrongWay = 0;
+        TrainingBase::SetActiveTrainingCorrection.Add(&wrongWay, [&](bool on) { wrongWay += on ? 1 : 0; });
+        Proceed();
+        for (float t = 0; t < 1.5f; t += dt) {
+            HoldHeight(4, -0.3f);
+            Frames(1, dt);
+        }
+        EXPECT_EQ(wrongWay, 0) << "x " << Body()->Position().x - lesson->TrackingPosition();
+        // Flown back on purpose, it shows.
+        Right->Set(0, -0.4f);
+        for (float t = 0; t < 4 && wrongWay == 0; t += dt) {
+            HoldHeight(4, -0.3f);
+            Frames(1, dt);
+        }
+        TrainingBase::SetActiveTrainingCorrection.Remove(&wrongWay);
+        EXPECT_GT(wrongWay, 0);
+        Right->Set(0, 0);
+        LeaveThroughThePauseMenu();
     }
 }
 

@@ -3,10 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <locale>
 #include <type_traits>
 
+#include "content/SettingRows.h"
+#include "core/SettingsManager.h"
+#include "engine/platform/PilotLocale.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/Layout.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UISystem.h"
 #include "support/LogCapture.h"
 #include "widgets/CustomSlider.h"
 #include "widgets/NimbrelMRateElement.h"
@@ -140,6 +146,45 @@ TEST_F(SettingRowsTest, SliderFollowsThePressedPointerClampedToTheBar) {
     EXPECT_EQ(events.size(), count);
 }
 
+// After a resolution change the bar is measured again on screen, a few frames later, with the handle placed
+// anew; a slider that is not shown (its row hidden, or the slider itself switched off) does it once it is
+// shown again.
+TEST_F(SettingRowsTest, SliderRowsMeasureTheirBarAgainAfterAResolutionChange) {
+    NimbrelSliderElement* row = MakeSliderRow<NimbrelSliderElement>();
+    Frames(1);
+    row->FillWithData(0, 100, 25);
+    ASSERT_FLOAT_EQ(slider->SlideLength(), BAR_WIDTH);
+    enum class Hidden { NOT, ROW, SLIDER };
+    const struct {
+        Hidden hidden;
+        Vector2 screen;
+    } cases[] = {{Hidden::NOT, {1200, 540}}, {Hidden::ROW, {4800, 2160}}, {Hidden::SLIDER, {2400, 1080}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.screen.x);
+        const float before = slider->SlideLength();
+        // The canvas keeps its 2400 units across the screen's width.
+        const float expected = BAR_WIDTH * c.screen.x / 2400;
+        UISystem::Get().SetScreenSize(c.screen);
+        if (c.hidden == Hidden::ROW) row->GetGameObject()->SetActive(false);
+        if (c.hidden == Hidden::SLIDER) slider->SetEnabled(false);
+        SettingsManager::OnResolutionChanged.Invoke();
+        Frames(6);
+        if (c.hidden != Hidden::NOT) {
+            EXPECT_FLOAT_EQ(slider->SlideLength(), before) << "nothing is measured while hidden";
+            EXPECT_TRUE(slider->WasResolutionChanged());
+            row->GetGameObject()->SetActive(true);
+            slider->SetEnabled(true);
+            Frames(1);
+            EXPECT_FLOAT_EQ(slider->SlideLength(), before) << "the layout settles first";
+            Frames(5);
+        }
+        EXPECT_FLOAT_EQ(slider->SlideLength(), expected);
+        EXPECT_FALSE(slider->WasResolutionChanged());
+        EXPECT_FLOAT_EQ(HandleX(), 0.25f * BAR_WIDTH) << "the handle keeps its share of the bar";
+    }
+    EXPECT_TRUE(events.empty()) << "a re-measure changes no value";
+}
+
 TEST_F(SettingRowsTest, TouchSliderTakesEveryChangeAndEqualEndsGiveNoNaN) {
     NimbrelMSliderElement* row = MakeSliderRow<NimbrelMSliderElement>();
     Frames(1);
@@ -154,6 +199,28 @@ TEST_F(SettingRowsTest, TouchSliderTakesEveryChangeAndEqualEndsGiveNoNaN) {
     EXPECT_FALSE(std::isnan(slider->Value()));
     EXPECT_FLOAT_EQ(events.back().second, 3);
     EXPECT_TRUE(log.Contains("both ends"));
+}
+
+// A pilot whose numbers are written with a decimal comma.
+struct CommaDecimal : std::numpunct<char> {
+    char do_decimal_point() const override { return ','; }
+    char do_thousands_sep() const override { return '.'; }
+};
+
+TEST_F(SettingRowsTest, SliderRowShowsThePilotsDecimalSeparator) {
+    PilotLocale::Set(std::locale(std::locale::classic(), new CommaDecimal));
+    NimbrelSliderElement* row = MakeSliderRow<NimbrelSliderElement>();
+    row->SetFormat("", "F2");
+    Frames(1);
+    row->FillWithData(0, 3, 1.2f);
+    EXPECT_EQ(left->GetText(), "0,0");
+    EXPECT_EQ(right->GetText(), "3,0");
+    EXPECT_EQ(current->GetText(), "1,20");
+    option->HoverBegin();
+    row->SimulateRightClick();
+    EXPECT_EQ(current->GetText(), "1,35");
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_FLOAT_EQ(events[0].second, 1.35f);
 }
 
 class OptionRowsTest : public WidgetTest {
@@ -202,6 +269,58 @@ TEST_F(OptionRowsTest, SelectorClampsOnFillWrapsOnStepsAndTranslatesTerms) {
     EXPECT_EQ(label->GetText(), "High");
     ASSERT_TRUE(Localization::SetLanguageFromTerm("German"));
     EXPECT_EQ(label->GetText(), "Hoch");
+}
+
+// The shipped row: its arrows are no pointer targets of their own, so the row works out which side was hit.
+TEST_F(OptionRowsTest, AClickOrTapStepsTowardTheArrowOrSideItHit) {
+    NimbrelToggleElement* selector = nullptr;
+    {
+        ConstructionScope scope;
+        float y = 50;
+        selector = SettingRows::CreateOptionRow("Row", Root(), "Setting Menu/Language", 1500, y);
+    }
+    Frames(1);
+    auto centre = [&](const char* child) {
+        return selector->GetTransform()
+            ->Find(child)
+            ->GetGameObject()
+            ->GetTransformAs<RectTransform>()
+            ->WorldRect()
+            .Center();
+    };
+    const Vector2 leftArrow = centre("arrow_left");
+    const Vector2 rightArrow = centre("arrow_right");
+    const Vector2 option = centre("Option");
+    constexpr int TOUCH = 0;
+    constexpr int MOUSE = PointerEvent::MOUSE_ID;
+    struct Case {
+        const char* name;
+        Vector2 at;
+        int pointer;
+        PointerButton button;
+        int expected;  // from index 1 of three options
+    };
+    const Case cases[] = {
+        {"tap on the right arrow", rightArrow, TOUCH, PointerButton::LEFT, 2},
+        {"tap on the left arrow", leftArrow, TOUCH, PointerButton::LEFT, 0},
+        {"click on the right arrow", rightArrow, MOUSE, PointerButton::LEFT, 2},
+        {"click on the left arrow", leftArrow, MOUSE, PointerButton::LEFT, 0},
+        {"click right of the option's middle", option + Vector2{40, 0}, MOUSE, PointerButton::LEFT, 2},
+        {"tap left of the option's middle", option - Vector2{40, 0}, TOUCH, PointerButton::LEFT, 0},
+        {"right click on the left arrow", leftArrow, MOUSE, PointerButton::RIGHT, 2},
+    };
+    for (const Case& c : cases) {
+        selector->FillWithData(1, {"Setting Option/Low", "Setting Option/Medium", "Setting Option/High"});
+        shown.clear();
+        selector->OnValueChanged.Add(this, [this](int i, const std::string& s) { shown.push_back({i, s}); });
+        Pointer(PointerPhase::MOVE, c.at, c.pointer);
+        Pointer(PointerPhase::DOWN, c.at, c.pointer, c.button);
+        Pointer(PointerPhase::UP, c.at, c.pointer, c.button);
+        selector->OnValueChanged.Remove(this);
+        ASSERT_EQ(shown.size(), 1u) << c.name;
+        EXPECT_EQ(shown[0].first, c.expected) << c.name;
+        Frames(20);
+    }
 }
 
 TEST_F(OptionRowsTest, TouchSelectorShowsOneButtonPerOptionAndChoosesByTap) {
@@ -314,6 +433,52 @@ TEST_F(OptionRowsTest, TabStripKeepsOneTabOnAndStepsWrapping) {
     EXPECT_EQ(tabs[0]->Text()->GetColor(), Color::Gray());
 }
 
+// The strip re-measures its labels by switching its row layout off and on over six frames, then on for good:
+// once when it is created, and again after every language change.
+TEST_F(OptionRowsTest, TabStripIsLaidOutAgainAtCreationAndAfterALanguageChange) {
+    HorizontalLayoutGroup* layout = nullptr;
+    std::vector<RectTransform*> tabRects;
+    {
+        ConstructionScope scope;
+        RectTransform* strip = MakeRect("Tabs", Root(), {1600, 80});
+        layout = strip->GetGameObject()->AddComponent<HorizontalLayoutGroup>();
+        layout->SetSpacing(20);
+        layout->SetChildControlWidth(false);
+        layout->SetChildForceExpandWidth(false);
+        std::vector<NimbrelToggleButton*> tabs;
+        for (int i = 0; i < 3; ++i) {
+            RectTransform* rect = MakeRect("Tab " + std::to_string(i), strip, {300, 80});
+            Text* text = MakeRect("Text", rect, {300, 80})->GetGameObject()->AddComponent<Text>();
+            auto* tab = rect->GetGameObject()->AddComponent<NimbrelToggleButton>();
+            tab->SetParts(text, nullptr);
+            tabs.push_back(tab);
+            tabRects.push_back(rect);
+        }
+        strip->GetGameObject()->AddComponent<NimbrelToggleLayoutGroup>()->SetToggleButtons(tabs);
+    }
+    // The tabs stand side by side all along, also while the layout is off.
+    auto laidOut = [&](int frame) {
+        for (size_t i = 1; i < tabRects.size(); ++i)
+            EXPECT_FLOAT_EQ(tabRects[i]->WorldRect().XMin() - tabRects[i - 1]->WorldRect().XMax(), 20)
+                << "frame " << frame << ", tab " << i;
+    };
+    auto relayout = [&](const char* when) {
+        SCOPED_TRACE(when);
+        for (int frame = 0; frame < 6; ++frame) {
+            EXPECT_FALSE(layout->Enabled()) << "pass " << frame;
+            laidOut(frame);
+            Frames(1);
+        }
+        EXPECT_TRUE(layout->Enabled());
+        Frames(3);
+        EXPECT_TRUE(layout->Enabled()) << "nothing runs after the last pass";
+        laidOut(9);
+    };
+    relayout("creation");
+    ASSERT_TRUE(Localization::SetLanguageFromTerm("German"));
+    relayout("language change");
+}
+
 TEST_F(OptionRowsTest, ATabThatFollowsItsLabelTakesTheNewSizeAfterALanguageChange) {
     NimbrelToggleButton* tab = nullptr;
     RectTransform* label = nullptr;
@@ -395,6 +560,52 @@ TEST_F(OptionRowsTest, RateRowStepsItsInputsAndNeverReportsBrokenNumbers) {
     fields[1]->SetText("");
     row->DeselectCurrentInput();
     EXPECT_EQ(fields[1]->GetText(), "1.92");
+    ASSERT_EQ(reported.size(), 2u);
+    EXPECT_FLOAT_EQ(reported[1].SuperRate, 1.92f);
+}
+
+// With a decimal comma the rate row writes and reads commas; a '.' is no number there, and the default a
+// field left empty takes is shown with a comma too, so it still counts.
+TEST_F(OptionRowsTest, RateRowWritesAndReadsThePilotsDecimalSeparator) {
+    PilotLocale::Set(std::locale(std::locale::classic(), new CommaDecimal));
+    NimbrelRateElement* row = nullptr;
+    std::vector<InputField*> fields;
+    {
+        ConstructionScope scope;
+        RectTransform* rect = MakeRect("Rate Row", Root(), {1200, 100});
+        std::vector<NimbrelRateInput*> inputs;
+        for (int i = 0; i < 3; ++i) {
+            RectTransform* f =
+                MakeRect("Input " + std::to_string(i), rect, {200, 60}, {-300.0f + 300 * i, 0});
+            Text* text = MakeRect("Text", f, {200, 60})->GetGameObject()->AddComponent<Text>();
+            auto* field = f->GetGameObject()->AddComponent<InputField>();
+            field->SetTextComponent(text);
+            auto* input = f->GetGameObject()->AddComponent<NimbrelRateInput>();
+            input->SetParts(field, nullptr);
+            inputs.push_back(input);
+            fields.push_back(field);
+        }
+        row = rect->GetGameObject()->AddComponent<NimbrelRateElement>();
+        row->SetParts({}, {}, {}, inputs);
+    }
+    std::vector<DroneRates> reported;
+    row->OnRatesUpdated.Add(this, [&](const DroneRates& r) { reported.push_back(r); });
+    Frames(1);
+    row->FillWithData({1.2f, 0.75f, 0.1f});
+    EXPECT_EQ(fields[0]->GetText(), "1,20");
+    EXPECT_EQ(fields[1]->GetText(), "0,75");
+    fields[0]->SetText("1,5");
+    ASSERT_EQ(reported.size(), 1u);
+    EXPECT_FLOAT_EQ(reported[0].RCRate, 1.5f);
+    EXPECT_FLOAT_EQ(reported[0].SuperRate, 0.75f);
+    fields[0]->SetText("1.5");
+    EXPECT_EQ(reported.size(), 1u);
+    row->SimulateRightClick();
+    row->SimulateRightClick();
+    ASSERT_TRUE(fields[1]->IsFocused());
+    fields[1]->SetText("");
+    row->DeselectCurrentInput();
+    EXPECT_EQ(fields[1]->GetText(), "1,92");
     ASSERT_EQ(reported.size(), 2u);
     EXPECT_FLOAT_EQ(reported[1].SuperRate, 1.92f);
 }

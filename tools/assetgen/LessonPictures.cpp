@@ -389,6 +389,21 @@ void BasicsDrone(Canvas& c) {
     DroneTop(c, {256, 128, 0.82});
 }
 
+void ArmDrone(Canvas& c) {
+    // Disarmed the props stand still; the arm switch flipped, the motors spin.
+    constexpr double SCALE = 0.58;
+    DroneTop(c, {118, 132, SCALE}, 0.45);
+    Switch(c, 256, 126, true);
+    c.Over(PathArrow(Line(214, 186, 298, 186), false, 5, 20, 13), ACCENT);
+    DroneTop(c, {394, 132, SCALE}, 1, ACCENT);
+    for (double mx : {-80.0, 80.0})
+        for (double my : {-80.0, 80.0}) {
+            const double cx = 394 + mx * SCALE, cy = 132 + my * SCALE;
+            const double turn = std::atan2(my, mx);
+            c.Over(Stroke(ArcPoints(cx, cy, 42, 42, turn - Deg(50), turn + Deg(50)), 2.5), ACCENT);
+        }
+}
+
 void ThrottleDrone(Canvas& c) {
     DroneRear(c, {226, 142, 0.95});
     // The height band the lesson asks for.
@@ -475,7 +490,7 @@ std::vector<Sprite> LessonPictures() {
     };
     const Lesson lessons[] = {
         {"basics", {M::BOTH, M::BOTH, Toggle::NONE}, BasicsDrone},
-        {"arm", {M::NONE, M::NONE, Toggle::ARM}, nullptr},
+        {"arm", {M::NONE, M::NONE, Toggle::ARM}, ArmDrone},
         {"throttle", {M::VERTICAL, M::NONE, Toggle::NONE}, ThrottleDrone},
         {"yaw", {M::HORIZONTAL, M::NONE, Toggle::NONE}, YawDrone},
         {"yaw_throttle", {M::BOTH, M::NONE, Toggle::NONE}, YawThrottleDrone},

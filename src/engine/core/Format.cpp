@@ -116,6 +116,19 @@ std::string FormatNumber(double value, std::string_view format) {
     return std::signbit(value) && !allZero ? "-" + text : text;
 }
 
+std::string FormatNumber(double value, std::string_view format, char decimalSeparator) {
+    std::string text = FormatNumber(value, format);
+    if (decimalSeparator == '.') return text;
+    const char group = decimalSeparator == ',' ? '.' : ',';
+    for (char& c : text) {
+        if (c == '.')
+            c = decimalSeparator;
+        else if (c == ',')
+            c = group;
+    }
+    return text;
+}
+
 std::size_t FormatNumberTo(char* out, std::size_t capacity, double value, std::string_view format) {
     char kind = 0;
     int decimals = 0;
@@ -308,6 +321,16 @@ bool TryParseFloat(std::string_view text, float& out) {
     if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) return false;
     out = value;
     return true;
+}
+
+bool TryParseFloat(std::string_view text, float& out, char decimalSeparator) {
+    if (decimalSeparator == '.') return TryParseFloat(text, out);
+    std::string invariant(text);
+    for (char& c : invariant) {
+        if (c == '.') return false;
+        if (c == decimalSeparator) c = '.';
+    }
+    return TryParseFloat(invariant, out);
 }
 
 }  // namespace nimbrel

@@ -11,6 +11,8 @@ namespace nimbrel {
 // zero on the exact value. A result that rounds to zero never carries a minus sign. Any other format gives
 // the shortest text that reads back to the same value.
 std::string FormatNumber(double value, std::string_view format);
+// The same text with another decimal separator (the pilot's); with ',' as the separator, "N" groups with '.'.
+std::string FormatNumber(double value, std::string_view format, char decimalSeparator);
 // The same text written into `out` without touching the heap (for texts refreshed every frame); returns the
 // length written, 0 when `capacity` is too small.
 std::size_t FormatNumberTo(char* out, std::size_t capacity, double value, std::string_view format);
@@ -52,5 +54,8 @@ bool TryParseInt(std::string_view text, int& out);
 // space around it, '.' as the decimal point, no grouping and no exponent. Anything else, or a value that is
 // not finite as a float, fails and leaves `out` untouched.
 bool TryParseFloat(std::string_view text, float& out);
+// The same, with `decimalSeparator` as the decimal point (the pilot's); '.' is then refused unless it is the
+// separator itself.
+bool TryParseFloat(std::string_view text, float& out, char decimalSeparator);
 
 }  // namespace nimbrel

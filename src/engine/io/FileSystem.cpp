@@ -168,6 +168,13 @@ bool FileSystem::EntryExists(const std::string& path) {
 }
 
 bool FileSystem::ReadAllText(const std::string& path, std::string& out) {
+    bool tooLarge = false;
+    return ReadAllTextBounded(path, out, std::string().max_size(), tooLarge);
+}
+
+bool FileSystem::ReadAllTextBounded(const std::string& path, std::string& out, std::size_t maxBytes,
+                                    bool& tooLarge) {
+    tooLarge = false;
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         LogFailure("ReadAllText", "read", path, Reason(errno));
@@ -183,6 +190,11 @@ bool FileSystem::ReadAllText(const std::string& path, std::string& out) {
             int error = errno;
             ::close(fd);
             LogFailure("ReadAllText", "read", path, Reason(error));
+            return false;
+        }
+        if (static_cast<std::size_t>(count) > maxBytes - text.size()) {
+            ::close(fd);
+            tooLarge = true;
             return false;
         }
         text.append(buffer, static_cast<std::size_t>(count));

@@ -16,6 +16,10 @@ public:
 
     // `out` is replaced only on success.
     static bool ReadAllText(const std::string& path, std::string& out);
+    // The same for a file that may hold at most `maxBytes`: a larger one is refused (`tooLarge` set, nothing
+    // logged here) once that much has been read, so its size costs nothing beyond the bound.
+    static bool ReadAllTextBounded(const std::string& path, std::string& out, std::size_t maxBytes,
+                                   bool& tooLarge);
     // Creates missing parent folders, writes a temporary file beside the target, flushes it to the disk and
     // renames it over the target, so a crash or a full disk leaves either the old file or the new one.
     static bool WriteAllText(const std::string& path, const std::string& text);

@@ -49,7 +49,10 @@ BezierPath::BezierPath(const std::vector<Vector3>& anchors) {
         const double estimate =
             static_cast<double>((b - a).Magnitude() + (c - b).Magnitude() + (d - c).Magnitude());
         const double count = std::ceil(estimate / VERTEX_SPACING);
-        steps[i] = static_cast<std::size_t>(std::clamp(count, 1.0, static_cast<double>(MAX_VERTICES)));
+        // Anchors near the float limit make the estimate NaN, which no clamp turns into a count; such a path
+        // is refused below by its length.
+        steps[i] =
+            static_cast<std::size_t>(count >= 1.0 ? std::min(count, static_cast<double>(MAX_VERTICES)) : 1.0);
         total += static_cast<double>(steps[i]);
     }
     if (total > static_cast<double>(MAX_VERTICES)) {

@@ -8,7 +8,10 @@
 namespace nimbrel {
 
 Component::~Component() {
-    if (Engine::HasCurrent()) TheWorld().Forget(this);
+    if (!Engine::HasCurrent()) return;
+    // A routine must not outlive its owner's list.
+    if (_firstRoutine) Engine::Current().Routines().StopAll(this);
+    TheWorld().Forget(this);
 }
 
 Transform* Component::GetTransform() const {

@@ -75,6 +75,7 @@ protected:
 private:
     friend class GameObject;
     friend class World;
+    friend class RoutineScheduler;
 
     GameObject* _gameObject = nullptr;
     bool _enabled = true;
@@ -86,6 +87,9 @@ private:
     uint8_t _callbacks = 0;
     int _executionOrder = 0;
     uint64_t _sequence = 0;
+    // This component's running routines, oldest first.
+    RoutineState* _firstRoutine = nullptr;
+    RoutineState* _lastRoutine = nullptr;
 };
 
 namespace detail {

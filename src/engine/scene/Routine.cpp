@@ -100,6 +100,7 @@ RoutineHandle RoutineScheduler::Start(Component* owner, Routine routine) {
     state->coroutine.promise().state = state.get();
     state->owner = owner;
     _routines.push_back(state);
+    Link(*state);
     if (awaitingEnable) {
         state->awaitingEnable = true;
         ++_awaitingEnableCount;
@@ -111,14 +112,15 @@ RoutineHandle RoutineScheduler::Start(Component* owner, Routine routine) {
 
 void RoutineScheduler::OnOwnerEnabled(Component* owner) {
     if (_awaitingEnableCount == 0) return;
-    // A first step may start more routines; index over the routines there were.
-    const size_t count = _routines.size();
-    for (size_t i = 0; i < count && owner->IsActiveAndEnabled(); ++i) {
-        if (!_routines[i]->awaitingEnable || _routines[i]->owner != owner) continue;
-        std::shared_ptr<RoutineState> state = _routines[i];
+    // A first step may start or stop routines of the owner, so the walk starts afresh after each; the
+    // routines started meanwhile do not wait for the enable.
+    while (owner->IsActiveAndEnabled()) {
+        RoutineState* state = owner->_firstRoutine;
+        while (state && !state->awaitingEnable) state = state->nextOfOwner;
+        if (!state) return;
         state->awaitingEnable = false;
         --_awaitingEnableCount;
-        if (state->running) Resume(*state);
+        Resume(*state);
     }
 }
 
@@ -135,8 +137,37 @@ void RoutineScheduler::Resume(RoutineState& state) {
     if (state.coroutine.done() || state.stopRequested) Finish(state);
 }
 
+void RoutineScheduler::Link(RoutineState& state) {
+    Component* owner = state.owner;
+    if (!owner || state.linked) return;
+    state.linked = true;
+    state.previousOfOwner = owner->_lastRoutine;
+    state.nextOfOwner = nullptr;
+    if (owner->_lastRoutine)
+        owner->_lastRoutine->nextOfOwner = &state;
+    else
+        owner->_firstRoutine = &state;
+    owner->_lastRoutine = &state;
+}
+
+void RoutineScheduler::Unlink(RoutineState& state) {
+    if (!state.linked) return;
+    Component* owner = state.owner;
+    if (state.previousOfOwner)
+        state.previousOfOwner->nextOfOwner = state.nextOfOwner;
+    else
+        owner->_firstRoutine = state.nextOfOwner;
+    if (state.nextOfOwner)
+        state.nextOfOwner->previousOfOwner = state.previousOfOwner;
+    else
+        owner->_lastRoutine = state.previousOfOwner;
+    state.previousOfOwner = state.nextOfOwner = nullptr;
+    state.linked = false;
+}
+
 void RoutineScheduler::Finish(RoutineState& state) {
     state.running = false;
+    Unlink(state);
     if (state.awaitingEnable) {
         state.awaitingEnable = false;
         --_awaitingEnableCount;
@@ -149,18 +180,24 @@ void RoutineScheduler::Finish(RoutineState& state) {
 
 void RoutineScheduler::Stop(const RoutineHandle& handle) {
     auto& state = handle.State();
-    if (!state || !state->running) return;
-    state->running = false;
+    if (state) StopState(*state);
+}
+
+void RoutineScheduler::StopState(RoutineState& state) {
+    if (!state.running) return;
+    state.running = false;
+    // Unlinked at once: the owner may be gone by the time an executing routine next suspends.
+    Unlink(state);
     // A routine cannot free its own frame while it runs; that happens when it next suspends.
-    if (state->executing)
-        state->stopRequested = true;
+    if (state.executing)
+        state.stopRequested = true;
     else
-        Finish(*state);
+        Finish(state);
 }
 
 void RoutineScheduler::StopAll(Component* owner) {
-    for (auto& r : _routines)
-        if (r->owner == owner && r->running) Stop(RoutineHandle(r));
+    // Every stop unlinks the routine it stops.
+    while (owner->_firstRoutine) StopState(*owner->_firstRoutine);
 }
 
 bool RoutineScheduler::Due(const RoutineState& state, WaitKind phase) const {

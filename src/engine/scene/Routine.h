@@ -161,6 +161,11 @@ struct RoutineState {
     bool stopRequested = false;
     // Started while its owner was being created: the first step waits for the owner's enable.
     bool awaitingEnable = false;
+    // The owner's running routines in start order, so stopping or enabling one component never looks at the
+    // routines of all the others.
+    bool linked = false;
+    RoutineState* previousOfOwner = nullptr;
+    RoutineState* nextOfOwner = nullptr;
 };
 
 }  // namespace nimbrel

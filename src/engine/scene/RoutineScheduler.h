@@ -30,6 +30,9 @@ public:
 private:
     void Resume(RoutineState& state);
     void Finish(RoutineState& state);
+    void StopState(RoutineState& state);
+    static void Link(RoutineState& state);
+    static void Unlink(RoutineState& state);
     bool Due(const RoutineState& state, WaitKind phase) const;
     void ResumePhase(WaitKind phase);
     void Compact();

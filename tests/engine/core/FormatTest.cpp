@@ -225,5 +225,28 @@ TEST(TryParseFloatTest, ReadsTheFixedFormBackAndRejectsEverythingElse) {
     }
 }
 
+// The pilot's separator: shown and read in place of '.', the '.' then refused; "N" groups with the other
+// mark.
+TEST(TryParseFloatTest, ThePilotsDecimalSeparatorIsShownAndReadBack) {
+    EXPECT_EQ(FormatNumber(1.2, "F2", ','), "1,20");
+    EXPECT_EQ(FormatNumber(-0.05, "F1", ','), "-0,1");
+    EXPECT_EQ(FormatNumber(1234567.5, "N0", ','), "1.234.568");
+    EXPECT_EQ(FormatNumber(1.2, "F2", '.'), "1.20");
+    struct Case {
+        const char* Text;
+        char Separator;
+        bool Read;
+        float Expected;
+    };
+    const Case cases[] = {{"1,5", ',', true, 1.5f}, {" -0,25", ',', true, -0.25f}, {"2", ',', true, 2.0f},
+                          {"1.5", ',', false, 0},   {"1,5", '.', false, 0},        {"1.5", '.', true, 1.5f},
+                          {"1,2,3", ',', false, 0}, {"1.234,5", ',', false, 0}};
+    for (const Case& c : cases) {
+        float value = -99;
+        EXPECT_EQ(TryParseFloat(c.Text, value, c.Separator), c.Read) << c.Text << " with " << c.Separator;
+        EXPECT_FLOAT_EQ(value, c.Read ? c.Expected : -99) << c.Text;
+    }
+}
+
 }  // namespace
 }  // namespace nimbrel

@@ -45,7 +45,12 @@ TEST(BezierPath, DistancesWrapAroundTheLoop) {
 TEST(BezierPath, DegenerateAnchorsGiveNoPathAndHugeOnesAreCapped) {
     const float nan = std::nanf("");
     for (const std::vector<Vector3>& anchors :
-         {std::vector<Vector3>{}, {{1, 2, 3}}, {{1, 2, 3}, {1, 2, 3}, {1, 2, 3}}, {{0, 0, 0}, {nan, 0, 0}}}) {
+         {std::vector<Vector3>{},
+          {{1, 2, 3}},
+          {{1, 2, 3}, {1, 2, 3}, {1, 2, 3}},
+          {{0, 0, 0}, {nan, 0, 0}},
+          // At the float limit the control polygon's length is NaN (the sanitizer build stops on its cast).
+          {{0, 3.4e38f, 0}, {10, -3.4e38f, 0}, {0, 3.4e38f, 10}}}) {
         const BezierPath path(anchors);
         EXPECT_TRUE(path.IsEmpty());
         EXPECT_EQ(path.Length(), 0.0f);

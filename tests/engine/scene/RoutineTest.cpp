@@ -200,3 +200,44 @@ TEST_F(RoutineTest, RoutinesStartedDuringCreationRunFromTheEnable) {
     EXPECT_EQ(std::count(cancelled->Log.begin(), cancelled->Log.end(), "cancelled"), 0);
     EXPECT_EQ(std::count(inactive->Log.begin(), inactive->Log.end(), "refused"), 0);
 }
+
+namespace {
+// Ends its own object from inside its routine, which is still running when its owner goes.
+class EndsItself : public Component {
+public:
+    Routine EndNow() {
+        DestroyImmediate(GetGameObject());
+        co_await NextFrame();
+    }
+};
+}  // namespace
+
+// Each owner's routines are its own, whichever routines of others were started between them: stopping one
+// owner's leaves every other running, and an owner destroyed by its own running routine leaves nothing
+// behind that points at it.
+TEST_F(RoutineTest, StoppingAnOwnersRoutinesLeavesEveryOtherOwnersRunning) {
+    Host* other = GameObject::Create("other")->AddComponent<Host>();
+    RoutineHandle a1 = host->StartRoutine(host->Named("a1"));
+    RoutineHandle b1 = other->StartRoutine(other->Named("b1"));
+    RoutineHandle a2 = host->StartRoutine(host->Named("a2"));
+    RoutineHandle b2 = other->StartRoutine(other->Named("b2"));
+    other->SetEnabled(false);
+    EXPECT_TRUE(a1.IsRunning() && a2.IsRunning());
+    EXPECT_FALSE(b1.IsRunning() || b2.IsRunning());
+    other->SetEnabled(true);
+    RoutineHandle b3 = other->StartRoutine(other->Named("b3"));
+    host->Log.clear();
+    Frames(1);
+    EXPECT_EQ(host->Log, (std::vector<std::string>{"Update", "a1", "a2", "LateUpdate"}));
+    Destroy(host->GetGameObject());
+    EXPECT_FALSE(a1.IsRunning() || a2.IsRunning());
+    EXPECT_TRUE(b3.IsRunning());
+
+    auto* ender = GameObject::Create("ender")->AddComponent<EndsItself>();
+    RoutineHandle ending = ender->StartRoutine(ender->EndNow());
+    EXPECT_FALSE(ending.IsRunning());
+    Frames(2);
+    EXPECT_TRUE(b3.IsRunning());
+    other->StopAllRoutines();
+    EXPECT_FALSE(b3.IsRunning());
+}
