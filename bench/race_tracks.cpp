@@ -16,6 +16,7 @@
 #include "content/RaceContent.h"
 #include "controls/InputManager.h"
 #include "controls/JoystickManager.h"
+#include "core/ApplicationManager.h"
 #include "core/NimbrelPaths.h"
 #include "core/SceneLoadManager.h"
 #include "core/SettingsManager.h"
@@ -71,12 +72,12 @@ public:
         Loader = GameObject::Create("SceneLoadManager")->AddComponent<SceneLoadManager>();
         Loader->SetMaps(CreateMapCatalogue());
         Spawner = GameObject::Create("SpawnDroneManager")->AddComponent<SpawnDroneManager>();
-        // As in the game: the receiver asks for the stick manager every step, and a missing one is searched
-        // for over every object.
+        // The managers a flight reads, as the game has them.
         GameObject::Create("JoystickManager")->AddComponent<JoystickManager>();
         // The other managers every flight has, so no step searches the scene for them and the figures
         // measure the gates.
         GameObject::Create("SettingsManager")->AddComponent<SettingsManager>();
+        GameObject::Create("ApplicationManager")->AddComponent<ApplicationManager>();
         GameObject::Create("InputManager")->AddComponent<InputManager>();
         Race = RaceContent::CreateRaceControllers(GameObject::Create("TrackManager")->GetTransform());
         Loader->LoadScene(SceneNames::QUARRY, LoadSceneMode::ADDITIVE);

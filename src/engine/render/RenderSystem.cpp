@@ -100,6 +100,7 @@ RenderSystem::RenderSystem() {
 
 RenderSystem::~RenderSystem() {
     RenderTexture::ClearTemporaryPool();
+    _presentBuffer.reset();
     _screenBuffer.reset();
     if (GraphicsDevice::IsCurrent(_generation)) {
         GLuint buffer = _instanceBuffer, vao = _fullScreenVao, fbo = _shadowFbo;
@@ -138,8 +139,18 @@ RenderTexture* RenderSystem::ScreenBuffer() {
     return _screenBuffer.get();
 }
 
+RenderTexture* RenderSystem::PresentBuffer() {
+    RenderTexture* screen = ScreenBuffer();
+    if (screen->Width() == _screenWidth && screen->Height() == _screenHeight) return screen;
+    if (!_presentBuffer)
+        _presentBuffer = std::make_unique<RenderTexture>(_screenWidth, _screenHeight, 0, 1);
+    else
+        _presentBuffer->Resize(_screenWidth, _screenHeight);
+    return _presentBuffer.get();
+}
+
 uint32_t RenderSystem::ScreenReadFramebuffer() {
-    return ScreenBuffer()->ReadFramebuffer();
+    return PresentBuffer()->ReadFramebuffer();
 }
 
 void RenderSystem::EnsureDefaults() {
@@ -213,7 +224,8 @@ void RenderSystem::Render() {
             continue;
         RenderCameraInto(*camera, camera->TargetTexture().get(), true);
     }
-    OnBeforePresent.Invoke(ScreenBuffer());
+    ScaleToWindow();
+    OnBeforePresent.Invoke(PresentBuffer());
     if (_present && Window::Current()) Present();
     _lastStats = _stats;
     GraphicsDevice::CheckErrors("RenderSystem::Render");
@@ -229,13 +241,27 @@ void RenderSystem::RenderCamera(Camera& camera) {
     RenderCameraInto(camera, camera.TargetTexture().get(), true);
 }
 
+// Only the 3D picture is drawn at the render scale; the overlays that follow draw at the window's own size.
+void RenderSystem::ScaleToWindow() {
+    RenderTexture* screen = ScreenBuffer();
+    RenderTexture* present = PresentBuffer();
+    if (present == screen) return;
+    // Both first: making a framebuffer binds it, which would undo a binding made before.
+    const GLuint from = screen->ReadFramebuffer(), to = present->DrawFramebuffer();
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to);
+    glBlitFramebuffer(0, 0, screen->Width(), screen->Height(), 0, 0, present->Width(), present->Height(),
+                      GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    present->MarkDrawn();
+}
+
 void RenderSystem::Present() {
-    RenderTexture* buffer = ScreenBuffer();
+    RenderTexture* buffer = PresentBuffer();
     glBindFramebuffer(GL_READ_FRAMEBUFFER, buffer->ReadFramebuffer());
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    bool scaled = buffer->Width() != _screenWidth || buffer->Height() != _screenHeight;
     glBlitFramebuffer(0, 0, buffer->Width(), buffer->Height(), 0, 0, _screenWidth, _screenHeight,
-                      GL_COLOR_BUFFER_BIT, scaled ? GL_LINEAR : GL_NEAREST);
+                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
@@ -698,7 +724,7 @@ void RenderSystem::CopyRegion(RenderTexture* source, Vector4 sourceRect, RenderT
 }
 
 std::shared_ptr<Texture2D> RenderSystem::Capture(RenderTexture* target) {
-    RenderTexture* source = target ? target : ScreenBuffer();
+    RenderTexture* source = target ? target : PresentBuffer();
     auto image = std::make_shared<Texture2D>(source->Width(), source->Height(), false);
     RenderTexture* previous = RenderTexture::Active();
     RenderTexture::SetActive(source);
