@@ -2,6 +2,8 @@
 
 #include "core/GamePauseHook.h"
 #include "core/SceneLoadManager.h"
+#include "drone/electronics/FlightController.h"
+#include "drone/physics/RealDronePhysic.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Engine.h"
@@ -89,6 +91,10 @@ Routine SpawnDroneManager::Reposition(Vector3 position, Quaternion rotation,
     co_await WaitForFixedUpdate();
     co_await WaitForSeconds(REPOSITION_SETTLE_TIME);
     if (!body) co_return;
+    // The loops' integrals still hold the motion before the move (a crash, a lap); left in, they would turn
+    // the drone that was just put down at rest.
+    if (auto* physic = body->GetComponent<RealDronePhysic>())
+        if (FlightControllerModule* controller = physic->FlightController()) controller->ResetControllers();
     // A pause that came meanwhile keeps the drone frozen; leaving the pause makes it dynamic again.
     if (!GamePauseHook::IsPaused()) body->SetIsKinematic(false);
     _repositionRoutine.Reset();

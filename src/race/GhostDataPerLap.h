@@ -7,14 +7,6 @@
 
 namespace nimbrel {
 
-template <>
-struct JsonTraits<DateTimeOffset> {
-    static ordered_json Write(const DateTimeOffset& value) { return value.ToIso8601(); }
-    static bool Read(const ordered_json& json, DateTimeOffset& value) {
-        return json.is_string() && DateTimeOffset::TryParse(json.get_ref<const std::string&>(), value);
-    }
-};
-
 struct GhostDataPerLap {
     // Seconds from the start of the recording to its end, on the recorder's own clock.
     float LapTime = 0.0f;

@@ -9,182 +9,57 @@
 namespace nimbrel {
 namespace {
 
-// Each check answers with the first problem it finds, as "where: what", or an empty text.
+// The first problem found, as "where: what", or an empty text.
 using Problem = std::string;
 
-Problem Expected(std::string_view where, std::string_view what, const ordered_json& found) {
-    return Str(where, ": expected ", what, ", found ", found.type_name());
+// A list longer than `limit` is refused before any of it is read.
+Problem ListLongerThan(const ordered_json& track, const char* key, std::size_t limit) {
+    auto found = track.find(key);
+    if (found == track.end() || !found->is_array() || found->size() <= limit) return {};
+    return Str(key, ": ", found->size(), " entries, more than the ", limit, " a track may hold");
 }
 
-bool IsFloat(const ordered_json& json) {
-    float value = 0;
-    return json.is_number() && JsonReadValue(json, value);
+// Sizes that would cost the loader its time and memory, checked before the file is read.
+Problem TrackSizeProblem(const ordered_json& track) {
+    if (!track.is_object()) return {};
+    Problem p = ListLongerThan(track, "VisualGateData", RaceFiles::MAX_TRACK_GATES);
+    if (p.empty()) p = ListLongerThan(track, "TimerGateData", RaceFiles::MAX_TRACK_GATES);
+    if (p.empty()) p = ListLongerThan(track, "BezierLapPoints", RaceFiles::MAX_LINE_ANCHORS);
+    return p;
 }
 
-// Runs `check` on the member `key` when the object has it; a missing member is fine.
-template <class Check>
-Problem Member(const ordered_json& object, std::string_view where, const char* key, Check check) {
-    auto found = object.find(key);
-    if (found == object.end()) return {};
-    return check(*found, Str(where, where.empty() ? "" : ".", key));
-}
-
-Problem CheckFloat(const ordered_json& json, const std::string& where) {
-    return IsFloat(json) ? Problem{} : Expected(where, "a number in float range", json);
-}
-
-Problem CheckInt32(const ordered_json& json, const std::string& where) {
-    int32_t value = 0;
-    return (json.is_number_integer() || json.is_number_unsigned()) && JsonReadValue(json, value)
-               ? Problem{}
-               : Expected(where, "a whole number", json);
-}
-
-Problem CheckWholeNumber(const ordered_json& json, const std::string& where) {
-    return json.is_number_integer() || json.is_number_unsigned() ? Problem{}
-                                                                 : Expected(where, "a whole number", json);
-}
-
-Problem CheckBool(const ordered_json& json, const std::string& where) {
-    return json.is_boolean() ? Problem{} : Expected(where, "true or false", json);
-}
-
-Problem CheckString(const ordered_json& json, const std::string& where) {
-    return json.is_string() ? Problem{} : Expected(where, "a text", json);
-}
-
-Problem CheckMembers(const ordered_json& json, const std::string& where,
-                     std::initializer_list<const char*> keys) {
-    if (!json.is_object()) return Expected(where, "an object", json);
-    for (const char* key : keys) {
-        if (Problem p = Member(json, where, key, CheckFloat); !p.empty()) return p;
+Problem TrackValueProblem(const TrackData& track) {
+    for (std::size_t i = 0; i < track.BezierLapPoints.size(); ++i) {
+        const CustomSerializable::Vector3& anchor = track.BezierLapPoints[i];
+        const std::pair<const char*, float> coordinates[] = {
+            {"X", anchor.X}, {"Y", anchor.Y}, {"Z", anchor.Z}};
+        for (const auto& [key, value] : coordinates) {
+            if (!(std::fabs(value) <= RaceFiles::MAX_ANCHOR_COORDINATE))
+                return Str("BezierLapPoints[", i, "].", key, ": ", value, " lies beyond ",
+                           RaceFiles::MAX_ANCHOR_COORDINATE, " m of the map's origin");
+        }
     }
     return {};
 }
 
-Problem CheckVector3(const ordered_json& json, const std::string& where) {
-    return CheckMembers(json, where, {"X", "Y", "Z"});
-}
-
-Problem CheckQuaternion(const ordered_json& json, const std::string& where) {
-    return CheckMembers(json, where, {"X", "Y", "Z", "W"});
-}
-
-template <class Check>
-Problem CheckArray(const ordered_json& json, const std::string& where, Check check) {
-    if (!json.is_array()) return Expected(where, "an array", json);
-    for (std::size_t i = 0; i < json.size(); ++i) {
-        if (Problem p = check(json[i], Str(where, "[", i, "]")); !p.empty()) return p;
-    }
-    return {};
-}
-
-// An array of at most `limit` entries, checked only when it is within the limit.
-template <class Check>
-Problem CheckBoundedArray(const ordered_json& json, const std::string& where, std::size_t limit,
-                          Check check) {
-    if (json.is_array() && json.size() > limit)
-        return Str(where, ": ", json.size(), " entries, more than the ", limit, " a track may hold");
-    return CheckArray(json, where, check);
-}
-
-Problem CheckAnchor(const ordered_json& json, const std::string& where) {
-    if (Problem p = CheckVector3(json, where); !p.empty()) return p;
-    for (const char* key : {"X", "Y", "Z"}) {
-        auto found = json.find(key);
-        float value = 0;
-        if (found == json.end() || !JsonReadValue(*found, value)) continue;
-        if (!(std::fabs(value) <= RaceFiles::MAX_ANCHOR_COORDINATE))
-            return Str(where, ".", key, ": ", value, " lies beyond ", RaceFiles::MAX_ANCHOR_COORDINATE,
-                       " m of the map's origin");
-    }
-    return {};
-}
-
-Problem CheckGate(const ordered_json& json, const std::string& where) {
-    if (!json.is_object()) return Expected(where, "an object", json);
-    Problem p = Member(json, where, "PrefabName", CheckString);
-    if (p.empty()) p = Member(json, where, "LocalPosition", CheckVector3);
-    if (p.empty()) p = Member(json, where, "LocalScale", CheckVector3);
-    if (p.empty()) p = Member(json, where, "LocalRotation", CheckQuaternion);
-    return p;
-}
-
-Problem CheckGateList(const ordered_json& json, const std::string& where) {
-    return CheckBoundedArray(json, where, RaceFiles::MAX_TRACK_GATES, CheckGate);
-}
-
-Problem CheckAnchorList(const ordered_json& json, const std::string& where) {
-    return CheckBoundedArray(json, where, RaceFiles::MAX_LINE_ANCHORS, CheckAnchor);
-}
-
-Problem CheckFloatList(const ordered_json& json, const std::string& where) {
-    return CheckArray(json, where, CheckFloat);
-}
-
-Problem CheckTrack(const ordered_json& json) {
-    if (!json.is_object()) return Expected("the file", "an object", json);
-    Problem p = Member(json, "", "DronePosition", CheckVector3);
-    if (p.empty()) p = Member(json, "", "DroneRotation", CheckQuaternion);
-    if (p.empty()) p = Member(json, "", "VisualGateData", CheckGateList);
-    if (p.empty()) p = Member(json, "", "TimerGateData", CheckGateList);
-    if (p.empty()) p = Member(json, "", "EntranceSameAsExit", CheckBool);
-    if (p.empty()) p = Member(json, "", "Length", CheckFloat);
-    if (p.empty()) p = Member(json, "", "LapCount", CheckInt32);
-    if (p.empty()) p = Member(json, "", "TrackType", CheckWholeNumber);
-    if (p.empty()) p = Member(json, "", "BezierLapPoints", CheckAnchorList);
-    return p;
-}
-
-Problem CheckHighscores(const ordered_json& json) {
-    if (!json.is_object()) return Expected("the file", "an object", json);
-    return Member(json, "", "TrackTimes", CheckFloatList);
-}
-
-Problem CheckSample(const ordered_json& json, const std::string& where) {
-    if (!json.is_object()) return Expected(where, "an object", json);
-    Problem p = Member(json, where, "TimeFrame", CheckFloat);
-    if (p.empty()) p = Member(json, where, "DronePosition", CheckVector3);
-    if (p.empty()) p = Member(json, where, "DroneRotation", CheckQuaternion);
-    return p;
-}
-
-Problem CheckDate(const ordered_json& json, const std::string& where) {
-    DateTimeOffset date;
-    return JsonTraits<DateTimeOffset>::Read(json, date) ? Problem{}
-                                                        : Expected(where, "an ISO 8601 date and time", json);
-}
-
-Problem CheckLap(const ordered_json& json, const std::string& where) {
-    if (!json.is_object()) return Expected(where, "an object", json);
-    Problem p = Member(json, where, "LapTime", CheckFloat);
-    if (p.empty()) p = Member(json, where, "DateOfCreation", CheckDate);
-    if (p.empty())
-        p = Member(json, where, "Data", [](const ordered_json& samples, const std::string& at) {
-            return CheckArray(samples, at, CheckSample);
-        });
-    return p;
-}
-
-Problem CheckGhosts(const ordered_json& json) {
-    if (!json.is_object()) return Expected("the file", "an object", json);
-    return Member(json, "", "Data", [](const ordered_json& laps, const std::string& at) {
-        return CheckArray(laps, at, CheckLap);
-    });
-}
-
-template <JsonRecord T, class Check>
-bool Parse(std::string_view text, T& out, std::string& problem, Check check) {
+// Strict: a member of the wrong type anywhere refuses the whole file, and only a wholly read record replaces
+// `out`. `sizes` may refuse the document before it is read, `values` the record read from it.
+template <JsonRecord T>
+bool Parse(std::string_view text, T& out, std::string& problem,
+           Problem (*sizes)(const ordered_json&) = nullptr, Problem (*values)(const T&) = nullptr) {
     ordered_json json;
     if (!ParseJson(text, json)) {
         problem = "not JSON";
         return false;
     }
-    problem = check(json);
-    if (!problem.empty()) return false;
+    if (Problem p = sizes ? sizes(json) : Problem{}; !p.empty()) {
+        problem = std::move(p);
+        return false;
+    }
     T read;
-    if (!FromJsonValue(json, read)) {
-        problem = "not a record";
+    if (!FromJsonValueStrict(json, read, problem)) return false;
+    if (Problem p = values ? values(read) : Problem{}; !p.empty()) {
+        problem = std::move(p);
         return false;
     }
     out = std::move(read);
@@ -234,15 +109,15 @@ std::string RaceFiles::TrackFilePath(std::string_view sceneName, std::string_vie
 }
 
 bool RaceFiles::ParseTrack(std::string_view text, TrackData& out, std::string& problem) {
-    return Parse(text, out, problem, CheckTrack);
+    return Parse(text, out, problem, TrackSizeProblem, TrackValueProblem);
 }
 
 bool RaceFiles::ParseHighscores(std::string_view text, HighscoreData& out, std::string& problem) {
-    return Parse(text, out, problem, CheckHighscores);
+    return Parse(text, out, problem);
 }
 
 bool RaceFiles::ParseGhosts(std::string_view text, GhostData& out, std::string& problem) {
-    return Parse(text, out, problem, CheckGhosts);
+    return Parse(text, out, problem);
 }
 
 RaceFiles::ReadResult RaceFiles::ReadTrack(const std::string& path, TrackData& out) {

@@ -2,34 +2,29 @@
 
 #include "core/ApplicationManager.h"
 #include "core/MenuUIManager.h"
+#include "widgets/ButtonClickTable.h"
 #include "widgets/NimbrelButton.h"
 
 namespace nimbrel {
-namespace {
 
-using Handler = void (IngameMenuButtonListener::*)(NimbrelUIBase*);
-
-}  // namespace
-
-template <class F>
-void IngameMenuButtonListener::ForEachButton(F&& f) {
-    const std::pair<Ref<NimbrelButton>*, Handler> entries[] = {
-        {&_nimbrelButtonResume, &IngameMenuButtonListener::OnResume},
-        {&_nimbrelButtonRestart, &IngameMenuButtonListener::OnRestart},
-        {&_nimbrelButtonSettings, &IngameMenuButtonListener::OnSettings},
-        {&_nimbrelButtonMainMenu, &IngameMenuButtonListener::OnMainMenu},
-        {&_nimbrelButtonExitGame, &IngameMenuButtonListener::OnExitGame},
+void IngameMenuButtonListener::HookButtons(bool hook) {
+    using Self = IngameMenuButtonListener;
+    static constexpr ButtonClickHandler<Self> CLICKS[] = {
+        {&Self::_nimbrelButtonResume, &Self::OnResume},
+        {&Self::_nimbrelButtonRestart, &Self::OnRestart},
+        {&Self::_nimbrelButtonSettings, &Self::OnSettings},
+        {&Self::_nimbrelButtonMainMenu, &Self::OnMainMenu},
+        {&Self::_nimbrelButtonExitGame, &Self::OnExitGame},
     };
-    for (const auto& [button, handler] : entries)
-        if (NimbrelButton* b = button->Get()) f(*b, handler);
+    HookClicksAnimated(*this, CLICKS, hook);
 }
 
 void IngameMenuButtonListener::OnEnable() {
-    ForEachButton([this](NimbrelButton& b, Handler h) { b.OnClickAnimated.Add(this, h); });
+    HookButtons(true);
 }
 
 void IngameMenuButtonListener::OnDisable() {
-    ForEachButton([this](NimbrelButton& b, Handler h) { b.OnClickAnimated.Remove(this, h); });
+    HookButtons(false);
 }
 
 void IngameMenuButtonListener::OnResume(NimbrelUIBase*) {

@@ -23,8 +23,8 @@ public:
     void OnDisable() override;
 
 private:
-    template <class F>
-    void ForEachButton(F&& f);
+    // Hooks (or unhooks) every button's finished click to its handler.
+    void HookButtons(bool hook);
 
     Ref<NimbrelButton> _nimbrelButtonResume;
     Ref<NimbrelButton> _nimbrelButtonRestart;

@@ -4,14 +4,13 @@
 #include "core/ApplicationManager.h"
 #include "core/MenuUIManager.h"
 #include "core/SettingsManager.h"
+#include "widgets/ButtonClickTable.h"
 #include "widgets/MessageWindowManager.h"
 #include "widgets/MessageWindowParams.h"
 #include "widgets/NimbrelButton.h"
 
 namespace nimbrel {
 namespace {
-
-using Handler = void (MainMenuButtonListener::*)(NimbrelUIBase*);
 
 bool IsAnyJoystickConnected() {
     InputManager* input = InputManager::Instance();
@@ -20,26 +19,25 @@ bool IsAnyJoystickConnected() {
 
 }  // namespace
 
-template <class F>
-void MainMenuButtonListener::ForEachButton(F&& f) {
-    const std::pair<Ref<NimbrelButton>*, Handler> entries[] = {
-        {&_nimbrelButtonQuickFly, &MainMenuButtonListener::OnClickQuickFly},
-        {&_nimbrelButtonFly, &MainMenuButtonListener::OnClickFly},
-        {&_nimbrelButtonTraining, &MainMenuButtonListener::OnClickTraining},
-        {&_nimbrelButtonSettings, &MainMenuButtonListener::OnClickSettings},
-        {&_nimbrelButtonJoystickCalibration, &MainMenuButtonListener::OnClickJoystickCalibration},
-        {&_nimbrelButtonExitGame, &MainMenuButtonListener::OnClickExitGame},
+void MainMenuButtonListener::HookButtons(bool hook) {
+    using Self = MainMenuButtonListener;
+    static constexpr ButtonClickHandler<Self> CLICKS[] = {
+        {&Self::_nimbrelButtonQuickFly, &Self::OnClickQuickFly},
+        {&Self::_nimbrelButtonFly, &Self::OnClickFly},
+        {&Self::_nimbrelButtonTraining, &Self::OnClickTraining},
+        {&Self::_nimbrelButtonSettings, &Self::OnClickSettings},
+        {&Self::_nimbrelButtonJoystickCalibration, &Self::OnClickJoystickCalibration},
+        {&Self::_nimbrelButtonExitGame, &Self::OnClickExitGame},
     };
-    for (const auto& [button, handler] : entries)
-        if (NimbrelButton* b = button->Get()) f(*b, handler);
+    HookClicksAnimated(*this, CLICKS, hook);
 }
 
 void MainMenuButtonListener::OnEnable() {
-    ForEachButton([this](NimbrelButton& b, Handler h) { b.OnClickAnimated.Add(this, h); });
+    HookButtons(true);
 }
 
 void MainMenuButtonListener::OnDisable() {
-    ForEachButton([this](NimbrelButton& b, Handler h) { b.OnClickAnimated.Remove(this, h); });
+    HookButtons(false);
 }
 
 void MainMenuButtonListener::OnClickQuickFly(NimbrelUIBase*) {

@@ -39,8 +39,8 @@ private:
     // True when the button's action may go on.
     bool CheckController(CheckForm form) const;
     static void InitializeMessageWindow(const std::string& term);
-    template <class F>
-    void ForEachButton(F&& f);
+    // Hooks (or unhooks) every button's finished click to its handler.
+    void HookButtons(bool hook);
 
     Ref<NimbrelButton> _nimbrelButtonQuickFly;
     Ref<NimbrelButton> _nimbrelButtonFly;

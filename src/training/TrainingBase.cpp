@@ -165,9 +165,14 @@ void TrainingBase::OnTransitionOutDone(MenuUIState oldState) {
 
 void TrainingBase::OnMenuUIStateChanged(MenuUIState, MenuUIState newState) {
     // In the intro every input is frozen and only the panel's Proceed moves on, so the flight screen without
-    // the panel (after Resume, Escape or a closed message window) would strand the pilot.
-    if (newState != MenuUIState::IN_GAME_SCREEN || _trainingState != TrainingState::INTRO) return;
-    if (TrainingManager* manager = TrainingManager::Instance()) manager->RequestLessonPanel(true);
+    // the panel (after Resume, Escape or a closed message window) would strand the pilot; in flight the
+    // panel's Proceed does nothing, so the panel (going back from the pause menu) would strand them too.
+    TrainingManager* manager = TrainingManager::Instance();
+    if (!manager) return;
+    if (newState == MenuUIState::IN_GAME_SCREEN && _trainingState == TrainingState::INTRO)
+        manager->RequestLessonPanel(true);
+    else if (newState == MenuUIState::TRAINING_IN_GAME_MENU_SCREEN && _trainingState == TrainingState::PILOT)
+        manager->RequestFlightScreen(true);
 }
 
 Rigidbody* TrainingBase::DroneBody() const {

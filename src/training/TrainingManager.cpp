@@ -198,8 +198,8 @@ void TrainingManager::RequestLessonPanel(bool afterThisChange) {
     RequestScreen(MenuUIState::TRAINING_IN_GAME_MENU_SCREEN, TrainingState::INTRO, afterThisChange);
 }
 
-void TrainingManager::RequestFlightScreen() {
-    RequestScreen(MenuUIState::IN_GAME_SCREEN, TrainingState::PILOT, false);
+void TrainingManager::RequestFlightScreen(bool afterThisChange) {
+    RequestScreen(MenuUIState::IN_GAME_SCREEN, TrainingState::PILOT, afterThisChange);
 }
 
 void TrainingManager::RequestScreen(MenuUIState screen, TrainingState phase, bool afterThisChange) {

@@ -73,7 +73,7 @@ public:
     void RequestLessonPanel(bool afterThisChange = false);
     // Shows the flight for the current lesson: at once, or once the running fade is over if the lesson then
     // still flies and the panel is still up.
-    void RequestFlightScreen();
+    void RequestFlightScreen(bool afterThisChange = false);
 
 protected:
     void OnEnable() override;

@@ -1,11 +1,10 @@
 #include "widgets/NimbrelButton.h"
 
 #include "core/AudioManager.h"
-#include "engine/math/Mathf.h"
-#include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "widgets/TimedAnimation.h"
 
 namespace nimbrel {
 namespace {
@@ -77,11 +76,6 @@ void NimbrelButton::PlayUIAudio(const std::shared_ptr<AudioClip>& clip) {
     if (AudioManager* audio = AudioManager::Instance()) audio->PlayUIAudio(clip);
 }
 
-float NimbrelButton::Progress(float duration) {
-    // A duration of zero or less (a scene fault) finishes at the first step instead of never.
-    return duration > 0 ? Time::DeltaTime() / duration : 2.0f;
-}
-
 void NimbrelButton::CutAnimations() {
     if (_clickEffectRoutine) {
         StopRoutine(_clickEffectRoutine);
@@ -105,7 +99,7 @@ void NimbrelButton::ResetToInitialValues() {
 }
 
 Routine NimbrelButton::HoverAlphaRoutine() {
-    return Animate(
+    return TimedAnimation(
         _durationHoverAlpha,
         [this]() -> AnimationStep {
             Image* button = _imageButton.Get();
@@ -141,12 +135,12 @@ Routine NimbrelButton::HoverAlphaRoutine() {
 }
 
 Routine NimbrelButton::ClickEffectRoutine() {
-    return Animate(
+    return TimedAnimation(
         _clickAnimationDuration,
         [this]() -> AnimationStep {
             return [this](float t) {
-                const float c = Mathf::Clamp01(_animationCurveClickEffectScale.Evaluate(t));
-                const float scale = Mathf::Lerp(CLICK_EFFECT_ORIGINAL_SCALE, CLICK_EFFECT_SCALE, c);
+                const float scale = PulseScale(_animationCurveClickEffectScale, t,
+                                               CLICK_EFFECT_ORIGINAL_SCALE, CLICK_EFFECT_SCALE);
                 Image* glow = _imageGlowEffect.Get();
                 if (glow) glow->GetTransform()->SetLocalScale({scale, scale, scale});
                 if (Image* additionGlow = _imageAdditionGlowEffect.Get())
@@ -155,20 +149,6 @@ Routine NimbrelButton::ClickEffectRoutine() {
             };
         },
         [this] { FinishClick(); });
-}
-
-Routine NimbrelButton::Animate(float duration, std::function<AnimationStep()> begin,
-                               std::function<void()> done) {
-    const AnimationStep step = begin ? begin() : AnimationStep{};
-    float t = Progress(duration);
-    if (step) step(t);
-    while (true) {
-        co_await NextFrame();
-        if (t > 1) break;
-        t += Progress(duration);
-        if (step) step(t);
-    }
-    done();
 }
 
 void NimbrelButton::FinishClick() {
@@ -229,7 +209,7 @@ void NimbrelMButton::Click() {
 }
 
 Routine NimbrelMButton::ClickEffectRoutine() {
-    return Animate(_clickAnimationDuration, {}, [this] { FinishClick(); });
+    return TimedAnimation(_clickAnimationDuration, {}, [this] { FinishClick(); });
 }
 
 }  // namespace nimbrel

@@ -8,7 +8,6 @@
 // while its own animation runs.
 //
 // NimbrelMButton: the same timing without sounds and without the glow images.
-#include <functional>
 #include <memory>
 
 #include "engine/animation/AnimationCurve.h"
@@ -69,10 +68,6 @@ public:
 protected:
     virtual Routine HoverAlphaRoutine();
     virtual Routine ClickEffectRoutine();
-    // The widget's one animation loop. As the routine starts, `begin` sets the first look and returns the
-    // step; the step runs at once and then once a frame until the progress (0..1) has passed 1; then `done`.
-    using AnimationStep = std::function<void(float progress)>;
-    Routine Animate(float duration, std::function<AnimationStep()> begin, std::function<void()> done);
     // Frees the click's handle, then raises OnClickAnimated.
     void FinishClick();
     // Starts the routine unless its own animation runs; false when ignored.
@@ -81,8 +76,6 @@ protected:
     void PlayUIAudio(const std::shared_ptr<AudioClip>& clip);
     // Ends a running click (OnClickAnimated) and a running hover fade.
     void CutAnimations();
-    // Each step of both animations adds frameTime / duration to the progress.
-    static float Progress(float duration);
     // The desktop button also lights its two glow images; the touch button has only the button and addition.
     virtual bool UsesGlowImages() const { return true; }
 

@@ -1,21 +1,12 @@
 #include "widgets/NimbrelMapRectangle.h"
 
 #include "core/AudioManager.h"
-#include "engine/math/Mathf.h"
-#include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "widgets/TimedAnimation.h"
 
 namespace nimbrel {
-namespace {
-
-// Each step adds frameTime / duration; a duration of zero or less (a scene fault) ends at the first step.
-float Progress(float duration) {
-    return duration > 0 ? Time::DeltaTime() / duration : 2.0f;
-}
-
-}  // namespace
 
 void NimbrelMapRectangle::Awake() {
     ResetToInitialValues();
@@ -90,47 +81,43 @@ void NimbrelMapRectangle::PlayUIAudio(const std::shared_ptr<AudioClip>& clip) {
 }
 
 Routine NimbrelMapRectangle::HoverAlphaRoutine() {
-    Image* glow = _imageGlowEffect.Get();
-    const Color glowTarget = glow ? glow->GetColor() : Color::White();
-    Color glowStart = glowTarget;
-    glowStart.a = 0;
-    if (glow) {
-        glow->SetColor(glowStart);
-        glow->SetEnabled(true);
-    }
-    float t = 0;
-    auto step = [&] {
-        t += Progress(_durationHoverAlpha);
-        if (nimbrel::Text* title = _text.Get())
-            title->SetColor(Color::Lerp(_colorTextInactive, _colorTextActive, t));
-        SetTitleRectangleColor(Color::Lerp(_colorTitleRectangleInactive, _colorTitleRectangleActive, t));
-        if (Image* g = _imageGlowEffect.Get()) g->SetColor(Color::Lerp(glowStart, glowTarget, t));
-    };
-    step();
-    while (true) {
-        co_await NextFrame();
-        if (t > 1) break;
-        step();
-    }
-    _hoverRoutine.Reset();
+    return TimedAnimation(
+        _durationHoverAlpha,
+        [this]() -> AnimationStep {
+            Image* glow = _imageGlowEffect.Get();
+            const Color glowTarget = glow ? glow->GetColor() : Color::White();
+            Color glowStart = glowTarget;
+            glowStart.a = 0;
+            if (glow) {
+                glow->SetColor(glowStart);
+                glow->SetEnabled(true);
+            }
+            return [this, glowStart, glowTarget](float t) {
+                if (nimbrel::Text* title = _text.Get())
+                    title->SetColor(Color::Lerp(_colorTextInactive, _colorTextActive, t));
+                SetTitleRectangleColor(
+                    Color::Lerp(_colorTitleRectangleInactive, _colorTitleRectangleActive, t));
+                if (Image* g = _imageGlowEffect.Get()) g->SetColor(Color::Lerp(glowStart, glowTarget, t));
+            };
+        },
+        [this] { _hoverRoutine.Reset(); });
 }
 
 Routine NimbrelMapRectangle::ClickEffectRoutine() {
-    float t = 0;
-    auto step = [&] {
-        t += Progress(_clickAnimationDuration);
-        const float c = Mathf::Clamp01(_animationCurveClickEffectScale.Evaluate(t));
-        const float scale = Mathf::Lerp(CLICK_EFFECT_ORIGINAL_SCALE, CLICK_EFFECT_SCALE, c);
-        if (Image* glow = _imageGlowEffect.Get()) glow->GetTransform()->SetLocalScale({scale, scale, scale});
-    };
-    step();
-    while (true) {
-        co_await NextFrame();
-        if (t > 1) break;
-        step();
-    }
-    _clickRoutine.Reset();
-    OnClickAnimated.Invoke(this);
+    return TimedAnimation(
+        _clickAnimationDuration,
+        [this]() -> AnimationStep {
+            return [this](float t) {
+                const float scale = PulseScale(_animationCurveClickEffectScale, t,
+                                               CLICK_EFFECT_ORIGINAL_SCALE, CLICK_EFFECT_SCALE);
+                if (Image* glow = _imageGlowEffect.Get())
+                    glow->GetTransform()->SetLocalScale({scale, scale, scale});
+            };
+        },
+        [this] {
+            _clickRoutine.Reset();
+            OnClickAnimated.Invoke(this);
+        });
 }
 
 void NimbrelMapRectangle::SetAudioClips(std::shared_ptr<AudioClip> hoverBegin,

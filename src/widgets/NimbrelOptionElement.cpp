@@ -1,9 +1,9 @@
 #include "widgets/NimbrelOptionElement.h"
 
 #include "core/AudioManager.h"
-#include "engine/scene/Engine.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "widgets/TimedAnimation.h"
 
 namespace nimbrel {
 
@@ -46,23 +46,18 @@ void NimbrelOptionElement::StopHoverAnimation() {
 }
 
 Routine NimbrelOptionElement::HoverRoutine() {
-    if (nimbrel::Text* title = _text.Get()) title->SetColor(_colorTextActive);
-    if (Image* inactive = _imageInactive.Get()) inactive->SetColor(_colorInvisible);
-    if (Image* active = _imageActive.Get()) active->SetEnabled(true);
-    const float duration = _hoverAnimationTransitionDuration;
-    float t = 0;
-    auto step = [&] {
-        t += duration > 0 ? Time::DeltaTime() / duration : 2.0f;
-        if (Image* active = _imageActive.Get())
-            active->SetColor(Color::Lerp(_colorInvisible, _colorVisible, t));
-    };
-    step();
-    while (true) {
-        co_await NextFrame();
-        if (t > 1) break;
-        step();
-    }
-    _hoverRoutine.Reset();
+    return TimedAnimation(
+        _hoverAnimationTransitionDuration,
+        [this]() -> AnimationStep {
+            if (nimbrel::Text* title = _text.Get()) title->SetColor(_colorTextActive);
+            if (Image* inactive = _imageInactive.Get()) inactive->SetColor(_colorInvisible);
+            if (Image* active = _imageActive.Get()) active->SetEnabled(true);
+            return [this](float t) {
+                if (Image* active = _imageActive.Get())
+                    active->SetColor(Color::Lerp(_colorInvisible, _colorVisible, t));
+            };
+        },
+        [this] { _hoverRoutine.Reset(); });
 }
 
 void NimbrelOptionElement::SetImages(Image* active, Image* inactive) {

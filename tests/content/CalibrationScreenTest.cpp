@@ -2,6 +2,8 @@
 // screen's texts, pictures and bars following each phase, the gamepad warning and the invert choices.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <functional>
 #include <map>
 #include <memory>
@@ -309,6 +311,56 @@ TEST_F(CalibrationScreenTest, OverlappingProgressPopsLeaveTheBarsOpaque) {
     EXPECT_EQ(bar->GetColor().a, rest.a);
     EXPECT_EQ(bar->GetTransform()->LocalScale().x, 1);
     EXPECT_EQ(bar->FillAmount(), 0);
+}
+
+// The live bars show the channels. Before a calibration no axis belongs to any channel, so a moved stick
+// moves no bar; once calibrated (by a ready-made calibration for the radio, through this screen's procedure
+// for the gamepad) each stick moves its own channel's bar.
+TEST_F(CalibrationScreenTest, TheLiveBarsFollowEachStickOnceItIsCalibrated) {
+    for (const Script& script : CalibrationPilot::Scripts()) {
+        SCOPED_TRACE(script.Name);
+        GoTo(S::MAIN_MENU_SCREEN);
+        Plug(script);
+        GoTo(S::JOYSTICK_CALIBRATION_SCREEN);
+        TakeWindow();
+        const std::pair<View::Channel, const Stick*> sticks[] = {{View::THROTTLE, &script.Throttle},
+                                                                 {View::YAW, &script.Yaw},
+                                                                 {View::PITCH, &script.Pitch},
+                                                                 {View::ROLL, &script.Roll}};
+        auto push = [&](const Stick* pushed) {
+            for (auto [channel, stick] : sticks) pad->SetAxis(stick->Slot, stick == pushed ? stick->Push : 0);
+            Frames(2);
+        };
+        const bool readyMade = settings->JoystickSettings().IsCalibrated;
+        if (!readyMade) {
+            for (auto [channel, stick] : sticks) {
+                SCOPED_TRACE(channel);
+                push(stick);
+                for (auto [other, unused] : sticks)
+                    EXPECT_FLOAT_EQ(view->ValueBar(other)->FillAmount(), 0.5f) << other;
+            }
+            PressFocused(view->StartButton());
+            CalibrationPilot pilot;
+            for (int i = 0; i < 3000 && joystick->IsCalibrationRunning(); ++i) {
+                pilot.Drive(*pad, *joystick, script);
+                Frames(1);
+            }
+            ASSERT_FALSE(joystick->IsCalibrationRunning());
+            ASSERT_TRUE(settings->JoystickSettings().IsCalibrated);
+            TakeWindow();
+        }
+        for (auto [channel, stick] : sticks) {
+            SCOPED_TRACE(channel);
+            push(nullptr);
+            const float rest = view->ValueBar(channel)->FillAmount();
+            push(stick);
+            // All the way to one end: which end depends on the calibration's invert.
+            EXPECT_GT(std::fabs(view->ValueBar(channel)->FillAmount() - 0.5f), 0.45f);
+            EXPECT_GT(std::fabs(view->ValueBar(channel)->FillAmount() - rest), 0.45f);
+        }
+        pad.reset();
+        Frames(3);
+    }
 }
 
 }  // namespace

@@ -191,17 +191,6 @@ TEST(MapBoundsGenerator, ResetBuildsTheSameKindAgainFromTheConstructionValuesWit
             ASSERT_TRUE(Generate(*generator, c.regularPolygon));
         }
         generator->Reset();
-        EXPECT_EQ(data._allowedDistance, 50);
-        EXPECT_EQ(data._maxCamDistortionDistance, 20);
-        EXPECT_EQ(data._wallHeight, 200);
-        EXPECT_EQ(data._wallThickness, 1);
-        EXPECT_TRUE(data._hasRoof && data._hasFloor);
-        EXPECT_EQ(data._wallCountRegPolygon, 4);
-        EXPECT_EQ(data._inRadius, 250);
-        EXPECT_EQ(data._wallWidthSizePolygon, 300);
-        EXPECT_EQ(data._wallLengthSizePolygon, 500);
-        EXPECT_EQ(data._roofThickness, 0);
-        EXPECT_EQ(data._floorThickness, 0);
         EXPECT_EQ(data._boundsPresent, c.built);
         EXPECT_EQ(data._isRegPolygon, c.built && c.regularPolygon);
         EXPECT_EQ(data._isPolygon, c.built && !c.regularPolygon);
@@ -214,6 +203,17 @@ TEST(MapBoundsGenerator, ResetBuildsTheSameKindAgainFromTheConstructionValuesWit
             DestroyImmediate(fresh->GetGameObject());
         } else {
             EXPECT_TRUE(generator->GetTransform()->Children().empty());
+        }
+        // None of the edits outlives the reset: the camera distances are the construction ones, and either
+        // kind built next stands exactly where a build from the construction values puts it.
+        EXPECT_EQ(data._allowedDistance, construction._allowedDistance);
+        EXPECT_EQ(data._maxCamDistortionDistance, construction._maxCamDistortionDistance);
+        for (bool regularPolygon : {true, false}) {
+            SCOPED_TRACE(regularPolygon ? "built as a polygon next" : "built as a rectangle next");
+            ASSERT_TRUE(Generate(*generator, regularPolygon));
+            MapBoundsGenerator* fresh = FreshBuild(construction, regularPolygon);
+            ExpectSameBoxes(*generator, *fresh);
+            DestroyImmediate(fresh->GetGameObject());
         }
         DestroyImmediate(generator->GetGameObject());
     }

@@ -36,6 +36,7 @@ TEST(TrackFile, MissingMembersKeepConstructionValuesAndBadFilesAreRefusedWhole) 
         // A kind the system does not know is free flight.
         {R"({"TrackType":7})", true, 3, TrackType::FREESTYLE, 0},
         {R"({"LapCount":"3"})", false, 0, {}, 0},
+        {R"({"LapCount":3.0})", false, 0, {}, 0},
         {R"({"TimerGateData":[{"LocalPosition":{"X":"left"}}]})", false, 0, {}, 0},
         {R"({"BezierLapPoints":[{"X":1e300}]})", false, 0, {}, 0},
         {R"({"EntranceSameAsExit":1})", false, 0, {}, 0},

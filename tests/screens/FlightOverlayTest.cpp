@@ -134,6 +134,23 @@ TEST_F(FlightOverlayTest, StickViewStaysHiddenWithoutVerifiedSettingsAndTheKeyTo
     EXPECT_TRUE(Parent()->ActiveSelf());
 }
 
+// Built before the settings are verified, as the menu scene builds it, the overlay shows the stick view as
+// soon as verification finds it switched on in the pilot's file.
+TEST_F(FlightOverlayTest, StickViewShowsOnceVerifiedSettingsHaveItOn) {
+    DataPackageCopy files;
+    GeneralSettings general;
+    general.JoystickHUD = 1;
+    FileSystem::CreateDirectories(FileSystem::GetDirectoryName(NimbrelPaths::GetGeneralSettingsFilePath()));
+    ASSERT_TRUE(WriteSettingsFile(NimbrelPaths::GetGeneralSettingsFilePath(), general));
+    auto* settings = GameObject::Create("Settings Manager")->AddComponent<SettingsManager>();
+    GameObject* view = Find<Image>("Left Analog Box")->GetGameObject();
+    EXPECT_FALSE(view->ActiveInHierarchy()) << "nothing is verified yet";
+    settings->VerifyFiles();
+    Frames(12);
+    ASSERT_TRUE(settings->IsVerified());
+    EXPECT_TRUE(view->ActiveInHierarchy());
+}
+
 // A radio plugged in and a drone on the map: the markers show the sticks as the drone's receiver has them,
 // in the frame the sticks are moved.
 class FlightOverlayWithControllerTest : public FlightOverlayTest {

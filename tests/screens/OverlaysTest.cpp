@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "engine/input/InputSystem.h"
-#include "engine/platform/Application.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Image.h"
@@ -133,10 +132,17 @@ TEST_F(OverlaysTest, TooltipLabelsFollowUpdatesOnlyWhileEnabled) {
     EXPECT_EQ(hub->CurrentTooltipHeader(), "After the label is gone");
 }
 
+// The label shows the build's own version, as it stands, and shows it again each time it comes back.
 TEST_F(OverlaysTest, VersionLabelShowsThePlatformsVersion) {
     Text* text = MakeText("Version", Root());
     text->GetGameObject()->AddComponent<VersionGetter>();
-    EXPECT_EQ(text->GetText(), Application::Version());
+    ASSERT_FALSE(std::string(NIMBREL_VERSION).empty());
+    EXPECT_EQ(text->GetText(), NIMBREL_VERSION) << "no prefix, no decoration";
+    text->SetText("Loading");
+    text->GetGameObject()->SetActive(false);
+    EXPECT_EQ(text->GetText(), "Loading") << "a hidden label is left alone";
+    text->GetGameObject()->SetActive(true);
+    EXPECT_EQ(text->GetText(), NIMBREL_VERSION);
 }
 
 TEST_F(OverlaysTest, LogoMotionsStartOneHundredFromThePicture) {

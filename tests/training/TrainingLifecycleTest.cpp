@@ -321,11 +321,18 @@ TEST_F(TrainingFlightTest, EnteringTheFlightDuringAnIntroBringsThePanelBack) {
     Proceed();
     EXPECT_EQ(arm->State(), TrainingState::PILOT);
     EXPECT_EQ(Menu->CurrentMenuUIState(), S::IN_GAME_SCREEN);
-    // In flight, entering the flight again brings no panel.
+    // In flight, entering the flight again brings no panel; going back from the pause menu to the panel (as
+    // the back table does when the panel was among the last screens) brings the flight back, since the
+    // panel's Proceed does nothing now.
     GoTo(S::IN_GAME_MENU_SCREEN);
     GoTo(S::IN_GAME_SCREEN);
     Frames(30);
     EXPECT_EQ(Menu->CurrentMenuUIState(), S::IN_GAME_SCREEN);
+    GoTo(S::IN_GAME_MENU_SCREEN);
+    Menu->ChangeMenuUIState(S::TRAINING_IN_GAME_MENU_SCREEN);
+    RunWhile(
+        [&] { return Menu->CurrentMenuUIState() != S::IN_GAME_SCREEN || Menu->IsTransitionInProgress(); });
+    EXPECT_EQ(arm->State(), TrainingState::PILOT);
 }
 
 // A Proceed that lands while the panel is still fading in: the flight screen follows once the fade is over.

@@ -175,4 +175,10 @@ void RDFlightController::MixerRefresh(float deltaTime) {
             escs[i]->OnRefresh(deltaTime, mix.Outputs[static_cast<size_t>(i)] / THROTTLE_SPAN - 1.0f);
 }
 
+void RDFlightController::ResetControllers() {
+    _roll = PIDController{};
+    _pitch = PIDController{};
+    _yaw = PIDController{};
+}
+
 }  // namespace nimbrel

@@ -42,6 +42,8 @@ public:
     virtual void CalculateRates(float /*deltaTime*/, RadioReceiverModule* /*radioReceiver*/) {}
     virtual void CalculatePIDs(float /*deltaTime*/) {}
     virtual void MixerRefresh(float /*deltaTime*/) {}
+    // Forgets what the loops learnt from the motion before: a drone put down at a new pose starts from rest.
+    virtual void ResetControllers() {}
 };
 
 class RDFlightController : public FlightControllerModule {
@@ -73,6 +75,7 @@ public:
     void CalculateRates(float deltaTime, RadioReceiverModule* radioReceiver) override;
     void CalculatePIDs(float deltaTime) override;
     void MixerRefresh(float deltaTime) override;
+    void ResetControllers() override;
 
 private:
     RadioReceiverModule* _receiver = nullptr;

@@ -1,6 +1,7 @@
 #pragma once
-// One attitude control loop. The flight controller keeps one per axis for the drone's whole life; nothing
-// resets it, so a flight-mode change carries the integrals and the last output over.
+// One attitude control loop. The flight controller keeps one per axis for the drone's whole life, so a
+// flight-mode change carries the integrals and the last output over; only putting the drone down at a new
+// pose starts the loops afresh.
 #include "drone/profiles/PIDSettings.h"
 
 namespace nimbrel {

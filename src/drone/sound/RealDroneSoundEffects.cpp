@@ -21,7 +21,7 @@ const GyroscopeSensor* RealDroneSoundEffects::Gyroscope() const {
 }
 
 void RealDroneSoundEffects::LateUpdate() {
-    AudioSource* source = _audioSourceAngularRotatioNoise;
+    AudioSource* source = _audioSourceAngularRotatioNoise.Get();
     const GyroscopeSensor* gyroscope = Gyroscope();
     if (!source || !gyroscope) return;
     const float a = gyroscope->AngularAcceleration.SqrMagnitude();

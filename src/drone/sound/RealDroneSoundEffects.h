@@ -13,7 +13,7 @@ class RealDronePhysic;
 class RealDroneSoundEffects : public Component {
 public:
     // Template values.
-    AudioSource* _audioSourceAngularRotatioNoise = nullptr;
+    Ref<AudioSource> _audioSourceAngularRotatioNoise;
     float minVolumeAngularRotation = 0;
     float minPitchAngularRotation = 1;
     float volumeMultiplierAngularRotaton = 0;

@@ -58,6 +58,12 @@ std::string JsonPath::ToString() const {
     return Str(parent, ".", Name);
 }
 
+const JsonPath& JsonPath::Root() const {
+    const JsonPath* root = this;
+    while (root->Parent) root = root->Parent;
+    return *root;
+}
+
 ordered_json JsonFloat(float value) {
     return json_detail::WriteFloat(value, JsonPath{});
 }
@@ -184,9 +190,7 @@ void LogFieldProblem(const JsonPath& path, const std::string& problem) {
     // An element deep inside an array spoils the whole array, so name the member that keeps its value.
     std::string outcome = problem.starts_with(member) ? "keeping its value" : member + " keeps its value";
     Log::Warning(Str("Json :: FromJson :: ", problem, "; ", outcome));
-    const JsonPath* root = &path;
-    while (root->Parent) root = root->Parent;
-    if (root->Refused) root->Refused->push_back(path.ToString());
+    if (std::vector<std::string>* refused = path.Root().Refused) refused->push_back(path.ToString());
 }
 
 void LogException(std::string_view method, const std::exception& e) {

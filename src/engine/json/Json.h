@@ -14,7 +14,8 @@
 //   };
 //
 // Member types: bool, integers, float, double, std::string, enums (as their integer), records, std::vector
-// and std::array of these, DateTime (ISO-8601 text) and any type with a JsonTraits<T> specialisation.
+// and std::array of these, DateTime and DateTimeOffset (ISO-8601 text) and any type with a JsonTraits<T>
+// specialisation.
 #include <array>
 #include <concepts>
 #include <cstddef>
@@ -29,6 +30,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/DateTimeOffset.h"
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
 
@@ -49,6 +51,14 @@ struct JsonTraits<DateTime> {
     }
 };
 
+template <>
+struct JsonTraits<DateTimeOffset> {
+    static ordered_json Write(const DateTimeOffset& value) { return value.ToIso8601(); }
+    static bool Read(const ordered_json& json, DateTimeOffset& value) {
+        return json.is_string() && DateTimeOffset::TryParse(json.get_ref<const std::string&>(), value);
+    }
+};
+
 // Where a value sits inside the document, for log lines ("Rates[2].Expo"); built on the stack, printed only
 // when something is wrong.
 struct JsonPath {
@@ -58,8 +68,14 @@ struct JsonPath {
     // Set on the outermost path by a caller that must know which members inside it were refused (and kept
     // their value) while the read as a whole went on; the paths are added as they are logged.
     std::vector<std::string>* Refused = nullptr;
+    // Set on the outermost path by a caller that counts the whole document as unreadable when one member has
+    // the wrong type: the read stops at the first such member and reports it instead of logging it and
+    // going on, and integers must be written as integers.
+    bool Strict = false;
 
     std::string ToString() const;
+    const JsonPath& Root() const;
+    bool IsStrict() const { return Root().Strict; }
 };
 
 template <class T>
@@ -203,15 +219,27 @@ ordered_json WriteRecord(const T& record, const JsonPath* parent) {
     return object;
 }
 
+// False only on a strict path, with the first problem; otherwise each problem is logged and the read goes on.
 template <JsonRecord T>
-void ReadRecord(const ordered_json& object, T& record, const JsonPath* parent) {
+bool ReadRecord(const ordered_json& object, T& record, const JsonPath* parent, std::string& problem) {
     for (const auto& entry : T::Fields().Entries()) {
         auto found = object.find(entry.Name);
         if (found == object.end()) continue;
         JsonPath path{parent, entry.Name};
-        std::string problem;
-        if (!entry.Read(*found, record, path, problem)) LogFieldProblem(path, problem);
+        std::string memberProblem;
+        if (entry.Read(*found, record, path, memberProblem)) continue;
+        if (path.IsStrict()) {
+            problem = std::move(memberProblem);
+            return false;
+        }
+        LogFieldProblem(path, memberProblem);
     }
+    return true;
+}
+
+// In a strict read 3.0 is no integer.
+inline bool ReadsAsInteger(const ordered_json& json, const JsonPath& path) {
+    return json.is_number_integer() || !path.IsStrict();
 }
 
 template <class M>
@@ -262,13 +290,13 @@ bool ReadValue(const ordered_json& json, M& value, const JsonPath& path, std::st
         value = json.get<bool>();
     } else if constexpr (std::is_enum_v<M>) {
         std::underlying_type_t<M> read{};
-        if (!ReadInteger(json, read)) {
+        if (!ReadsAsInteger(json, path) || !ReadInteger(json, read)) {
             problem = Problem(path, "an integer in range", json);
             return false;
         }
         value = static_cast<M>(read);
     } else if constexpr (std::is_integral_v<M>) {
-        if (!ReadInteger(json, value)) {
+        if (!ReadsAsInteger(json, path) || !ReadInteger(json, value)) {
             problem = Problem(path, "an integer in range", json);
             return false;
         }
@@ -293,7 +321,7 @@ bool ReadValue(const ordered_json& json, M& value, const JsonPath& path, std::st
             problem = Problem(path, "an object", json);
             return false;
         }
-        ReadRecord(json, value, &path);
+        if (!ReadRecord(json, value, &path, problem)) return false;
     } else if constexpr (IsVector<M>::value) {
         if (!json.is_array()) {
             problem = Problem(path, "an array", json);
@@ -418,10 +446,29 @@ bool FromJsonValue(const ordered_json& json, T& record) {
         return false;
     }
     try {
-        json_detail::ReadRecord(json, record, nullptr);
-        return true;
+        std::string problem;
+        return json_detail::ReadRecord(json, record, nullptr, problem);
     } catch (const std::exception& e) {
         json_detail::LogException("FromJson", e);
+        return false;
+    }
+}
+
+// For documents that count as unreadable as a whole when one member, at any depth, has the wrong type: false
+// at the first such member, with `problem` naming it ("'Gates[0].Scale.X' expects ..."), and nothing logged.
+// `record` may then hold part of the document, so callers read into a fresh record.
+template <JsonRecord T>
+bool FromJsonValueStrict(const ordered_json& json, T& record, std::string& problem) {
+    if (!json.is_object()) {
+        problem = Str("the document is ", json.type_name(), " instead of an object");
+        return false;
+    }
+    try {
+        JsonPath document;
+        document.Strict = true;
+        return json_detail::ReadRecord(json, record, &document, problem);
+    } catch (const std::exception& e) {
+        problem = e.what();
         return false;
     }
 }

@@ -21,6 +21,9 @@ constexpr int SHADOW_UNIT = 7;
 constexpr GLuint INSTANCE_ATTRIBUTE = 4;
 // How far behind the viewed region the shadow map still catches casters (tall gates, hills).
 constexpr float SHADOW_CASTER_REACH = 60.0f;
+// Depth pushed away from the light while casters draw, against shadow acne on lit faces.
+constexpr float SHADOW_OFFSET_FACTOR = 1.5f;
+constexpr float SHADOW_OFFSET_UNITS = 4.0f;
 
 int g_sourceRect = -1;
 
@@ -97,6 +100,7 @@ RenderSystem::RenderSystem() {
 
 RenderSystem::~RenderSystem() {
     RenderTexture::ClearTemporaryPool();
+    _presentBuffer.reset();
     _screenBuffer.reset();
     if (GraphicsDevice::IsCurrent(_generation)) {
         GLuint buffer = _instanceBuffer, vao = _fullScreenVao, fbo = _shadowFbo;
@@ -135,8 +139,18 @@ RenderTexture* RenderSystem::ScreenBuffer() {
     return _screenBuffer.get();
 }
 
+RenderTexture* RenderSystem::PresentBuffer() {
+    RenderTexture* screen = ScreenBuffer();
+    if (screen->Width() == _screenWidth && screen->Height() == _screenHeight) return screen;
+    if (!_presentBuffer)
+        _presentBuffer = std::make_unique<RenderTexture>(_screenWidth, _screenHeight, 0, 1);
+    else
+        _presentBuffer->Resize(_screenWidth, _screenHeight);
+    return _presentBuffer.get();
+}
+
 uint32_t RenderSystem::ScreenReadFramebuffer() {
-    return ScreenBuffer()->ReadFramebuffer();
+    return PresentBuffer()->ReadFramebuffer();
 }
 
 void RenderSystem::EnsureDefaults() {
@@ -210,7 +224,8 @@ void RenderSystem::Render() {
             continue;
         RenderCameraInto(*camera, camera->TargetTexture().get(), true);
     }
-    OnBeforePresent.Invoke(ScreenBuffer());
+    ScaleToWindow();
+    OnBeforePresent.Invoke(PresentBuffer());
     if (_present && Window::Current()) Present();
     _lastStats = _stats;
     GraphicsDevice::CheckErrors("RenderSystem::Render");
@@ -226,13 +241,27 @@ void RenderSystem::RenderCamera(Camera& camera) {
     RenderCameraInto(camera, camera.TargetTexture().get(), true);
 }
 
+// Only the 3D picture is drawn at the render scale; the overlays that follow draw at the window's own size.
+void RenderSystem::ScaleToWindow() {
+    RenderTexture* screen = ScreenBuffer();
+    RenderTexture* present = PresentBuffer();
+    if (present == screen) return;
+    // Both first: making a framebuffer binds it, which would undo a binding made before.
+    const GLuint from = screen->ReadFramebuffer(), to = present->DrawFramebuffer();
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to);
+    glBlitFramebuffer(0, 0, screen->Width(), screen->Height(), 0, 0, present->Width(), present->Height(),
+                      GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    present->MarkDrawn();
+}
+
 void RenderSystem::Present() {
-    RenderTexture* buffer = ScreenBuffer();
+    RenderTexture* buffer = PresentBuffer();
     glBindFramebuffer(GL_READ_FRAMEBUFFER, buffer->ReadFramebuffer());
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    bool scaled = buffer->Width() != _screenWidth || buffer->Height() != _screenHeight;
     glBlitFramebuffer(0, 0, buffer->Width(), buffer->Height(), 0, 0, _screenWidth, _screenHeight,
-                      GL_COLOR_BUFFER_BIT, scaled ? GL_LINEAR : GL_NEAREST);
+                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
@@ -353,45 +382,24 @@ int RenderSystem::CollectDraws(Camera& camera) {
     return static_cast<int>(_opaque.size() + _transparent.size());
 }
 
-void RenderSystem::RenderShadowMap(Camera& camera, const Light& light) {
-    int size =
-        std::min(RenderQuality::ShadowMapSize(RenderQuality::ShadowRes()), GraphicsDevice::MaxTextureSize());
-    if (size != _shadowSize || !_shadowTexture) {
-        GLuint texture = _shadowTexture, fbo = _shadowFbo;
-        if (texture) glDeleteTextures(1, &texture);
-        if (fbo) glDeleteFramebuffers(1, &fbo);
-        glGenTextures(1, &texture);
-        glBindTexture(GL_TEXTURE_2D, texture);
-        glTexStorage2D(GL_TEXTURE_2D, 1, GL_DEPTH_COMPONENT24, size, size);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glGenFramebuffers(1, &fbo);
-        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, texture, 0);
-        GLenum none = GL_NONE;
-        glDrawBuffers(1, &none);
-        glReadBuffer(GL_NONE);
-        _shadowTexture = texture;
-        _shadowFbo = fbo;
-        _shadowSize = size;
-    }
+namespace {
 
-    // Fit a sphere around the part of the view that receives shadows, seen from the light.
+struct Sphere {
+    Vector3 Center;
+    float Radius = 0;
+};
+
+// A sphere around the part of the view that receives shadows: the frustum cut at the shadow distance.
+Sphere ShadowedViewSphere(Camera& camera) {
     Transform* t = camera.GetTransform();
-    float reach = std::min(camera.FarClipPlane(), RenderQuality::ShadowDistance());
-    float nearD = camera.NearClipPlane();
-    float tanHalf = std::tan(camera.FieldOfView() * Mathf::DEG2RAD * 0.5f);
-    float aspect = camera.Aspect();
+    const float reach = std::min(camera.FarClipPlane(), RenderQuality::ShadowDistance());
+    const float tanHalf = std::tan(camera.FieldOfView() * Mathf::DEG2RAD * 0.5f);
     Vector3 center;
     Vector3 corners[8];
     int n = 0;
-    for (float d : {nearD, reach}) {
-        float h = camera.Orthographic() ? camera.OrthographicSize() : d * tanHalf;
-        float w = h * aspect;
+    for (float d : {camera.NearClipPlane(), reach}) {
+        const float h = camera.Orthographic() ? camera.OrthographicSize() : d * tanHalf;
+        const float w = h * camera.Aspect();
         for (float sx : {-1.0f, 1.0f})
             for (float sy : {-1.0f, 1.0f}) {
                 corners[n] = t->Position() + t->Rotation() * Vector3(sx * w, sy * h, d);
@@ -401,43 +409,93 @@ void RenderSystem::RenderShadowMap(Camera& camera, const Light& light) {
     center /= 8.0f;
     float radius = 0;
     for (const Vector3& c : corners) radius = std::max(radius, Vector3::Distance(c, center));
-    radius = std::ceil(radius);
+    return {center, std::ceil(radius)};
+}
 
-    Vector3 direction = light.Direction();
-    Quaternion rotation = Quaternion::LookRotation(
+struct LightView {
+    Matrix4x4 ViewProjection;
+    Vector3 Center;
+};
+
+// The light's orthographic view of the sphere, reaching SHADOW_CASTER_REACH further back for casters.
+LightView LightViewOf(Vector3 direction, Sphere sphere, int size) {
+    const Quaternion rotation = Quaternion::LookRotation(
         direction, std::fabs(direction.y) > 0.99f ? Vector3::Forward() : Vector3::Up());
     // Snap the centre to whole shadow texels so the edges do not crawl as the camera moves.
-    Quaternion inverse = Quaternion::Inverse(rotation);
-    Vector3 local = inverse * center;
-    float texel = 2.0f * radius / size;
+    Vector3 local = Quaternion::Inverse(rotation) * sphere.Center;
+    const float texel = 2.0f * sphere.Radius / size;
     local.x = std::floor(local.x / texel) * texel;
     local.y = std::floor(local.y / texel) * texel;
-    center = rotation * local;
-    float back = radius + SHADOW_CASTER_REACH;
-    Matrix4x4 view = Matrix4x4::TRS(center - direction * back, rotation, Vector3::One()).Inverse();
-    Matrix4x4 projection = Matrix4x4::Orthographic(-radius, radius, -radius, radius, 0.0f, back + radius);
-    Matrix4x4 lightViewProj = projection * view;
-    Matrix4x4 bias = Matrix4x4::Identity();
-    bias(0, 0) = bias(1, 1) = bias(2, 2) = 0.5f;
-    bias(0, 3) = bias(1, 3) = 0.5f;
-    bias(2, 3) = 0.5f - light.ShadowBias();
-    _shadowMatrix = bias * lightViewProj;
+    const Vector3 center = rotation * local;
+    const float radius = sphere.Radius;
+    const float back = radius + SHADOW_CASTER_REACH;
+    const Matrix4x4 view = Matrix4x4::TRS(center - direction * back, rotation, Vector3::One()).Inverse();
+    const Matrix4x4 projection =
+        Matrix4x4::Orthographic(-radius, radius, -radius, radius, 0.0f, back + radius);
+    return {projection * view, center};
+}
 
+// From clip space to the shadow map's texture and depth range, depth pulled towards the light by `bias`.
+Matrix4x4 ShadowTextureMatrix(const Matrix4x4& lightViewProjection, float bias) {
+    Matrix4x4 toTexture = Matrix4x4::Identity();
+    toTexture(0, 0) = toTexture(1, 1) = toTexture(2, 2) = 0.5f;
+    toTexture(0, 3) = toTexture(1, 3) = 0.5f;
+    toTexture(2, 3) = 0.5f - bias;
+    return toTexture * lightViewProjection;
+}
+
+}  // namespace
+
+void RenderSystem::RenderShadowMap(Camera& camera, const Light& light) {
+    const int size =
+        std::min(RenderQuality::ShadowMapSize(RenderQuality::ShadowRes()), GraphicsDevice::MaxTextureSize());
+    EnsureShadowTarget(size);
+    const LightView lightView = LightViewOf(light.Direction(), ShadowedViewSphere(camera), size);
+    _shadowMatrix = ShadowTextureMatrix(lightView.ViewProjection, light.ShadowBias());
+    DrawShadowCasters(size, lightView.ViewProjection, lightView.Center);
+
+    _shadowsActive = true;
+    _shadowsSoft = light.Shadows() == LightShadows::SOFT && RenderQuality::Shadows() == ShadowQuality::ALL;
+    _shadowStrength = Mathf::Clamp01(light.ShadowStrength());
+    _shadowTexel = 1.0f / size;
+}
+
+void RenderSystem::EnsureShadowTarget(int size) {
+    if (size == _shadowSize && _shadowTexture) return;
+    GLuint texture = _shadowTexture, fbo = _shadowFbo;
+    if (texture) glDeleteTextures(1, &texture);
+    if (fbo) glDeleteFramebuffers(1, &fbo);
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexStorage2D(GL_TEXTURE_2D, 1, GL_DEPTH_COMPONENT24, size, size);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, texture, 0);
+    GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    _shadowTexture = texture;
+    _shadowFbo = fbo;
+    _shadowSize = size;
+}
+
+void RenderSystem::DrawShadowCasters(int size, const Matrix4x4& lightViewProjection, Vector3 center) {
     glBindFramebuffer(GL_FRAMEBUFFER, _shadowFbo);
     glViewport(0, 0, size, size);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(1.5f, 4.0f);
-    DrawItems(_casters, lightViewProj, center, true);
+    glPolygonOffset(SHADOW_OFFSET_FACTOR, SHADOW_OFFSET_UNITS);
+    DrawItems(_casters, lightViewProjection, center, true);
     glDisable(GL_POLYGON_OFFSET_FILL);
     _stats.ShadowCasters += static_cast<int>(_casters.size());
-
-    _shadowsActive = true;
-    _shadowsSoft = light.Shadows() == LightShadows::SOFT && RenderQuality::Shadows() == ShadowQuality::ALL;
-    _shadowStrength = Mathf::Clamp01(light.ShadowStrength());
-    _shadowTexel = 1.0f / size;
 }
 
 void RenderSystem::DrawScene(Camera& camera, RenderTexture* target, int vx, int vy, int width, int height) {
@@ -666,7 +724,7 @@ void RenderSystem::CopyRegion(RenderTexture* source, Vector4 sourceRect, RenderT
 }
 
 std::shared_ptr<Texture2D> RenderSystem::Capture(RenderTexture* target) {
-    RenderTexture* source = target ? target : ScreenBuffer();
+    RenderTexture* source = target ? target : PresentBuffer();
     auto image = std::make_shared<Texture2D>(source->Width(), source->Height(), false);
     RenderTexture* previous = RenderTexture::Active();
     RenderTexture::SetActive(source);

@@ -1,8 +1,9 @@
 #pragma once
 // The renderer: each frame it draws every enabled camera in depth order into its target (screen cameras into
-// the screen buffer, scaled and multisampled by the quality settings), runs each camera's image effects, and
-// copies the screen buffer to the window. Without a GL context it does nothing, so headless runs may create
-// it freely.
+// the screen buffer, scaled and multisampled by the quality settings), runs each camera's image effects,
+// scales the screen buffer up to the window's size, lets the overlays draw over that at full resolution, and
+// copies the result to the window. Without a GL context it does nothing, so headless runs may create it
+// freely.
 #include <memory>
 #include <vector>
 
@@ -37,8 +38,9 @@ public:
     // The renderer of the current engine, or none.
     static RenderSystem* Instance();
 
-    // Raised each frame after every camera has drawn, before the screen buffer goes to the window: overlays
-    // (the UI canvases) draw into the buffer here, so they show in captures too.
+    // Raised each frame after every camera has drawn and the picture has been scaled to the window's size,
+    // before it goes to the window: overlays (the UI canvases) draw into the window-sized buffer here, so
+    // they stay sharp at any render scale and show in captures too.
     static inline Event<RenderTexture*> OnBeforePresent;
 
     // Draws one camera now (Camera::Render).
@@ -51,13 +53,17 @@ public:
     // Size of the screen buffer: the window size times the render scale.
     int BufferWidth() const;
     int BufferHeight() const;
-    // The offscreen buffer screen cameras draw into; copied to the window at the end of the frame.
+    // The offscreen buffer screen cameras draw into, at the render scale.
     RenderTexture* ScreenBuffer();
+    // The window-sized picture the overlays draw on and the window shows: the screen buffer itself at full
+    // scale, else a buffer of its own that the screen buffer is scaled into.
+    RenderTexture* PresentBuffer();
+    // The framebuffer of what the window shows, for reads of the screen.
     uint32_t ScreenReadFramebuffer();
     // Copies the window framebuffer at the end of Render (off for tests that only read the buffer).
     void SetPresentToWindow(bool present) { _present = present; }
 
-    // Reads a target (or the screen buffer when null) back into a new texture.
+    // Reads a target (or, when null, the picture the window shows) back into a new texture.
     std::shared_ptr<Texture2D> Capture(RenderTexture* target = nullptr);
 
     const RenderStats& LastFrameStats() const { return _lastStats; }
@@ -76,18 +82,23 @@ private:
     void DrawScene(Camera& camera, RenderTexture* target, int viewportX, int viewportY, int width,
                    int height);
     void RenderShadowMap(Camera& camera, const Light& light);
+    // Makes the depth texture and framebuffer of the shadow map, again when the size changed.
+    void EnsureShadowTarget(int size);
+    void DrawShadowCasters(int size, const Matrix4x4& lightViewProjection, Vector3 center);
     void DrawItems(std::vector<DrawItem>& items, const Matrix4x4& viewProj, Vector3 cameraPosition,
                    bool shadowPass);
     void SetRenderState(const RenderState& state, bool mirrored, bool shadowPass);
     void BindFramebuffer(RenderTexture* target);
     void CopyRegion(RenderTexture* source, Vector4 sourceRect, RenderTexture* target, RectInt viewport);
     void EnsureDefaults();
+    void ScaleToWindow();
     void Present();
 
     int _screenWidth = 640;
     int _screenHeight = 480;
     bool _present = true;
     std::unique_ptr<RenderTexture> _screenBuffer;
+    std::unique_ptr<RenderTexture> _presentBuffer;
     DrawList _draws;
     std::vector<DrawItem> _opaque;
     std::vector<DrawItem> _transparent;

@@ -31,7 +31,8 @@ public:
     void MarkDrawn() { _needsResolve = _samples > 1; }
     uint32_t NativeTexture() override;
 
-    // The target that ReadPixels reads and that a null destination means: none = the screen buffer.
+    // The target that ReadPixels reads (none: what the window shows) and that a null blit destination means
+    // (none: the screen buffer the cameras draw into).
     static RenderTexture* Active() { return _active; }
     static void SetActive(RenderTexture* target) { _active = target; }
 

@@ -194,6 +194,30 @@ void EventSystem::Release(PointerState&, PointerEventData& data, const RaycastRe
     data.PointerDrag.Reset();
 }
 
+// What every phase of one pointer event needs: whose it is, where it hit, how far it moved.
+struct EventSystem::PointerContext {
+    const PointerEvent& Raw;
+    int Id;
+    bool Touch;
+    int Button;
+    Vector2 Delta;
+    RaycastResult Hit;
+
+    void Fill(PointerEventData& d) const {
+        d.PointerId = Id;
+        d.Position = Raw.Position;
+        d.Delta = Delta;
+        d.CurrentRaycast = Hit;
+        d.ScrollDelta = {};
+        d.Used = false;
+    }
+    // Each mouse button's events carry that button's pointer id.
+    void FillButton(PointerEventData& d, int button) const {
+        Fill(d);
+        if (!Touch) d.PointerId = MousePointerId(static_cast<MouseButton>(button));
+    }
+};
+
 void EventSystem::ProcessPointer(const PointerEvent& ev) {
     if (ev.PointerId == PointerEvent::NONE_ID) {
         Log::Warning("EventSystem :: ProcessPointer :: an event without a pointer was ignored");
@@ -202,95 +226,108 @@ void EventSystem::ProcessPointer(const PointerEvent& ev) {
     const bool touch = ev.PointerId >= 0;
     const int id = touch ? ev.PointerId : PointerEvent::MOUSE_ID;
     if (touch && ev.Phase != PointerPhase::DOWN && !FindState(id)) return;  // a finger we never saw go down
-    int b = std::clamp(static_cast<int>(ev.Button), 0, 2);
-    PointerState* st = &StateFor(id);
-    Vector2 delta = st->known ? ev.Position - st->position : Vector2{};
-    st->position = ev.Position;
-    st->known = true;
-    RaycastResult hit = Cast(ev.Position);
-    auto fill = [&](PointerEventData& d) {
-        d.PointerId = id;
-        d.Position = ev.Position;
-        d.Delta = delta;
-        d.CurrentRaycast = hit;
-        d.ScrollDelta = {};
-        d.Used = false;
-    };
-    // Each mouse button's events carry that button's pointer id.
-    auto fillButton = [&](PointerEventData& d, int button) {
-        fill(d);
-        if (!touch) d.PointerId = MousePointerId(static_cast<MouseButton>(button));
-    };
-
+    const int button = std::clamp(static_cast<int>(ev.Button), 0, 2);
+    PointerState& state = StateFor(id);
+    const Vector2 delta = state.known ? ev.Position - state.position : Vector2{};
+    state.position = ev.Position;
+    state.known = true;
+    const PointerContext pointer{ev, id, touch, button, delta, Cast(ev.Position)};
     switch (ev.Phase) {
-        case PointerPhase::DOWN: {
-            fill(st->hover);
-            UpdateHover(*st, hit);
-            if ((st = FindState(id)) == nullptr) return;
-            PointerEventData& data = st->buttons[b];
-            if (st->pressed[b]) Release(*st, data, hit, true);  // a down without its up: end the old press
-            fillButton(data, b);
-            data.Button = ev.Button;
-            st->pressed[b] = true;
-            Press(*st, data, hit);
+        case PointerPhase::DOWN:
+            PointerDown(state, pointer);
             break;
-        }
-        case PointerPhase::MOVE: {
-            fill(st->hover);
-            UpdateHover(*st, hit);
-            for (int i = 0; i < 3; ++i) {
-                if ((st = FindState(id)) == nullptr) return;
-                if (!st->pressed[i]) continue;
-                fillButton(st->buttons[i], i);
-                Move(st->buttons[i], hit);
-            }
+        case PointerPhase::MOVE:
+            PointerMove(state, pointer);
             break;
-        }
-        case PointerPhase::UP: {
-            if (st->pressed[b]) {
-                PointerEventData& data = st->buttons[b];
-                fillButton(data, b);
-                st->pressed[b] = false;
-                Release(*st, data, hit, false);
-            }
-            if ((st = FindState(id)) == nullptr) return;
-            fill(st->hover);
-            if (touch) {
-                // A lifted finger hovers nothing.
-                UpdateHover(*st, RaycastResult{});
-                std::erase_if(_pointers,
-                              [id](const std::unique_ptr<PointerState>& s) { return s->id == id; });
-            } else {
-                // Handlers may have hidden or moved things: aim again.
-                UpdateHover(*st, Cast(ev.Position));
-            }
+        case PointerPhase::UP:
+            PointerUp(state, pointer);
             break;
-        }
-        case PointerPhase::SCROLL: {
-            fill(st->hover);
-            UpdateHover(*st, hit);
-            if ((st = FindState(id)) == nullptr) return;
-            st->hover.ScrollDelta = ev.ScrollDelta;
-            ExecuteEvents::ExecuteHierarchy<IScrollHandler>(
-                Target(hit), [&](IScrollHandler& h) { h.OnScroll(st->hover); });
+        case PointerPhase::SCROLL:
+            PointerScroll(state, pointer);
             break;
-        }
-        case PointerPhase::CANCEL: {
-            for (int i = 0; i < 3; ++i) {
-                if ((st = FindState(id)) == nullptr) return;
-                if (!st->pressed[i]) continue;
-                st->pressed[i] = false;
-                fillButton(st->buttons[i], i);
-                Release(*st, st->buttons[i], hit, true);
-            }
-            if ((st = FindState(id)) == nullptr) return;
-            UpdateHover(*st, RaycastResult{});
-            if (touch)
-                std::erase_if(_pointers,
-                              [id](const std::unique_ptr<PointerState>& s) { return s->id == id; });
+        case PointerPhase::CANCEL:
+            PointerCancel(pointer);
             break;
-        }
     }
+}
+
+// Handlers may end a pointer's state (by feeding events of their own), so each step looks it up again.
+
+void EventSystem::PointerDown(PointerState& state, const PointerContext& pointer) {
+    pointer.Fill(state.hover);
+    UpdateHover(state, pointer.Hit);
+    PointerState* st = FindState(pointer.Id);
+    if (!st) return;
+    const int b = pointer.Button;
+    PointerEventData& data = st->buttons[b];
+    if (st->pressed[b]) Release(*st, data, pointer.Hit, true);  // a down without its up: end the old press
+    pointer.FillButton(data, b);
+    data.Button = pointer.Raw.Button;
+    st->pressed[b] = true;
+    Press(*st, data, pointer.Hit);
+}
+
+void EventSystem::PointerMove(PointerState& state, const PointerContext& pointer) {
+    pointer.Fill(state.hover);
+    UpdateHover(state, pointer.Hit);
+    for (int i = 0; i < 3; ++i) {
+        PointerState* st = FindState(pointer.Id);
+        if (!st) return;
+        if (!st->pressed[i]) continue;
+        pointer.FillButton(st->buttons[i], i);
+        Move(st->buttons[i], pointer.Hit);
+    }
+}
+
+void EventSystem::PointerUp(PointerState& state, const PointerContext& pointer) {
+    const int b = pointer.Button;
+    if (state.pressed[b]) {
+        PointerEventData& data = state.buttons[b];
+        pointer.FillButton(data, b);
+        state.pressed[b] = false;
+        Release(state, data, pointer.Hit, false);
+    }
+    PointerState* st = FindState(pointer.Id);
+    if (!st) return;
+    pointer.Fill(st->hover);
+    if (pointer.Touch) {
+        // A lifted finger hovers nothing.
+        UpdateHover(*st, RaycastResult{});
+        ForgetPointer(pointer.Id);
+    } else {
+        // Handlers may have hidden or moved things: aim again.
+        UpdateHover(*st, Cast(pointer.Raw.Position));
+    }
+}
+
+void EventSystem::PointerScroll(PointerState& state, const PointerContext& pointer) {
+    pointer.Fill(state.hover);
+    UpdateHover(state, pointer.Hit);
+    PointerState* st = FindState(pointer.Id);
+    if (!st) return;
+    st->hover.ScrollDelta = pointer.Raw.ScrollDelta;
+    ExecuteEvents::ExecuteHierarchy<IScrollHandler>(Target(pointer.Hit),
+                                                    [&](IScrollHandler& h) { h.OnScroll(st->hover); });
+}
+
+void EventSystem::PointerCancel(const PointerContext& pointer) {
+    for (int i = 0; i < 3; ++i) {
+        PointerState* st = FindState(pointer.Id);
+        if (!st) return;
+        if (!st->pressed[i]) continue;
+        st->pressed[i] = false;
+        pointer.FillButton(st->buttons[i], i);
+        Release(*st, st->buttons[i], pointer.Hit, true);
+    }
+    PointerState* st = FindState(pointer.Id);
+    if (!st) return;
+    UpdateHover(*st, RaycastResult{});
+    if (pointer.Touch) ForgetPointer(pointer.Id);
+}
+
+void EventSystem::ForgetPointer(int pointerId) {
+    std::erase_if(_pointers,
+                  [pointerId](const std::unique_ptr<PointerState>& s) { return s->id == pointerId; });
 }
 
 void EventSystem::FeedFromInput() {

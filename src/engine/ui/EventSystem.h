@@ -201,6 +201,14 @@ private:
         PointerEventData buttons[3];  // one press state per button
         bool pressed[3] = {false, false, false};
     };
+    struct PointerContext;
+    // The phases of one pointer event.
+    void PointerDown(PointerState& state, const PointerContext& pointer);
+    void PointerMove(PointerState& state, const PointerContext& pointer);
+    void PointerUp(PointerState& state, const PointerContext& pointer);
+    void PointerScroll(PointerState& state, const PointerContext& pointer);
+    void PointerCancel(const PointerContext& pointer);
+    void ForgetPointer(int pointerId);
     PointerState& StateFor(int pointerId);
     PointerState* FindState(int pointerId);
     const PointerState* FindState(int pointerId) const;

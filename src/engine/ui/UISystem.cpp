@@ -95,7 +95,7 @@ void UISystem::BeginFrame() {
 void UISystem::DrawOverScene(RenderTexture* buffer) {
     RenderSystem* renderer = RenderSystem::Instance();
     if (!buffer || !renderer || &Engine::Current() != _engine) return;
-    // Laid out in window pixels, where the pointer is; drawn into the buffer at whatever scale it has.
+    // Laid out in window pixels, where the pointer is; the buffer is window-sized unless a test sizes it.
     Vector2 size{static_cast<float>(renderer->ScreenWidth()), static_cast<float>(renderer->ScreenHeight())};
     if (size != _screenSize) SetScreenSize(size);
     UpdateCanvases();

@@ -1,9 +1,9 @@
 #pragma once
 // The UI's frame hook. Each frame it fits top-level canvases to the screen, runs every canvas's layout,
-// builds one vertex array for all canvases in sort order and draws it: into the renderer's screen buffer
-// after the cameras (so the UI is in captures and goes to the window with the picture), or, with a GL context
-// but no renderer, straight onto the window. Layout and the vertex array are built headless; only the draw
-// needs a GL context, and without one it is skipped.
+// builds one vertex array for all canvases in sort order and draws it: into the renderer's window-sized
+// picture after the cameras (so the UI is in captures and goes to the window with the picture), or, with a GL
+// context but no renderer, straight onto the window. Layout and the vertex array are built headless; only the
+// draw needs a GL context, and without one it is skipped.
 #include <memory>
 #include <vector>
 

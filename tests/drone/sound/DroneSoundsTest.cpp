@@ -188,7 +188,7 @@ TEST_F(DroneSoundTest, TheManoeuvreNoiseSwellsInAFlickAndSettlesAtRest) {
     auto* effects = d.Root->GetComponentInChildren<RealDroneSoundEffects>();
     ASSERT_NE(effects, nullptr);
     ASSERT_EQ(effects->GetTransform()->Parent(), d.Root->GetTransform()) << "a direct child of the root";
-    AudioSource* source = effects->_audioSourceAngularRotatioNoise;
+    AudioSource* source = effects->_audioSourceAngularRotatioNoise.Get();
     ASSERT_NE(source, nullptr);
     d.Sticks(0, 0, 0, 1400);
     Seconds(1.0f);

@@ -35,11 +35,16 @@ TEST_F(Quality, AntiAliasingSmoothsEdgesAndCanChangeWhileRunning) {
 TEST_F(Quality, RenderScaleSizesTheScreenBuffer) {
     Camera* camera = MakeCamera({0, 0, 0}, {}, Color::Blue())->GetComponent<Camera>();
     RenderQuality::SetRenderScale(0.5f);
-    auto image = Frame();
+    auto shown = Frame();
+    auto image = renderer().Capture(renderer().ScreenBuffer());
     EXPECT_EQ(image->Width(), WIDTH / 2);
     EXPECT_EQ(image->Height(), HEIGHT / 2);
     EXPECT_EQ(camera->PixelWidth(), WIDTH / 2);
     EXPECT_TRUE(Near(image->GetPixel32(3, 3), C32(Color::Blue())));
+    // The window still gets a picture of its own size, the smaller one scaled up.
+    EXPECT_EQ(shown->Width(), WIDTH);
+    EXPECT_EQ(shown->Height(), HEIGHT);
+    EXPECT_TRUE(Near(shown->GetPixel32(WIDTH - 3, HEIGHT - 3), C32(Color::Blue())));
     RenderQuality::SetRenderScale(0.0f);  // unusable: kept
     EXPECT_FLOAT_EQ(RenderQuality::RenderScale(), 0.5f);
 }

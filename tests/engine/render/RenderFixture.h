@@ -51,7 +51,7 @@ protected:
         RenderSettings::Reset();
     }
 
-    // Runs one frame and reads the screen buffer back.
+    // Runs one frame and reads back what the window shows.
     std::shared_ptr<Texture2D> Frame(float dt = 1.0f / 60.0f) {
         _engine->Step(dt);
         return _renderer->Capture();

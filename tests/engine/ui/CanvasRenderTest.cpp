@@ -94,7 +94,7 @@ TEST_F(CanvasRender, TextAndImagesOverTheThreeDimensionalView) {
     raw->SetTexture(target);
 
     // At full size, and with the 3D view drawn at half the window's size and multisampled: the UI keeps its
-    // layout in window pixels and lands in the same places of the smaller picture.
+    // layout in window pixels and draws at the window's own resolution over the scaled-up picture.
     struct Case {
         float scale;
         int samples;
@@ -105,13 +105,11 @@ TEST_F(CanvasRender, TextAndImagesOverTheThreeDimensionalView) {
         RenderQuality::SetAntiAliasing(c.samples);
         _engine->Step(1.0f / 60.0f);
         auto image = _engine->GetSystem<RenderSystem>().Capture();
-        ASSERT_EQ(image->Width(), static_cast<int>(WIDTH * c.scale));
+        ASSERT_EQ(image->Width(), WIDTH) << "what the window shows, whatever the 3D view's scale";
         std::filesystem::create_directories(std::string(NIMBREL_TEST_ARTIFACTS) + "/ui");
         image->WritePng(std::string(NIMBREL_TEST_ARTIFACTS) + "/ui/CanvasRender" +
                         (c.scale < 1 ? "-half" : "") + ".png");
-        auto at = [&](int x, int y) {
-            return image->GetPixel32(static_cast<int>(x * c.scale), static_cast<int>(y * c.scale));
-        };
+        auto at = [&](int x, int y) { return image->GetPixel32(x, y); };
         EXPECT_EQ(UISystem::Get().ScreenSize(), Vector2(WIDTH, HEIGHT)) << "the UI follows the window";
         // The 3D view where no UI covers it.
         EXPECT_TRUE(Near(at(WIDTH / 2, HEIGHT / 2), Color32::From(BOX))) << "box";
@@ -123,8 +121,8 @@ TEST_F(CanvasRender, TextAndImagesOverTheThreeDimensionalView) {
         EXPECT_TRUE(Near(at(250, 122), Color32::From(SKY * 0.5f), 6)) << "panel over the sky";
         // The text: bright glyph pixels on the panel, some but far from all of the label's area.
         int bright = 0, total = 0, firstColumn = WIDTH, lastColumn = 0;
-        for (int y = static_cast<int>(124 * c.scale); y < static_cast<int>(166 * c.scale); ++y)
-            for (int x = static_cast<int>(16 * c.scale); x < static_cast<int>(256 * c.scale); ++x) {
+        for (int y = 124; y < 166; ++y)
+            for (int x = 16; x < 256; ++x) {
                 Color32 p = image->GetPixel32(x, y);
                 ++total;
                 if (p.r > 180 && p.g > 180 && p.b > 180) {
@@ -135,11 +133,59 @@ TEST_F(CanvasRender, TextAndImagesOverTheThreeDimensionalView) {
             }
         EXPECT_GT(bright, total / 40) << "no text drawn";
         EXPECT_LT(bright, total / 2) << "a block, not glyphs";
-        EXPECT_LT(firstColumn, 24 * c.scale) << "left-aligned text starts at the label's left edge";
+        EXPECT_LT(firstColumn, 24) << "left-aligned text starts at the label's left edge";
         // Ink is a little narrower than the advances (side bearings of the first and last glyph).
-        EXPECT_NEAR(lastColumn - firstColumn, label->PreferredWidth() * c.scale, 10 * c.scale)
-            << "drawn as wide as measured";
+        EXPECT_NEAR(lastColumn - firstColumn, label->PreferredWidth(), 10) << "drawn as wide as measured";
     }
+}
+
+// The factory render scale is 0.6: a label on an opaque panel is drawn pixel for pixel as at full scale, its
+// glyph edges as hard, while the 3D picture beside it is the scaled-up one.
+TEST_F(CanvasRender, ALabelIsAsSharpAtTheFactoryRenderScaleAsAtFullScale) {
+    GameObject* cam = GameObject::Create("Camera");
+    cam->AddComponent<Camera>()->SetBackgroundColor(SKY);
+    GameObject* canvasObject = GameObject::CreateWith<RectTransform>("Canvas");
+    canvasObject->AddComponent<Canvas>();
+    canvasObject->AddComponent<CanvasScaler>()->SetMode(CanvasScaler::ScaleMode::CONSTANT_PIXEL_SIZE);
+    const Rect panelRect{20, 60, 280, 70};
+    Place(canvasObject, "Panel", panelRect)->GetGameObject()->AddComponent<Image>()->SetColor(Color::Black());
+    Text* label = Place(canvasObject, "Label", {30, 66, 260, 58})->GetGameObject()->AddComponent<Text>();
+    label->SetText("Height 12 m");
+    label->SetFontSize(40);
+    label->SetAlignment(TextAnchor::MIDDLE_LEFT);
+    label->SetColor(Color::White());
+
+    struct Shot {
+        std::shared_ptr<Texture2D> image;
+        int soft = 0;  // glyph edge pixels between ink and panel
+        int ink = 0;
+    };
+    auto shoot = [&](float scale) {
+        RenderQuality::SetRenderScale(scale);
+        _engine->Step(1.0f / 60.0f);
+        Shot shot{_engine->GetSystem<RenderSystem>().Capture()};
+        for (int y = static_cast<int>(panelRect.y); y < static_cast<int>(panelRect.YMax()); ++y)
+            for (int x = static_cast<int>(panelRect.x); x < static_cast<int>(panelRect.XMax()); ++x) {
+                const int v = shot.image->GetPixel32(x, y).g;
+                if (v > 200) ++shot.ink;
+                if (v > 40 && v <= 200) ++shot.soft;
+            }
+        return shot;
+    };
+    const Shot full = shoot(1.0f);
+    const Shot factory = shoot(0.6f);
+    ASSERT_EQ(factory.image->Width(), WIDTH);
+    factory.image->WritePng(std::string(NIMBREL_TEST_ARTIFACTS) + "/ui/CanvasRender-label-0.6.png");
+    ASSERT_GT(full.ink, 200) << "no text drawn";
+    EXPECT_EQ(factory.ink, full.ink);
+    EXPECT_EQ(factory.soft, full.soft) << "softer edges than at full scale";
+    int differing = 0;
+    for (int y = static_cast<int>(panelRect.y); y < static_cast<int>(panelRect.YMax()); ++y)
+        for (int x = static_cast<int>(panelRect.x); x < static_cast<int>(panelRect.XMax()); ++x)
+            if (!Near(full.image->GetPixel32(x, y), factory.image->GetPixel32(x, y), 2)) ++differing;
+    EXPECT_EQ(differing, 0);
+    EXPECT_TRUE(Near(factory.image->GetPixel32(WIDTH - 5, HEIGHT - 5), Color32::From(SKY)))
+        << "the 3D picture around it";
 }
 
 }  // namespace
