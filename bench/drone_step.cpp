@@ -14,6 +14,9 @@
 #include <vector>
 
 #include "content/DroneTemplates.h"
+#include "controls/JoystickManager.h"
+#include "core/ApplicationManager.h"
+#include "core/SettingsManager.h"
 #include "drone/RatesManager.h"
 #include "drone/electronics/Receiver.h"
 #include "drone/physics/RealDronePhysic.h"
@@ -25,7 +28,6 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "support/CountingAllocator.h"
-
 
 namespace {
 using namespace nimbrel;
@@ -142,6 +144,57 @@ void BM_BareBulletStep(benchmark::State& state) {
 }
 BENCHMARK(BM_BareBulletStep)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
+// The managers a flight reads, as the game has them, and the map's static boxes.
+void BuildMap() {
+    DroneTemplates::Register();
+    GameObject::Create("Managers")
+        ->AddComponent<RatesManager>()
+        ->GenerateGraphs(DroneRates(), DroneRates(), DroneRates(), DroneRates(1.0f, 0.4f, 0.0f));
+    GameObject::Create("SettingsManager")->AddComponent<SettingsManager>();
+    GameObject::Create("ApplicationManager")->AddComponent<ApplicationManager>();
+    GameObject::Create("JoystickManager")->AddComponent<JoystickManager>();
+    for (const StaticBox& b : MapBoxes()) {
+        GameObject* box = GameObject::Create("Obstacle");
+        box->GetTransform()->SetPosition(b.Position);
+        box->AddComponent<BoxCollider>()->SetSize(b.Size);
+    }
+}
+
+// Drones on a grid 4 m apart, 30 m up.
+std::vector<RealDronePhysic*> SpawnFleet(int drones) {
+    std::vector<RealDronePhysic*> fleet;
+    const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(drones))));
+    for (int i = 0; i < drones; ++i) {
+        const Vector3 at{-100.0f + 4.0f * static_cast<float>(i % side), 30.0f,
+                         -100.0f + 4.0f * static_cast<float>(i / side)};
+        GameObject* drone = Instantiate(DroneTemplates::DRONE, at, Quaternion::Identity());
+        fleet.push_back(drone->GetComponent<RealDronePhysic>());
+    }
+    return fleet;
+}
+
+// Setting up a swarm: instantiating the drones and the frames that assemble them.
+void BM_SetUpFleet(benchmark::State& state) {
+    const int drones = static_cast<int>(state.range(0));
+    Log::SetMinimumLevel(LogLevel::ERROR);
+    DataRoot data;
+    for (auto _ : state) {
+        state.PauseTiming();
+        {
+            Engine engine;
+            BuildMap();
+            engine.RunFrames(1, STEP);
+            state.ResumeTiming();
+            SpawnFleet(drones);
+            engine.RunFrames(3, STEP);
+            state.PauseTiming();
+        }
+        state.ResumeTiming();
+    }
+    Log::SetMinimumLevel(LogLevel::INFO);
+}
+BENCHMARK(BM_SetUpFleet)->ArgName("drones")->Arg(512)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 // state.range(1) == 0: the whole flight step. 1: the drone's body alone, moving at a constant velocity with
 // the flight model off, which shows what the physics layer costs for the assembled drone's compound body.
 void BM_DroneStep(benchmark::State& state) {
@@ -151,23 +204,8 @@ void BM_DroneStep(benchmark::State& state) {
     DataRoot data;
     {
         Engine engine;
-        DroneTemplates::Register();
-        GameObject::Create("Managers")
-            ->AddComponent<RatesManager>()
-            ->GenerateGraphs(DroneRates(), DroneRates(), DroneRates(), DroneRates(1.0f, 0.4f, 0.0f));
-        for (const StaticBox& b : MapBoxes()) {
-            GameObject* box = GameObject::Create("Obstacle");
-            box->GetTransform()->SetPosition(b.Position);
-            box->AddComponent<BoxCollider>()->SetSize(b.Size);
-        }
-        std::vector<RealDronePhysic*> fleet;
-        const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(drones))));
-        for (int i = 0; i < drones; ++i) {
-            const Vector3 at{-100.0f + 4.0f * static_cast<float>(i % side), 30.0f,
-                             -100.0f + 4.0f * static_cast<float>(i / side)};
-            GameObject* drone = Instantiate(DroneTemplates::DRONE, at, Quaternion::Identity());
-            fleet.push_back(drone->GetComponent<RealDronePhysic>());
-        }
+        BuildMap();
+        std::vector<RealDronePhysic*> fleet = SpawnFleet(drones);
         engine.RunFrames(3, STEP);
         for (RealDronePhysic* drone : fleet) {
             drone->MutablePhysicsProfile()->FlightMode = DroneFlightMode::ANGLE;

@@ -16,6 +16,7 @@
 #include "content/RaceContent.h"
 #include "controls/InputManager.h"
 #include "controls/JoystickManager.h"
+#include "core/ApplicationManager.h"
 #include "core/NimbrelPaths.h"
 #include "core/SceneLoadManager.h"
 #include "core/SettingsManager.h"
@@ -71,12 +72,12 @@ public:
         Loader = GameObject::Create("SceneLoadManager")->AddComponent<SceneLoadManager>();
         Loader->SetMaps(CreateMapCatalogue());
         Spawner = GameObject::Create("SpawnDroneManager")->AddComponent<SpawnDroneManager>();
-        // As in the game: the receiver asks for the stick manager every step, and a missing one is searched
-        // for over every object.
+        // The managers a flight reads, as the game has them.
         GameObject::Create("JoystickManager")->AddComponent<JoystickManager>();
         // The other managers every flight has, so no step searches the scene for them and the figures
         // measure the gates.
         GameObject::Create("SettingsManager")->AddComponent<SettingsManager>();
+        GameObject::Create("ApplicationManager")->AddComponent<ApplicationManager>();
         GameObject::Create("InputManager")->AddComponent<InputManager>();
         Race = RaceContent::CreateRaceControllers(GameObject::Create("TrackManager")->GetTransform());
         Loader->LoadScene(SceneNames::QUARRY, LoadSceneMode::ADDITIVE);
@@ -220,10 +221,22 @@ void StepWithGates(benchmark::State& state, int gates, bool decorated) {
     int passes = 0;
     TrackLapController::OnGateActivated.Add(&passes, [&](DetectionGate*, DetectionGate*) { ++passes; });
     const long long allocationsBefore = bench::AllocationCount();
-    for (auto _ : state) fly();
+    // The steps without a pass: what every step costs while the pilot flies between two gates.
+    long long allocationsBetweenPasses = 0;
+    double stepsBetweenPasses = 0;
+    for (auto _ : state) {
+        const int passesBefore = passes;
+        const long long before = bench::AllocationCount();
+        fly();
+        if (passes != passesBefore) continue;
+        allocationsBetweenPasses += bench::AllocationCount() - before;
+        ++stepsBetweenPasses;
+    }
     state.counters["allocations_per_step"] =
         benchmark::Counter(static_cast<double>(bench::AllocationCount() - allocationsBefore),
                            benchmark::Counter::kAvgIterations);
+    state.counters["allocations_per_step_between_passes"] =
+        stepsBetweenPasses > 0 ? static_cast<double>(allocationsBetweenPasses) / stepsBetweenPasses : 0.0;
     TrackLapController::OnGateActivated.Remove(&passes);
     state.counters["gates_passed"] = passes;
 }

@@ -13,8 +13,14 @@ class Singleton : public Component {
 public:
     static T* Instance() {
         if (T* registered = _instance.Get()) return registered;
+        // A search visits every object in every loaded scene; while no manager of this type exists, readers
+        // asking every frame would repeat it for nothing.
+        if (_missing) return nullptr;
         T* found = FindObjectOfType<T>(true);
-        if (!found) return nullptr;
+        if (!found) {
+            _missing = true;
+            return nullptr;
+        }
         _instance = found;
         found->InitializeOnce();
         return found;
@@ -49,6 +55,10 @@ public:
     }
 
 protected:
+    // Every manager of this type, active or not, comes through here before any search could find it; a miss
+    // remembered until now no longer holds.
+    Singleton() { _missing = false; }
+
     // One-time set-up; overrides call the base first.
     virtual void Initialize() { SceneManager::DontDestroyOnLoad(GetGameObject()); }
     virtual void Cleanup() {}
@@ -67,6 +77,7 @@ private:
     }
 
     static inline Ref<T> _instance;
+    static inline bool _missing = false;
     // A destroyed object's Ref already reads as none; remember that this one was the registered instance.
     bool _registered = false;
     bool _duplicate = false;

@@ -81,3 +81,47 @@ TEST_F(SingletonTest, DestroyingTheInstanceClearsItAndTheNextReadSearchesAgain) 
 TEST_F(SingletonTest, NoManagerAnywhereReadsAsNone) {
     EXPECT_EQ(TestManager::Instance(), nullptr);
 }
+
+// A read that found nothing is remembered; each way a manager can appear later still ends that.
+TEST_F(SingletonTest, ManagerCreatedAfterAMissIsFound) {
+    enum class Way { ACTIVE, INACTIVE_OBJECT, LOADED_SCENE, AFTER_DESTROYING_THE_FIRST };
+    SceneManager::RegisterScene("LateManager", [](Scene&) {
+        GameObject::Create("manager")->AddComponent<TestManager>()->Label = "late";
+    });
+    for (Way way : {Way::ACTIVE, Way::INACTIVE_OBJECT, Way::LOADED_SCENE, Way::AFTER_DESTROYING_THE_FIRST}) {
+        SCOPED_TRACE(static_cast<int>(way));
+        ASSERT_EQ(TestManager::Instance(), nullptr);
+        ASSERT_EQ(TestManager::Instance(), nullptr);
+        TestManager* created = nullptr;
+        switch (way) {
+            case Way::ACTIVE:
+                created = GameObject::Create("m")->AddComponent<TestManager>();
+                break;
+            case Way::INACTIVE_OBJECT: {
+                GameObject* holder = GameObject::Create("m");
+                holder->SetActive(false);
+                created = holder->AddComponent<TestManager>();
+                break;
+            }
+            case Way::LOADED_SCENE:
+                SceneManager::LoadSceneAsync("LateManager");
+                Frames(1);
+                created = FindObjectOfType<TestManager>(true);
+                ASSERT_NE(created, nullptr);
+                break;
+            case Way::AFTER_DESTROYING_THE_FIRST: {
+                GameObject* first = GameObject::Create("first");
+                first->AddComponent<TestManager>();
+                ASSERT_NE(TestManager::Instance(), nullptr);
+                Destroy(first);
+                Frames(1);
+                ASSERT_EQ(TestManager::Instance(), nullptr);
+                created = GameObject::Create("m")->AddComponent<TestManager>();
+                break;
+            }
+        }
+        EXPECT_EQ(TestManager::Instance(), created);
+        Destroy(created->GetGameObject());
+        Frames(1);
+    }
+}

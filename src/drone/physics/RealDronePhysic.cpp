@@ -298,10 +298,19 @@ float RealDronePhysic::GroundEffect() {
     const float reach = profile.GroundEffectDistance;
     if (reach <= 0.0f) return 1.0f;
     const int mask = ~_layerMaskGroundEffectIgnore;
+    // Far from the ground, one look at the bounds the four rays could reach spares casting them.
+    Vector3 low = _motorPosition[0], high = low;
+    for (size_t i = 0; i < _motors.size(); ++i)
+        for (const Vector3 end : {_motorPosition[i], _motorPosition[i] - _motorUp[i].Normalized() * reach}) {
+            low = Vector3::Min(low, end);
+            high = Vector3::Max(high, end);
+        }
+    const bool groundInReach = Physics::CheckBounds(low, high, mask);
     float sum = 0;
     for (size_t i = 0; i < _motors.size(); ++i) {
         const Vector3 motorUp = _motorUp[i];
-        if (Physics::Raycast(_motorPosition[i], -motorUp, _groundEffectData[i], reach, mask)) {
+        if (groundInReach &&
+            Physics::Raycast(_motorPosition[i], -motorUp, _groundEffectData[i], reach, mask)) {
             _groundEffectDistance[i] = _groundEffectData[i].Distance;
             _groundEffectDotProduct[i] = 1.0f + Vector3::Dot(_groundEffectData[i].Normal, motorUp);
         } else {

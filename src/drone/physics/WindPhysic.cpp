@@ -21,7 +21,7 @@ constexpr float LIFT_MIN_SPEED_KMH = 1.0f;
 void WindPhysic::Start() {
     GameObject* plate = GameObject::Create("LiftBody", GetTransform());
     plate->GetTransform()->SetLocalScale({0.25f, 0.035f, 0.25f});
-    plate->AddComponent<BoxCollider>();
+    _liftPlate = plate->AddComponent<BoxCollider>();
     const int layer = LayerMask::NameToLayer(LAYER_WIND_OBJECT);
     if (layer >= 0) {
         plate->SetLayer(layer);
@@ -80,6 +80,10 @@ void WindPhysic::UpdateCurve() {
     AnimationCurveWindDragMultiplier = curve;
 }
 
+bool WindPhysic::PlateOnLiftLayers() const {
+    return _liftPlate && ((static_cast<uint32_t>(_liftMask) >> _liftPlate->Layer()) & 1u);
+}
+
 void WindPhysic::Refresh(float velocity) {
     Drag = std::fabs(AnimationCurveWindDragMultiplier.Evaluate(velocity));
 }
@@ -93,7 +97,8 @@ Vector3 WindPhysic::LiftEffect(Vector3 velocity, float rrRpm, float frRpm, float
     speedVectorPosition =
         v * 3.6f > LIFT_MIN_SPEED_KMH ? windPosition + velocity.Normalized() * 2.0f : Vector3::Zero();
     const Vector3 toWind = windPosition - speedVectorPosition;
-    if (Physics::Raycast(speedVectorPosition, toWind, hit, LIFT_RAY_LENGTH, _liftMask)) {
+    // The ray is aimed at this drone's own plate: test it alone rather than walk the world to find it.
+    if (PlateOnLiftLayers() && _liftPlate->Raycast(speedVectorPosition, toWind, hit, LIFT_RAY_LENGTH)) {
         normalDir = -hit.Normal;
         angle = Vector3::Angle(toWind, normalDir);
         sinValue = std::sin(angle * Mathf::DEG2RAD);

@@ -8,6 +8,7 @@
 
 namespace nimbrel {
 
+class BoxCollider;
 class RealDronePhysic;
 class Rigidbody;
 
@@ -44,8 +45,11 @@ public:
     Transform* LiftBody() const { return _liftBody; }
 
 private:
+    bool PlateOnLiftLayers() const;
+
     RealDronePhysic* _drone = nullptr;
     Transform* _liftBody = nullptr;
+    BoxCollider* _liftPlate = nullptr;
     int _liftMask = 0;
 };
 

@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RayQuery.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/GameObject.h"
 
@@ -135,6 +136,22 @@ Quaternion Collider::ShapeRotation() const {
 Vector3 Collider::WorldScale() const {
     Vector3 s = GetTransform()->LossyScale();
     return {std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)};
+}
+
+bool Collider::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance) const {
+    btTransform pose;
+    switch (_mode) {
+        case Mode::NONE:
+            return false;
+        case Mode::PART:
+            if (!_body->PartPose(*this, pose)) return false;
+            break;
+        case Mode::STATIC:
+        case Mode::BODY_TRIGGER:
+            pose = _object->getWorldTransform();
+            break;
+    }
+    return RayQuery::CastShape(*this, pose, origin, direction, maxDistance, hit);
 }
 
 Rigidbody* RaycastHit::HitRigidbody() const {

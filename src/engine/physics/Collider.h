@@ -11,11 +11,13 @@
 
 class btCollisionShape;
 class btCollisionObject;
+class btTransform;
 
 namespace nimbrel {
 
 class Rigidbody;
 class PhysicsWorld;
+struct RaycastHit;
 
 class Collider : public Component {
 public:
@@ -34,6 +36,10 @@ public:
     virtual Vector3 ClosestPoint(Vector3 worldPoint) const = 0;
     // Whether a world point lies inside the solid; rays starting inside a collider pass through it.
     virtual bool ContainsPoint(Vector3 worldPoint) const = 0;
+    // This collider alone along the ray, where the world's ray query would find it if nothing else were in
+    // the way (its layer aside): a trigger is never hit, and a ray starting inside passes through. Spares a
+    // query that knows which collider it is after a walk through the whole world.
+    bool Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance) const;
 
     void OnEnable() override;
     void OnDisable() override;

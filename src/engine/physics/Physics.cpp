@@ -48,4 +48,8 @@ bool Physics::Raycast(Vector3 origin, Vector3 direction, float maxDistance, int 
     return World().Raycast(origin, direction, ignored, maxDistance, layerMask);
 }
 
+bool Physics::CheckBounds(Vector3 min, Vector3 max, int layerMask) {
+    return World().AnyBoundsOverlap(min, max, layerMask);
+}
+
 }  // namespace nimbrel

@@ -25,6 +25,9 @@ public:
                         int layerMask = DEFAULT_RAYCAST_LAYERS);
     static bool Raycast(Vector3 origin, Vector3 direction, float maxDistance = INFINITY,
                         int layerMask = DEFAULT_RAYCAST_LAYERS);
+    // Whether any solid collider on a layer of `layerMask` has bounds reaching into the axis-aligned box.
+    // Only bounds are compared, so true means perhaps; false means every ray inside the box misses.
+    static bool CheckBounds(Vector3 min, Vector3 max, int layerMask = DEFAULT_RAYCAST_LAYERS);
 
 private:
     friend class PhysicsWorld;

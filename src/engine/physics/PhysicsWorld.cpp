@@ -264,6 +264,10 @@ bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, f
     return RayQuery::Cast(_impl->stepped, origin, direction, maxDistance, layerMask, hit);
 }
 
+bool PhysicsWorld::AnyBoundsOverlap(Vector3 min, Vector3 max, int layerMask) const {
+    return RayQuery::AnyBoundsOverlap(_impl->broadphase, min, max, layerMask);
+}
+
 // --- membership -------------------------------------------------------------------------------------------
 
 void PhysicsWorld::AddStatic(Collider& collider) {

@@ -43,6 +43,7 @@ public:
     uint32_t CollisionMaskOf(int layer) const { return _collides[static_cast<size_t>(layer & 31)]; }
 
     bool Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance, int layerMask);
+    bool AnyBoundsOverlap(Vector3 min, Vector3 max, int layerMask) const;
 
     // The Bullet world, for engine code and measurements.
     btDiscreteDynamicsWorld& Bullet();

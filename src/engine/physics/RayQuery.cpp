@@ -13,6 +13,68 @@
 namespace nimbrel {
 namespace {
 
+enum class BoxEntry : uint8_t { NONE, ENTERS, STARTS_INSIDE };
+// Where the ray enters the box (slab test in the box's frame): distance from the origin and outward normal of
+// the face entered, in world space. NONE when the ray misses it within its length, which leaves Bullet's
+// answer for a ray that only grazes an edge.
+BoxEntry ExactBoxEntry(const btBoxShape& box, const btTransform& pose, Vector3 origin, Vector3 direction,
+                       float length, float& entry, btVector3& faceNormal) {
+    const btVector3 half = box.getHalfExtentsWithMargin();
+    const btMatrix3x3& basis = pose.getBasis();
+    // Into the box's frame: transposed basis times the offset.
+    const btVector3 start = (ToBullet(origin) - pose.getOrigin()) * basis;
+    const btVector3 along = ToBullet(direction) * basis;
+    btScalar enter = -BT_LARGE_FLOAT, leave = BT_LARGE_FLOAT;
+    int enterAxis = -1;
+    for (int axis = 0; axis < 3; ++axis) {
+        const btScalar s = start[axis], d = along[axis], h = half[axis];
+        if (std::fabs(d) < SIMD_EPSILON) {
+            if (s < -h || s > h) return BoxEntry::NONE;
+            continue;
+        }
+        btScalar first = (-h - s) / d, second = (h - s) / d;
+        if (first > second) std::swap(first, second);
+        if (first > enter) {
+            enter = first;
+            enterAxis = axis;
+        }
+        leave = std::min(leave, second);
+        if (enter > leave) return BoxEntry::NONE;
+    }
+    if (enter < 0) return leave >= 0 ? BoxEntry::STARTS_INSIDE : BoxEntry::NONE;
+    if (enterAxis < 0 || enter > length) return BoxEntry::NONE;
+    btVector3 local(0, 0, 0);
+    local[enterAxis] = along[enterAxis] > 0 ? -1 : 1;
+    entry = enter;
+    faceNormal = basis * local;
+    return BoxEntry::ENTERS;
+}
+
+constexpr float START_ON_SURFACE = 1e-4f;
+
+bool AdmitsCollider(const Collider* collider, uint32_t mask) {
+    return !collider->IsTrigger() && ((mask >> collider->Layer()) & 1u);
+}
+
+// Whether a query on `mask` could hit anything of the object: a lone collider, or some part of a body.
+bool MayHit(const btCollisionObject* object, uint32_t mask) {
+    if (object->getUserIndex() == OWNER_COLLIDER)
+        return AdmitsCollider(static_cast<const Collider*>(object->getUserPointer()), mask);
+    if (object->getUserIndex() == OWNER_BODY)
+        return (static_cast<const Rigidbody*>(object->getUserPointer())->PartLayers() & mask) != 0;
+    return false;
+}
+
+struct BoundsCallback : btBroadphaseAabbCallback {
+    explicit BoundsCallback(uint32_t layers) : mask(layers) {}
+    bool process(const btBroadphaseProxy* proxy) override {
+        if (!found) found = MayHit(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask);
+        return !found;
+    }
+    uint32_t mask;
+    bool found = false;
+};
+
 // Nearest solid hit on the query's layers, whatever the collision matrix says.
 struct RayCallback : btCollisionWorld::RayResultCallback {
     RayCallback(Vector3 from, Vector3 unit, float rayLength, uint32_t layers)
@@ -38,14 +100,10 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
             }
             return true;
         }
-        if (object->getUserIndex() == OWNER_BODY)
-            return (static_cast<const Rigidbody*>(object->getUserPointer())->PartLayers() & mask) != 0;
-        return false;
+        return MayHit(object, mask);
     }
 
-    bool Admits(const Collider* collider) const {
-        return !collider->IsTrigger() && ((mask >> collider->Layer()) & 1u);
-    }
+    bool Admits(const Collider* collider) const { return AdmitsCollider(collider, mask); }
 
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
         const int part = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
@@ -63,7 +121,7 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
             const btTransform pose = ShapePose(result.m_collisionObject, part);
             float entry = 0;
             btVector3 boxNormal;
-            const BoxEntry found = ExactBoxEntry(*box, pose, entry, boxNormal);
+            const BoxEntry found = ExactBoxEntry(*box, pose, origin, direction, length, entry, boxNormal);
             if (found == BoxEntry::STARTS_INSIDE) return m_closestHitFraction;
             if (found == BoxEntry::ENTERS) {
                 fraction = entry / length;
@@ -85,7 +143,9 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
         const auto* shape = static_cast<const btBoxShape*>(object->getCollisionShape());
         float entry = 0;
         btVector3 boxNormal;
-        if (ExactBoxEntry(*shape, object->getWorldTransform(), entry, boxNormal) != BoxEntry::ENTERS) return;
+        if (ExactBoxEntry(*shape, object->getWorldTransform(), origin, direction, length, entry, boxNormal) !=
+            BoxEntry::ENTERS)
+            return;
         const btScalar fraction = entry / length;
         if (fraction >= m_closestHitFraction) return;
         // Starting on the surface counts as starting inside, as for every other solid.
@@ -105,44 +165,6 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
         return object->getWorldTransform() * compound->getChildTransform(part);
     }
 
-    enum class BoxEntry : uint8_t { NONE, ENTERS, STARTS_INSIDE };
-    // Where the ray enters the box (slab test in the box's frame): distance from the origin and outward
-    // normal of the face entered, in world space. NONE when the ray misses it within its length, which
-    // leaves Bullet's answer for a ray that only grazes an edge.
-    BoxEntry ExactBoxEntry(const btBoxShape& box, const btTransform& pose, float& entry,
-                           btVector3& faceNormal) const {
-        const btVector3 half = box.getHalfExtentsWithMargin();
-        const btMatrix3x3& basis = pose.getBasis();
-        // Into the box's frame: transposed basis times the offset.
-        const btVector3 start = (ToBullet(origin) - pose.getOrigin()) * basis;
-        const btVector3 along = ToBullet(direction) * basis;
-        btScalar enter = -BT_LARGE_FLOAT, leave = BT_LARGE_FLOAT;
-        int enterAxis = -1;
-        for (int axis = 0; axis < 3; ++axis) {
-            const btScalar s = start[axis], d = along[axis], h = half[axis];
-            if (std::fabs(d) < SIMD_EPSILON) {
-                if (s < -h || s > h) return BoxEntry::NONE;
-                continue;
-            }
-            btScalar first = (-h - s) / d, second = (h - s) / d;
-            if (first > second) std::swap(first, second);
-            if (first > enter) {
-                enter = first;
-                enterAxis = axis;
-            }
-            leave = std::min(leave, second);
-            if (enter > leave) return BoxEntry::NONE;
-        }
-        if (enter < 0) return leave >= 0 ? BoxEntry::STARTS_INSIDE : BoxEntry::NONE;
-        if (enterAxis < 0 || enter > length) return BoxEntry::NONE;
-        btVector3 local(0, 0, 0);
-        local[enterAxis] = along[enterAxis] > 0 ? -1 : 1;
-        entry = enter;
-        faceNormal = basis * local;
-        return BoxEntry::ENTERS;
-    }
-
-    static constexpr float START_ON_SURFACE = 1e-4f;
     static constexpr unsigned GJK_CAST = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
     Vector3 origin;
     Vector3 direction;
@@ -164,12 +186,54 @@ bool RayQuery::Cast(const btCollisionWorld& world, Vector3 origin, Vector3 direc
     RayCallback ray(origin, unit, length, static_cast<uint32_t>(layerMask));
     world.rayTest(from, to, ray);
     if (!ray.hit) return false;
-    hit.Distance = ray.m_closestHitFraction * length;
-    hit.Point = origin + unit * hit.Distance;
-    Vector3 normal = FromBullet(ray.normal).Normalized();
-    hit.Normal = Vector3::Dot(normal, unit) > 0 ? -normal : normal;
-    hit.HitCollider = ray.hit;
+    Fill(origin, unit, ray.m_closestHitFraction * length, ray.normal, ray.hit, hit);
     return true;
+}
+
+bool RayQuery::AnyBoundsOverlap(btBroadphaseInterface& broadphase, Vector3 min, Vector3 max, int layerMask) {
+    BoundsCallback bounds(static_cast<uint32_t>(layerMask));
+    broadphase.aabbTest(ToBullet(min), ToBullet(max), bounds);
+    return bounds.found;
+}
+
+bool RayQuery::CastShape(const Collider& collider, const btTransform& pose, Vector3 origin, Vector3 direction,
+                         float maxDistance, RaycastHit& hit) {
+    const btCollisionShape* shape = collider.BulletShape();
+    const Vector3 unit = direction.Normalized();
+    if (!shape || collider.IsTrigger() || !(maxDistance > 0) || unit == Vector3::Zero()) return false;
+    const float length = std::min(maxDistance, MAX_LENGTH);
+    float distance = 0;
+    btVector3 normal;
+    if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+        const auto* box = static_cast<const btBoxShape*>(shape);
+        if (ExactBoxEntry(*box, pose, origin, unit, length, distance, normal) != BoxEntry::ENTERS)
+            return false;
+    } else {
+        const btVector3 from = ToBullet(origin), to = ToBullet(origin + unit * length);
+        btCollisionObject probe;
+        probe.setCollisionShape(const_cast<btCollisionShape*>(shape));
+        probe.setWorldTransform(pose);
+        btCollisionWorld::ClosestRayResultCallback ray(from, to);
+        ray.m_flags = RayCallback::GJK_CAST;
+        btCollisionWorld::rayTestSingle(btTransform(btMatrix3x3::getIdentity(), from),
+                                        btTransform(btMatrix3x3::getIdentity(), to), &probe, shape, pose,
+                                        ray);
+        if (!ray.hasHit()) return false;
+        distance = ray.m_closestHitFraction * length;
+        normal = ray.m_hitNormalWorld;
+    }
+    if (distance <= START_ON_SURFACE && collider.ContainsPoint(origin)) return false;
+    Fill(origin, unit, distance, normal, const_cast<Collider*>(&collider), hit);
+    return true;
+}
+
+void RayQuery::Fill(Vector3 origin, Vector3 unit, float distance, const btVector3& normal, Collider* collider,
+                    RaycastHit& hit) {
+    hit.Distance = distance;
+    hit.Point = origin + unit * distance;
+    const Vector3 n = FromBullet(normal).Normalized();
+    hit.Normal = Vector3::Dot(n, unit) > 0 ? -n : n;
+    hit.HitCollider = collider;
 }
 
 }  // namespace nimbrel

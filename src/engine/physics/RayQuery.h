@@ -4,7 +4,10 @@
 // boxes are hit exactly where Bullet's iterative cast would land centimetres off.
 #include "engine/physics/Collision.h"
 
+class btBroadphaseInterface;
 class btCollisionWorld;
+class btTransform;
+class btVector3;
 
 namespace nimbrel {
 
@@ -15,6 +18,16 @@ public:
 
     static bool Cast(const btCollisionWorld& world, Vector3 origin, Vector3 direction, float maxDistance,
                      int layerMask, RaycastHit& hit);
+    // Whether any solid the query could hit with `layerMask` has bounds reaching into the box: false means
+    // every ray within the box misses.
+    static bool AnyBoundsOverlap(btBroadphaseInterface& broadphase, Vector3 min, Vector3 max, int layerMask);
+    // One collider's shape at `pose`, by the same rules, its layer aside.
+    static bool CastShape(const Collider& collider, const btTransform& pose, Vector3 origin,
+                          Vector3 direction, float maxDistance, RaycastHit& hit);
+
+private:
+    static void Fill(Vector3 origin, Vector3 unit, float distance, const btVector3& normal,
+                     Collider* collider, RaycastHit& hit);
 };
 
 }  // namespace nimbrel

@@ -105,7 +105,7 @@ void Rigidbody::AddCollider(Collider& collider) {
     const btTransform local =
         _body->getWorldTransform().inverse() * ToBullet(collider.ShapePosition(), collider.ShapeRotation());
     const Member member{&collider, FromBullet(local.getOrigin()), FromBullet(local.getRotation()),
-                        collider.GetTransform()->Version()};
+                        MountStamp(collider)};
     if (collider.IsTrigger()) {
         _world->Bullet().addCollisionObject(collider.BulletObject(), btBroadphaseProxy::AllFilter,
                                             btBroadphaseProxy::AllFilter);
@@ -345,7 +345,7 @@ void Rigidbody::RefreshParts() {
         const btTransform local = toBody * ToBullet(collider->ShapePosition(), collider->ShapeRotation());
         const Vector3 position = FromBullet(local.getOrigin());
         const Quaternion rotation = FromBullet(local.getRotation());
-        member.seenVersion = collider->GetTransform()->Version();
+        member.seenStamp = MountStamp(*collider);
         if (position == member.localPosition && rotation == member.localRotation) continue;
         member.localPosition = position;
         member.localRotation = rotation;
@@ -523,11 +523,9 @@ void Rigidbody::AddRelativeTorque(Vector3 localTorque, ForceMode mode) {
 void Rigidbody::BeforeStep() {
     PullTransform();
     // Parts below the body's own object may have been moved, rescaled or re-parented by code.
-    Transform* own = GetTransform();
     for (size_t i = 0; i < _parts.size() + _triggers.size(); ++i) {
         const Member& member = i < _parts.size() ? _parts[i] : _triggers[i - _parts.size()];
-        Transform* t = member.collider->GetTransform();
-        if (t != own && t->Version() != member.seenVersion) {
+        if (MountStamp(*member.collider) != member.seenStamp) {
             RefreshParts();
             break;
         }
@@ -576,21 +574,27 @@ void Rigidbody::AfterStep() {
     const Vector3 position = FromBullet(pose.getOrigin()) - rotation * _centerOfMass;
     Transform* transform = GetTransform();
     transform->SetPositionAndRotation(position, rotation);
-    // Reading the pose back leaves the chain clean, so any later move by code bumps the versions we compare.
+    // Reading the body's own pose back leaves it clean, so a later move of an ancestor by code reaches its
+    // version. The parts below stay unresolved until someone reads them: their mounting is checked by stamp.
     (void)transform->Position();
     _seenVersion = transform->Version();
-    for (Member& trigger : _triggers) {
+    for (Member& trigger : _triggers)
         trigger.collider->BulletObject()->setWorldTransform(
             pose * ToBullet(trigger.localPosition, trigger.localRotation));
-        Transform* own = trigger.collider->GetTransform();
-        if (own != transform) (void)own->Position();
-        trigger.seenVersion = own->Version();
+}
+
+bool Rigidbody::PartPose(const Collider& part, btTransform& pose) const {
+    // The compound's own child pose: the one the world's ray query would use.
+    for (int child = 0; child < _compound->getNumChildShapes(); ++child) {
+        if (_compound->getChildShape(child) != part.BulletShape()) continue;
+        pose = _body->getWorldTransform() * _compound->getChildTransform(child);
+        return true;
     }
-    for (Member& part : _parts) {
-        Transform* own = part.collider->GetTransform();
-        if (own != transform) (void)own->Position();
-        part.seenVersion = own->Version();
-    }
+    return false;
+}
+
+uint64_t Rigidbody::MountStamp(const Collider& collider) const {
+    return collider.GetTransform()->LatestStampBelow(GetTransform());
 }
 
 }  // namespace nimbrel

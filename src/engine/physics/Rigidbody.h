@@ -10,6 +10,7 @@
 #include "engine/scene/Component.h"
 
 class btRigidBody;
+class btTransform;
 class btCompoundShape;
 
 namespace nimbrel {
@@ -126,6 +127,8 @@ public:
     uint32_t PartLayers() const;
     uint32_t StepPartLayers() const { return _layerSet; }
     btRigidBody* BulletBody() const { return _body.get(); }
+    // World pose of a solid part's shape as the last step left it (or as code placed the body since).
+    bool PartPose(const Collider& part, btTransform& pose) const;
     // Step hooks, called by the world.
     void BeforeStep();
     void BeforeIntegrate(float dt);
@@ -137,8 +140,12 @@ private:
         Collider* collider = nullptr;
         Vector3 localPosition;
         Quaternion localRotation;
-        uint64_t seenVersion = 0;
+        // The collider's mount stamp when its offset was last taken.
+        uint64_t seenStamp = 0;
     };
+
+    // Grows whenever code may have moved, rescaled or re-parented the collider relative to this body.
+    uint64_t MountStamp(const Collider& collider) const;
 
     // Teleports the body when code moved its transform since the body last saw it.
     void PullTransform() const;

@@ -12,31 +12,63 @@ namespace nimbrel {
 Transform::~Transform() = default;
 
 void Transform::MarkDirty() {
+    _localStamp = ++_clock;
+    Invalidate();
+}
+
+void Transform::Invalidate() {
     ++_version;
     if (_watcher) _watcher->OnTransformMoved(*this);
+    // A dirty transform's descendants are dirty already: nothing below has read a pose since.
     if (!_dirty) {
         _dirty = true;
-        for (Transform* child : _children) child->MarkDirty();
+        for (Transform* child : _children) child->Invalidate();
     }
     OnTransformChanged();
 }
 
+uint64_t Transform::LatestStampBelow(const Transform* ancestor) const {
+    uint64_t latest = 0;
+    for (const Transform* t = this; t && t != ancestor; t = t->_parent)
+        latest = std::max(latest, t->_localStamp);
+    return latest;
+}
+
 void Transform::UpdateWorld() const {
     if (!_dirty) return;
-    Matrix4x4 local = Matrix4x4::TRS(_localPosition, _localRotation, _localScale);
-    if (_parent) {
-        _localToWorld = _parent->LocalToWorldMatrix() * local;
-        _worldRotation = (_parent->Rotation() * _localRotation).Normalized();
-    } else {
-        _localToWorld = local;
+    const bool unitScale = _localScale == Vector3::One();
+    if (!_parent) {
+        _worldPosition = _localPosition;
         _worldRotation = _localRotation;
+        _rigid = unitScale;
+        _matrixDirty = true;
+    } else {
+        _parent->UpdateWorld();
+        if (_parent->_rigid) {
+            // Nothing above scales: the pose composes by rotation and translation alone, and the matrix waits
+            // until someone asks for it.
+            _worldPosition = _parent->_worldPosition + _parent->_worldRotation * _localPosition;
+            _rigid = unitScale;
+            _matrixDirty = true;
+        } else {
+            _localToWorld =
+                _parent->LocalToWorldMatrix() * Matrix4x4::TRS(_localPosition, _localRotation, _localScale);
+            _worldPosition = {_localToWorld(0, 3), _localToWorld(1, 3), _localToWorld(2, 3)};
+            _rigid = false;
+            _matrixDirty = false;
+        }
+        _worldRotation = (_parent->_worldRotation * _localRotation).Normalized();
     }
-    _worldPosition = {_localToWorld(0, 3), _localToWorld(1, 3), _localToWorld(2, 3)};
     _dirty = false;
 }
 
 const Matrix4x4& Transform::LocalToWorldMatrix() const {
     UpdateWorld();
+    if (_matrixDirty) {
+        // Either the pose is rigid, or this is a scaled root: its own TRS is its world matrix.
+        _localToWorld = Matrix4x4::TRS(_worldPosition, _worldRotation, _rigid ? Vector3::One() : _localScale);
+        _matrixDirty = false;
+    }
     return _localToWorld;
 }
 
@@ -88,6 +120,8 @@ void Transform::SetLocalScale(Vector3 scale) {
 }
 
 Vector3 Transform::InverseTransformPoint(Vector3 p) const {
+    UpdateWorld();
+    if (_rigid) return Quaternion::Inverse(_worldRotation) * (p - _worldPosition);
     return LocalToWorldMatrix().Inverse().MultiplyPoint3x4(p);
 }
 

@@ -80,6 +80,13 @@ public:
     // Incremented whenever the world pose of this transform is invalidated; lets a rigid body notice a
     // teleport.
     uint64_t Version() const { return _version; }
+    // When this transform's own local pose, scale or parent last changed, on one clock shared by all
+    // transforms. Unlike the version it moves whether or not anyone has read the world pose since, so a body
+    // can check that its rigidly mounted parts stayed put without resolving their world poses.
+    uint64_t LocalStamp() const { return _localStamp; }
+    // The latest local stamp from this transform up to, not including, an ancestor: it grows whenever the
+    // pose relative to that ancestor may have changed.
+    uint64_t LatestStampBelow(const Transform* ancestor) const;
     // At most one watcher per transform. It hears every change made to this transform, and every change of an
     // ancestor made while this transform's world pose was up to date; reading the pose makes it up to date.
     void SetWatcher(TransformWatcher* watcher) { _watcher = watcher; }
@@ -92,7 +99,9 @@ protected:
 private:
     friend class GameObject;
     friend class World;
+    // A change of this transform's own local values; its world pose and its descendants' follow.
     void MarkDirty();
+    void Invalidate();
     void UpdateWorld() const;
     void DetachFromParent();
 
@@ -102,9 +111,15 @@ private:
     Transform* _parent = nullptr;
     std::vector<Transform*> _children;
     uint64_t _version = 0;
+    uint64_t _localStamp = 0;
+    static inline uint64_t _clock = 0;
     TransformWatcher* _watcher = nullptr;
 
     mutable bool _dirty = true;
+    // Valid while clean: no scale anywhere up the chain, so the world matrix follows from position and
+    // rotation.
+    mutable bool _rigid = true;
+    mutable bool _matrixDirty = true;
     mutable Vector3 _worldPosition;
     mutable Quaternion _worldRotation;
     mutable Matrix4x4 _localToWorld;

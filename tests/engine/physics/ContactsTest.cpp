@@ -197,6 +197,39 @@ TEST_F(ContactsTest, SceneryAndPartsMovedByCodeAreFoundWhereTheyNowAre) {
     EXPECT_EQ(World().StaticColliderCount(), 0);
 }
 
+// The body's parts are left unresolved while it flies; a move of anything between a part and the body must
+// still reach the part's place in the body.
+TEST_F(ContactsTest, PartsMovedThroughTheirMountsWhileTheBodyFliesMoveWithinTheBody) {
+    GameObject* cart = GameObject::Create("Cart");
+    cart->GetTransform()->SetPosition({0, 0, 0});
+    auto* body = cart->AddComponent<Rigidbody>();
+    body->SetUseGravity(false);
+    GameObject* front = GameObject::Create("Front", cart->GetTransform());
+    GameObject* back = GameObject::Create("Back", cart->GetTransform());
+    back->GetTransform()->SetLocalPosition({0, 0, -2});
+    GameObject* mast = StaticBox("Mast", {0, 1, 0}, {0.2f, 2, 0.2f}, front->GetTransform());
+    auto topAt = [&](float z) {
+        RaycastHit hit;
+        const Vector3 at = cart->GetTransform()->Position() + Vector3(0, 50, z);
+        return Physics::Raycast(at, Vector3::Down(), hit, 100) ? hit.Point.y : -1.0f;
+    };
+    body->SetVelocity({1, 0, 0});
+    Steps(3);
+    ASSERT_NEAR(topAt(0), 2, 1e-3f);
+    front->GetTransform()->SetLocalPosition({0, 1, 0});  // the mount rises, the mast with it
+    Steps(1);
+    EXPECT_NEAR(topAt(0), 3, 1e-3f);
+    Steps(2);
+    mast->GetTransform()->SetParent(back->GetTransform(), false);  // to the other mount, same local pose
+    Steps(1);
+    EXPECT_NEAR(topAt(0), -1, 1e-3f);
+    EXPECT_NEAR(topAt(-2), 2, 1e-3f);
+    Steps(2);
+    back->GetTransform()->SetLocalScale({1, 2, 1});
+    Steps(1);
+    EXPECT_NEAR(topAt(-2), 4, 1e-3f);
+}
+
 // Destroys whatever enters it.
 class Shredder : public Component {
 public:

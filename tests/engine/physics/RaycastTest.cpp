@@ -230,3 +230,98 @@ TEST_F(RaycastTest, ConvexMeshesAreSolidsThatRaysStartingInsidePassThrough) {
 
 }  // namespace
 }  // namespace nimbrel::testing
+
+namespace nimbrel::testing {
+namespace {
+
+// A ray aimed at one known collider can test it alone; the answer must be the world query's own whenever
+// nothing else is in the way.
+TEST_F(RaycastTest, OneColliderAloneAnswersAsTheWorldQueryDoes) {
+    GameObject* drone = GameObject::Create("Drone");
+    drone->GetTransform()->SetPositionAndRotation({3, 4, -2}, Quaternion::Euler(20, 35, -10));
+    auto* body = drone->AddComponent<Rigidbody>();
+    body->SetUseGravity(false);
+    GameObject* plate = StaticBox("LiftBody", {3, 4, -2}, {0.25f, 0.035f, 0.25f}, drone->GetTransform());
+    plate->GetTransform()->SetLocalRotation(Quaternion::Identity());
+    GameObject* pillar = StaticBox("Pillar", {-6, 2, 5}, {1, 4, 1.5f});
+    pillar->GetTransform()->SetRotation(Quaternion::Euler(0, 30, 0));
+    GameObject* ball = GameObject::Create("Ball");
+    ball->GetTransform()->SetPosition({8, 1, 8});
+    ball->AddComponent<SphereCollider>()->SetRadius(0.7f);
+    body->SetAngularVelocity({0.4f, 1.1f, -0.3f});
+    body->SetVelocity({2, 0, 1});
+    Steps(5);
+    struct Case {
+        GameObject* target;
+        Vector3 offset;  // the ray starts here, relative to the target, and points at it
+    };
+    const Case cases[] = {
+        {plate, {2, 0, 0}},    {plate, {-1.2f, 1.5f, 0.3f}}, {plate, {0.1f, -2, 0.2f}},
+        {pillar, {0, 0, 6}},   {pillar, {4, 3, -1}},         {ball, {0, 5, 0}},
+        {ball, {-3, 0.2f, 1}}, {plate, {0.01f, 0, 0}},  // starts inside: passes through
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.target->Name() + " from " + std::to_string(c.offset.x) + "," +
+                     std::to_string(c.offset.y));
+        const Vector3 centre = c.target->GetTransform()->Position();
+        const Vector3 from = centre + c.offset;
+        RaycastHit world, alone;
+        const bool inWorld = Physics::Raycast(from, -c.offset, world, 10);
+        const auto* collider = c.target->GetComponent<Collider>();
+        ASSERT_EQ(collider->Raycast(from, -c.offset, alone, 10), inWorld);
+        if (!inWorld) continue;
+        ASSERT_EQ(world.HitCollider, collider);
+        EXPECT_EQ(alone.HitCollider, collider);
+        EXPECT_NEAR(alone.Distance, world.Distance, 1e-5f);
+        ExpectNear(alone.Point, world.Point, 1e-5f);
+        ExpectNear(alone.Normal, world.Normal, 1e-5f);
+    }
+    // Too short a ray, a trigger, and a disabled collider are never hit.
+    RaycastHit hit;
+    const Vector3 top = pillar->GetTransform()->Position() + Vector3(0, 10, 0);
+    EXPECT_FALSE(pillar->GetComponent<Collider>()->Raycast(top, Vector3::Down(), hit, 7.9f));
+    EXPECT_TRUE(pillar->GetComponent<Collider>()->Raycast(top, Vector3::Down(), hit, 8.1f));
+    ball->GetComponent<Collider>()->SetIsTrigger(true);
+    EXPECT_FALSE(ball->GetComponent<Collider>()->Raycast({8, 5, 8}, Vector3::Down(), hit, 10));
+    pillar->GetComponent<Collider>()->SetEnabled(false);
+    EXPECT_FALSE(pillar->GetComponent<Collider>()->Raycast(top, Vector3::Down(), hit, 10));
+}
+
+// A false answer lets a caller skip its rays, so it must never be given where a ray could hit.
+TEST_F(RaycastTest, BoundsCheckSaysNoOnlyWhereNoRayCanHit) {
+    constexpr int IGNORED = 12;
+    StaticBox("Ground", {0, -0.5f, 0}, {50, 1, 50});
+    GameObject* roof = StaticBox("Roof", {0, 20, 0}, {4, 1, 4});
+    roof->SetLayer(IGNORED);
+    GameObject* gate = StaticBox("Gate", {10, 5, 0}, {4, 4, 1});
+    gate->GetComponent<BoxCollider>()->SetIsTrigger(true);
+    GameObject* cart = GameObject::Create("Cart");
+    cart->GetTransform()->SetPosition({-10, 8, 0});
+    cart->AddComponent<BoxCollider>();
+    cart->AddComponent<Rigidbody>()->SetUseGravity(false);
+    Steps(1);
+    const int mask = ~(1 << IGNORED);
+    struct Case {
+        Vector3 min, max;
+        bool expected;
+    };
+    const Case cases[] = {
+        {{-1, 0.3f, -1}, {1, 0.6f, 1}, false},         // just above the ground
+        {{-1, -0.1f, -1}, {1, 0.6f, 1}, true},         // reaching it
+        {{-1, 19, -1}, {1, 19.8f, 1}, false},          // into the roof, whose layer the query ignores
+        {{9, 4, -1}, {11, 6, 1}, false},               // inside the trigger gate
+        {{-10.2f, 8, -0.2f}, {-9.8f, 9, 0.2f}, true},  // touching the body
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.min.y);
+        EXPECT_EQ(Physics::CheckBounds(c.min, c.max, mask), c.expected);
+        if (c.expected) continue;
+        // And indeed no ray within the box hits.
+        for (float x : {c.min.x, c.max.x})
+            for (float z : {c.min.z, c.max.z})
+                EXPECT_FALSE(Physics::Raycast({x, c.max.y, z}, Vector3::Down(), c.max.y - c.min.y, mask));
+    }
+}
+
+}  // namespace
+}  // namespace nimbrel::testing
