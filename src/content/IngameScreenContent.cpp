@@ -86,7 +86,7 @@ RectTransform* Pinned(const std::string& name, Transform* parent, Vector2 anchor
 
 // A caption over its value; placed by its parent's row unless pinned afterwards.
 GameObject* Group(const std::string& name, Transform* parent, float width, const std::string& term,
-                  Text** value) {
+                  Ref<Text>* value) {
     RectTransform* rect = B::CreateRect(name, parent, {width, BOX_HEIGHT});
     B::AddPanel(rect, PANEL_COLOR);
     B::AddTermText(B::CreateRect("Caption", rect, {width - 12, 30}, {0, BOX_HEIGHT / 2 - 19}), term,
@@ -300,7 +300,7 @@ void BuildFlightData(IngameScreen::Elements& e, RectTransform* hud) {
                                  {0, -(BOX_HEIGHT / 2 + 26)}),
                    DIFFERENCE_FONT, TextAnchor::MIDDLE_CENTER, IngameScreen::DIFFERENCE_FASTER);
     e.TextLapDifferenceTime->SetEnabled(false);
-    for (GameObject* go : {e.GameObjectLapCount, e.GameObjectLapTime, e.GameObjectBestLap})
+    for (const Ref<GameObject>& go : {e.GameObjectLapCount, e.GameObjectLapTime, e.GameObjectBestLap})
         go->SetActive(false);
 
     // Speed and height low on either side, beside the touch sticks, the gate ahead between them.
@@ -312,8 +312,8 @@ void BuildFlightData(IngameScreen::Elements& e, RectTransform* hud) {
         rect->SetPivot(anchor);
         rect->SetAnchoredPosition(position);
     };
-    pin(e.GameObjectVelocity, {0, 0}, {BOTTOM_INSET, EDGE});
-    pin(e.GameObjectAltitude, {1, 0}, {-BOTTOM_INSET, EDGE});
+    pin(e.GameObjectVelocity.Get(), {0, 0}, {BOTTOM_INSET, EDGE});
+    pin(e.GameObjectAltitude.Get(), {1, 0}, {-BOTTOM_INSET, EDGE});
 }
 
 void BuildStickView(IngameScreen::Elements& e, RectTransform* hud) {
@@ -323,14 +323,15 @@ void BuildStickView(IngameScreen::Elements& e, RectTransform* hud) {
     view->SetAnchoredPosition({0, STICK_VIEW_INSET});
     e.GameObjectJoystickView = view->GetGameObject();
     e.GameObjectJoystickMovement = view->GetGameObject();
-    auto stick = [&](const char* name, float side, RectTransform** pointer) {
+    auto stick = [&](const char* name, float side, Ref<RectTransform>* pointer) {
         const Vector2 anchor{side < 0 ? 0.0f : 1.0f, 0.5f};
         RectTransform* box = Pinned(name, view, anchor, STICK_BOX_SIZE, {-side * STICK_VIEW_INSET, 0});
         B::AddPanel(box, PANEL_COLOR);
         B::AddImage(B::CreateRect("Frame", box, STICK_BOX_SIZE), "stick_base", STICK_BOX_COLOR)
             ->SetPreserveAspect(true);
-        *pointer = B::CreateRect("Pointer", box, STICK_POINTER_SIZE);
-        B::AddImage(*pointer, "stick_knob", STICK_POINTER_COLOR);
+        RectTransform* knob = B::CreateRect("Pointer", box, STICK_POINTER_SIZE);
+        B::AddImage(knob, "stick_knob", STICK_POINTER_COLOR);
+        *pointer = knob;
         return box;
     };
     e.LeftAnalogBox = stick("Left Stick", -1, &e.LeftAnalogPointer);
