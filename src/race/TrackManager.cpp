@@ -108,10 +108,14 @@ void TrackManager::OnTrackSelectedCallback(const std::string& trackFilePath) {
     MenuUIManager::RequestMenuUIState(MenuUIState::LOADING_SCENE_SCREEN);
 }
 
-void TrackManager::OnGameSceneRestart() {
-    nimbrel::TrackGeneratorController* generator = TrackGeneratorController();
+bool TrackManager::CanRestartTrack() const {
     // Before the track stands (or after it failed) there is no start to go back to.
-    if (!generator || !generator->TrackData()) {
+    const nimbrel::TrackGeneratorController* generator = TrackGeneratorController();
+    return generator && generator->TrackData();
+}
+
+void TrackManager::OnGameSceneRestart() {
+    if (!CanRestartTrack()) {
         Log::Warning("TrackManager :: OnGameSceneRestart :: no track is loaded, nothing to restart");
         return;
     }

@@ -55,6 +55,7 @@ public:
     void GenerateTrack(std::function<void()> onTrackGenerated, std::function<void()> onTrackFailed) override;
     void EndTrainingProcess() override;
     void DestroyTrack() override { DestroyTrack(false); }
+    bool CanRestartTrack() const override;
 
     void OnEnable() override;
     void OnDisable() override;

@@ -11,12 +11,15 @@
 #include "core/NimbrelPaths.h"
 #include "core/SceneLoadManager.h"
 #include "core/SettingsManager.h"
+#include "drone/SpawnDroneManager.h"
 #include "engine/core/Format.h"
 #include "engine/core/Threads.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/VirtualController.h"
 #include "engine/io/FileSystem.h"
+#include "engine/math/BezierPath.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/Light.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -24,6 +27,8 @@
 #include "engine/ui/UISystem.h"
 #include "race/RaceFiles.h"
 #include "race/TrackGeneratorController.h"
+#include "race/TrackGhostController.h"
+#include "race/TrackLapController.h"
 #include "race/TrackManager.h"
 #include "screens/ChooseMapButtonController.h"
 #include "screens/ChooseMapButtonListener.h"
@@ -322,6 +327,85 @@ TEST_F(MenuScreensFlowTest, AListedTrackThatCannotLoadReturnsToTheMenuWithAWarni
     RunWhile(
         [&] { return menu->CurrentMenuUIState() != S::MAIN_MENU_SCREEN || menu->IsTransitionInProgress(); });
     EXPECT_EQ(OpenWindowMessage(), "User Display Notification/Track Missing");
+}
+
+// Carries the drone's body along the racing line at a set speed, as a pilot flying it would.
+class LinePilot : public Component {
+public:
+    std::shared_ptr<const BezierPath> Line;
+    Rigidbody* Body = nullptr;
+    float Speed = 0;
+    double Distance = 0;
+    void FixedUpdate() override {
+        if (!Body || !Line || Speed == 0) return;
+        Distance += static_cast<double>(Speed) * Time::FixedDeltaTime();
+        const float d = static_cast<float>(Distance);
+        Body->SetPosition(Line->GetPointAtDistance(d));
+        Body->SetRotation(Quaternion::LookRotation(Line->GetPointAtDistance(d + 0.5f) - Body->Position()));
+    }
+};
+
+// A first race on each map, flown from the menus: from the second lap on the ghost of the lap before flies
+// with the pilot, though its file is still being written when the lap starts.
+TEST_F(MenuScreensFlowTest, AFirstRaceOnEachMapShowsTheGhostOfTheLapBeforeFromLapTwoOn) {
+    GoTo(S::MAIN_MENU_SCREEN);
+    const size_t maps = Tiles().size();
+    ASSERT_EQ(maps, 3u);
+    for (size_t tile = 0; tile < maps; ++tile) {
+        Press(Button("Fly Button"));
+        CloseWindowIfOpen();
+        ASSERT_EQ(menu->CurrentMenuUIState(), S::CHOOSE_SCENE_SCREEN);
+        Press(Tiles()[tile]);
+        auto* trackList = FindObjectOfType<ChooseTrackButtonListener>();
+        NimbrelButton* first = nullptr;
+        const std::vector<std::string> files = trackList->TracksForPickedMap();
+        for (size_t i = 0; i < files.size() && !first; ++i) {
+            TrackData track;
+            if (RaceFiles::ReadTrack(files[i], track) == RaceFiles::ReadResult::LOADED &&
+                track.TrackType == TrackType::RACE)
+                first = trackList->TrackButtons()[i].Get();
+        }
+        ASSERT_NE(first, nullptr);
+        Press(first);
+        RunUntilFlying();
+        TrackManager* tracks = TrackManager::Instance();
+        SCOPED_TRACE(tracks->TrackName());
+        TrackGeneratorController* generator = tracks->TrackGeneratorController();
+        ASSERT_NE(generator->TrackData(), nullptr);
+        auto* ghosts = tracks->GetGameObject()->GetComponentInChildren<TrackGhostController>();
+        ASSERT_NE(ghosts, nullptr);
+        TrackLapController* lap = tracks->TrackLapController();
+        std::vector<size_t> ghostsAtLapStart;
+        int races = 0;
+        lap->OnLapStarted.Add(this, [&] { ghostsAtLapStart.push_back(ghosts->CurrentPlaybacks().size()); });
+        lap->OnRaceFinished.Add(this, [&] { ++races; });
+
+        auto* pilot = GameObject::Create("Pilot")->AddComponent<LinePilot>();
+        pilot->Body = SpawnDroneManager::Instance()->DroneInstance()->GetComponent<Rigidbody>();
+        pilot->Body->SetIsKinematic(true);
+        pilot->Line = generator->RacingLinePath();
+        const Vector3 start = generator->TrackData()->TimerGateData[0].LocalPosition.ToVector3();
+        pilot->Distance = pilot->Line->GetClosestDistanceAlongPath(start) - 15.0;
+        pilot->Speed = 25.0f;
+        const int laps = generator->TrackData()->LapCount;
+        const float seconds = (static_cast<float>(laps) + 1) * pilot->Line->Length() / pilot->Speed;
+        for (int i = 0; i * (1.0f / 60.0f) < seconds && races == 0; ++i) Frames(1);
+        pilot->Speed = 0;
+        lap->OnLapStarted.Remove(this);
+        lap->OnRaceFinished.Remove(this);
+        ASSERT_EQ(races, 1);
+        ASSERT_GE(ghostsAtLapStart.size(), static_cast<size_t>(laps));
+        for (size_t n = 0; n < ghostsAtLapStart.size(); ++n)
+            EXPECT_EQ(ghostsAtLapStart[n], n) << "lap " << n + 1 << ": one ghost per lap flown before it";
+        Destroy(pilot->GetGameObject());
+
+        PressEscape();
+        Press(Button("Main Menu Button"));
+        RunWhile([&] {
+            return menu->CurrentMenuUIState() != S::MAIN_MENU_SCREEN || menu->IsTransitionInProgress();
+        });
+        ghosts->WaitForFiles();
+    }
 }
 
 TEST_F(MenuScreensFlowTest, TrainingButtonStartsTheTrainingTrackOnTheStadium) {

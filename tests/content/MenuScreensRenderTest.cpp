@@ -217,6 +217,15 @@ TEST_F(MenuScreensRender, LongTrackListStaysInsideItsViewport) {
     menu->ChangeMenuUIState(S::CHOOSE_TRACK_SCREEN);
     Settle();
     Keep("CHOOSE_TRACK_SCREEN_twenty");
+    // Walked down by keys past the viewport: the list moved just enough to show the focused button whole.
+    for (int i = 0; i < 9; ++i) {
+        Input::System().SimulateKey(KeyCode::DOWN_ARROW, true);
+        engine->Step(FRAME);
+        Input::System().SimulateKey(KeyCode::DOWN_ARROW, false);
+        engine->Step(FRAME);
+    }
+    Settle();
+    Keep("CHOOSE_TRACK_SCREEN_twenty_keyboard");
 }
 
 // Every page of the settings screen, with a row hovered and an edit pending so the highlight, the marker
