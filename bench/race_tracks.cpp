@@ -221,10 +221,22 @@ void StepWithGates(benchmark::State& state, int gates, bool decorated) {
     int passes = 0;
     TrackLapController::OnGateActivated.Add(&passes, [&](DetectionGate*, DetectionGate*) { ++passes; });
     const long long allocationsBefore = bench::AllocationCount();
-    for (auto _ : state) fly();
+    // The steps without a pass: what every step costs while the pilot flies between two gates.
+    long long allocationsBetweenPasses = 0;
+    double stepsBetweenPasses = 0;
+    for (auto _ : state) {
+        const int passesBefore = passes;
+        const long long before = bench::AllocationCount();
+        fly();
+        if (passes != passesBefore) continue;
+        allocationsBetweenPasses += bench::AllocationCount() - before;
+        ++stepsBetweenPasses;
+    }
     state.counters["allocations_per_step"] =
         benchmark::Counter(static_cast<double>(bench::AllocationCount() - allocationsBefore),
                            benchmark::Counter::kAvgIterations);
+    state.counters["allocations_per_step_between_passes"] =
+        stepsBetweenPasses > 0 ? static_cast<double>(allocationsBetweenPasses) / stepsBetweenPasses : 0.0;
     TrackLapController::OnGateActivated.Remove(&passes);
     state.counters["gates_passed"] = passes;
 }

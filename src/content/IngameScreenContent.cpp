@@ -2,9 +2,11 @@
 
 #include <string>
 
+#include "content/TouchControlsContent.h"
 #include "content/UiBuilders.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "screens/HideAfterSeconds.h"
@@ -26,18 +28,41 @@ constexpr Color GAUGE_COLOR{1.0f, 1.0f, 1.0f, 0.18f};
 constexpr Color BAND_COLOR{0.19f, 0.86f, 0.11f, 0.45f};
 constexpr Color MARKER_COLOR{1.0f, 0.85f, 0.20f, 1.0f};
 
-constexpr Vector2 GROUP_SIZE{270, 112};
-constexpr float GROUP_STEP = 295;
-constexpr float CAPTION_FONT = 30;
-constexpr float VALUE_FONT = 48;
-constexpr float FLIGHT_ROW_Y = 462;
-constexpr float RACE_ROW_Y = 330;
-constexpr float BOTTOM_ROW_Y = -468;
-constexpr float STICK_VIEW_Y = -300;
-constexpr Vector2 STICK_BOX_SIZE{170, 170};
-constexpr Vector2 STICK_POINTER_SIZE{34, 34};
-constexpr float WARNING_FONT = 46;
+// Boxes in the manner of a pilot's on-screen display: small, along the top and bottom edges, the centre of
+// the view left to the flight path.
+constexpr float EDGE = 14;
+constexpr float BOX_HEIGHT = 84;
+constexpr float BOX_GAP = 10;
+constexpr float CAPTION_FONT = 24;
+constexpr float VALUE_FONT = 38;
+constexpr float DIFFERENCE_FONT = 34;
+// Widths fitted to the longest caption and value of the five languages.
+constexpr float FPS_WIDTH = 120;
+constexpr float FLIGHT_MODE_WIDTH = 220;
+constexpr float ARM_WIDTH = 240;
+constexpr float LAP_WIDTH = 130;
+constexpr float RACE_TIME_WIDTH = 280;
+constexpr float BEST_TIME_WIDTH = 250;
+constexpr float CLOCK_WIDTH = 130;
+constexpr float SPEED_WIDTH = 230;
+constexpr float HEIGHT_WIDTH = 180;
+// The top row keeps clear of the touch buttons in both corners, the bottom boxes of the touch sticks.
+constexpr float TOP_ROW_INSET = TouchControlsContent::TOP_BUTTONS_REACH + 20;
+constexpr float BOTTOM_INSET = TouchControlsContent::STICKS_REACH + 20;
+// The warnings hang under the top row, above the centre third of the view.
+constexpr Vector2 WARNING_SIZE{1000, 64};
+constexpr float ARM_WARNING_TOP = 206;
+constexpr float BOUNDS_WARNING_TOP = 278;
+constexpr float WARNING_FONT = 36;
 constexpr float ARM_WARNING_SECONDS = 3.0f;
+// The stick view takes the lower corners, where the touch sticks are when no controller is connected.
+constexpr Vector2 STICK_BOX_SIZE{150, 150};
+constexpr Vector2 STICK_POINTER_SIZE{30, 30};
+constexpr float STICK_VIEW_INSET = 30;
+constexpr Vector2 INSTRUCTIONS_SIZE{1500, 100};
+constexpr Vector2 CORRECTION_SIZE{1100, 72};
+constexpr float INSTRUCTIONS_FONT = 32;
+constexpr float CORRECTION_FONT = 32;
 constexpr Vector2 OBJECTIVE_PANEL_SIZE{540, 330};
 constexpr Vector2 OBJECTIVE_PANEL_POSITION{890, 160};
 constexpr float OBJECTIVE_FONT = 34;
@@ -49,24 +74,51 @@ constexpr float SIDE_METRES = 60;
 constexpr float SIDE_SCALE = 4;
 constexpr float SIDE_TARGET = 50;
 
-GameObject* Group(const std::string& name, RectTransform* parent, Vector2 position, const std::string& term,
-                  Text** value, Vector2 size = GROUP_SIZE) {
+// Anchored and pivoted at one point of the parent (0..1 on each axis), `position` away from it.
+RectTransform* Pinned(const std::string& name, Transform* parent, Vector2 anchor, Vector2 size,
+                      Vector2 position) {
     RectTransform* rect = B::CreateRect(name, parent, size, position);
+    rect->SetAnchors(anchor, anchor);
+    rect->SetPivot(anchor);
+    rect->SetAnchoredPosition(position);
+    return rect;
+}
+
+// A caption over its value; placed by its parent's row unless pinned afterwards.
+GameObject* Group(const std::string& name, Transform* parent, float width, const std::string& term,
+                  Text** value) {
+    RectTransform* rect = B::CreateRect(name, parent, {width, BOX_HEIGHT});
     B::AddPanel(rect, PANEL_COLOR);
-    B::AddTermText(B::CreateRect("Caption", rect, {size.x - 20, 36}, {0, size.y / 2 - 26}), term,
+    B::AddTermText(B::CreateRect("Caption", rect, {width - 12, 30}, {0, BOX_HEIGHT / 2 - 19}), term,
                    CAPTION_FONT, TextAnchor::MIDDLE_CENTER, CAPTION_COLOR);
-    *value = B::AddText(B::CreateRect("Value", rect, {size.x - 20, 60}, {0, -16}), VALUE_FONT,
+    *value = B::AddText(B::CreateRect("Value", rect, {width - 12, 48}, {0, -12}), VALUE_FONT,
                         TextAnchor::MIDDLE_CENTER, VALUE_COLOR);
     return rect->GetGameObject();
 }
 
-GameObject* Warning(const std::string& name, RectTransform* parent, float y, const std::string& term) {
-    RectTransform* rect = B::CreateRect(name, parent, {1000, 110}, {0, y});
+GameObject* Warning(const std::string& name, RectTransform* parent, float top, const std::string& term) {
+    RectTransform* rect = Pinned(name, parent, {0.5f, 1}, WARNING_SIZE, {0, -top});
     B::AddPanel(rect, WARNING_PANEL_COLOR);
-    B::AddTermText(B::CreateRect("Text", rect, {960, 100}), term, WARNING_FONT, TextAnchor::MIDDLE_CENTER,
-                   VALUE_COLOR);
+    B::AddTermText(B::CreateRect("Text", rect, WARNING_SIZE - Vector2{40, 8}), term, WARNING_FONT,
+                   TextAnchor::MIDDLE_CENTER, VALUE_COLOR);
     rect->GetGameObject()->SetActive(false);
     return rect->GetGameObject();
+}
+
+// The row along the top edge between the touch buttons; it centres whichever of its boxes are shown.
+RectTransform* TopRow(RectTransform* hud) {
+    RectTransform* row = B::CreateRect("Top Row", hud, {-2 * TOP_ROW_INSET, BOX_HEIGHT}, {0, -EDGE});
+    row->SetAnchors({0, 1}, {1, 1});
+    row->SetPivot({0.5f, 1});
+    row->SetAnchoredPosition({0, -EDGE});
+    auto* layout = row->GetGameObject()->AddComponent<HorizontalLayoutGroup>();
+    layout->SetChildAlignment(TextAnchor::UPPER_CENTER);
+    layout->SetSpacing(BOX_GAP);
+    layout->SetChildControlWidth(false);
+    layout->SetChildControlHeight(false);
+    layout->SetChildForceExpandWidth(false);
+    layout->SetChildForceExpandHeight(false);
+    return row;
 }
 
 // A row of the objective panels: the mark and its label.
@@ -132,14 +184,16 @@ void BuildTraining(IngameScreen* screen, RectTransform* parent) {
     group->StretchToParent();
     t.GameObjectTraining = group->GetGameObject();
 
-    RectTransform* instructions = B::CreateRect("Instructions", group, {1500, 110}, {0, 455});
+    RectTransform* instructions = Pinned("Instructions", group, {0.5f, 1}, INSTRUCTIONS_SIZE, {0, -EDGE});
     B::AddPanel(instructions, PANEL_COLOR);
-    t.TextTrainingInstructions = B::AddText(B::CreateRect("Text", instructions, {1460, 100}), 42,
-                                            TextAnchor::MIDDLE_CENTER, VALUE_COLOR);
-    RectTransform* correction = B::CreateRect("Correction", group, {1100, 90}, {0, 340});
+    t.TextTrainingInstructions =
+        B::AddText(B::CreateRect("Text", instructions, INSTRUCTIONS_SIZE - Vector2{40, 8}), INSTRUCTIONS_FONT,
+                   TextAnchor::MIDDLE_CENTER, VALUE_COLOR);
+    RectTransform* correction =
+        Pinned("Correction", group, {0.5f, 1}, CORRECTION_SIZE, {0, -(EDGE + INSTRUCTIONS_SIZE.y + BOX_GAP)});
     B::AddPanel(correction, PANEL_COLOR);
-    t.TextTrainingCorrection = B::AddText(B::CreateRect("Text", correction, {1060, 80}), 40,
-                                          TextAnchor::MIDDLE_CENTER, CORRECTION_COLOR);
+    t.TextTrainingCorrection = B::AddText(B::CreateRect("Text", correction, CORRECTION_SIZE - Vector2{40, 8}),
+                                          CORRECTION_FONT, TextAnchor::MIDDLE_CENTER, CORRECTION_COLOR);
     correction->GetGameObject()->SetActive(false);
     t.GameObjectTrainingCorrection = correction->GetGameObject();
 
@@ -228,48 +282,50 @@ void BuildTraining(IngameScreen* screen, RectTransform* parent) {
     screen->SetTrainingElements(t);
 }
 
-}  // namespace
-
-IngameScreen* IngameScreenContent::Build(RectTransform* screenRect) {
-    // The display's objects are built first: the component reads its stick geometry when it starts.
-    IngameScreen::Elements e;
-    RectTransform* hud = B::CreateRect("HUD", screenRect, {0, 0});
-    hud->StretchToParent();
-
-    const char* flightTerms[] = {"Ingame Menu/FPS", "Ingame Menu/Flight Mode", "Ingame Menu/Arm State",
-                                 "Ingame Menu/Time"};
-    Text** flightValues[] = {&e.TextAverageFramePerSeconds, &e.TextFlightMode, &e.TextArmStatus,
-                             &e.TextCurrentDateTime};
-    GameObject** flightGroups[] = {&e.GameObjectFPS, &e.GameObjectFlightMode, &e.GameObjectArmStatus,
-                                   &e.GameObjectCurrentTime};
-    const char* flightNames[] = {"FPS", "Flight Mode", "Arm Status", "Current Time"};
-    for (int i = 0; i < 4; ++i)
-        *flightGroups[i] = Group(flightNames[i], hud, {(i - 1.5f) * GROUP_STEP, FLIGHT_ROW_Y}, flightTerms[i],
-                                 flightValues[i]);
-
-    e.GameObjectLapCount =
-        Group("Lap Count", hud, {-GROUP_STEP, RACE_ROW_Y}, "Ingame Menu/Lap", &e.TextLapCount);
-    e.GameObjectLapTime = Group("Lap Time", hud, {0, RACE_ROW_Y}, "Ingame Menu/Race Time", &e.TextLapTime);
+void BuildFlightData(IngameScreen::Elements& e, RectTransform* hud) {
+    RectTransform* top = TopRow(hud);
+    e.GameObjectFPS = Group("FPS", top, FPS_WIDTH, "Ingame Menu/FPS", &e.TextAverageFramePerSeconds);
+    e.GameObjectFlightMode =
+        Group("Flight Mode", top, FLIGHT_MODE_WIDTH, "Ingame Menu/Flight Mode", &e.TextFlightMode);
+    e.GameObjectArmStatus = Group("Arm Status", top, ARM_WIDTH, "Ingame Menu/Arm State", &e.TextArmStatus);
+    e.GameObjectLapCount = Group("Lap Count", top, LAP_WIDTH, "Ingame Menu/Lap", &e.TextLapCount);
+    e.GameObjectLapTime = Group("Lap Time", top, RACE_TIME_WIDTH, "Ingame Menu/Race Time", &e.TextLapTime);
     e.GameObjectBestLap =
-        Group("Best Lap", hud, {GROUP_STEP, RACE_ROW_Y}, "Ingame Menu/Best Time", &e.TextBestLaptTime);
-    e.TextLapDifferenceTime = B::AddText(
-        B::CreateRect("Difference", e.GameObjectBestLap->GetTransform(), {GROUP_SIZE.x, 60}, {0, -90}),
-        VALUE_FONT, TextAnchor::MIDDLE_CENTER, IngameScreen::DIFFERENCE_FASTER);
+        Group("Best Lap", top, BEST_TIME_WIDTH, "Ingame Menu/Best Time", &e.TextBestLaptTime);
+    e.GameObjectCurrentTime =
+        Group("Current Time", top, CLOCK_WIDTH, "Ingame Menu/Time", &e.TextCurrentDateTime);
+    // Under the best time; a text of its own, so the row's layout leaves it alone.
+    e.TextLapDifferenceTime =
+        B::AddText(B::CreateRect("Difference", e.GameObjectBestLap->GetTransform(), {BEST_TIME_WIDTH, 44},
+                                 {0, -(BOX_HEIGHT / 2 + 26)}),
+                   DIFFERENCE_FONT, TextAnchor::MIDDLE_CENTER, IngameScreen::DIFFERENCE_FASTER);
     e.TextLapDifferenceTime->SetEnabled(false);
     for (GameObject* go : {e.GameObjectLapCount, e.GameObjectLapTime, e.GameObjectBestLap})
         go->SetActive(false);
 
-    e.GameObjectVelocity =
-        Group("Velocity", hud, {-GROUP_STEP / 2, BOTTOM_ROW_Y}, "Ingame Menu/Speed", &e.TextVelocity);
-    e.GameObjectAltitude =
-        Group("Altitude", hud, {GROUP_STEP / 2, BOTTOM_ROW_Y}, "Ingame Menu/Altitude", &e.TextAltitude);
+    // Speed and height low on either side, beside the touch sticks, the gate ahead between them.
+    e.GameObjectVelocity = Group("Velocity", hud, SPEED_WIDTH, "Ingame Menu/Speed", &e.TextVelocity);
+    e.GameObjectAltitude = Group("Altitude", hud, HEIGHT_WIDTH, "Ingame Menu/Altitude", &e.TextAltitude);
+    auto pin = [](GameObject* go, Vector2 anchor, Vector2 position) {
+        auto* rect = go->GetTransformAs<RectTransform>();
+        rect->SetAnchors(anchor, anchor);
+        rect->SetPivot(anchor);
+        rect->SetAnchoredPosition(position);
+    };
+    pin(e.GameObjectVelocity, {0, 0}, {BOTTOM_INSET, EDGE});
+    pin(e.GameObjectAltitude, {1, 0}, {-BOTTOM_INSET, EDGE});
+}
 
-    RectTransform* view =
-        B::CreateRect("Joystick View", hud, {2 * STICK_BOX_SIZE.x + 60, STICK_BOX_SIZE.y}, {0, STICK_VIEW_Y});
+void BuildStickView(IngameScreen::Elements& e, RectTransform* hud) {
+    RectTransform* view = B::CreateRect("Joystick View", hud, {0, STICK_BOX_SIZE.y});
+    view->SetAnchors({0, 0}, {1, 0});
+    view->SetPivot({0.5f, 0});
+    view->SetAnchoredPosition({0, STICK_VIEW_INSET});
     e.GameObjectJoystickView = view->GetGameObject();
     e.GameObjectJoystickMovement = view->GetGameObject();
-    auto stick = [&](const char* name, float x, RectTransform** pointer) {
-        RectTransform* box = B::CreateRect(name, view, STICK_BOX_SIZE, {x, 0});
+    auto stick = [&](const char* name, float side, RectTransform** pointer) {
+        const Vector2 anchor{side < 0 ? 0.0f : 1.0f, 0.5f};
+        RectTransform* box = Pinned(name, view, anchor, STICK_BOX_SIZE, {-side * STICK_VIEW_INSET, 0});
         B::AddPanel(box, PANEL_COLOR);
         B::AddImage(B::CreateRect("Frame", box, STICK_BOX_SIZE), "stick_base", STICK_BOX_COLOR)
             ->SetPreserveAspect(true);
@@ -277,13 +333,24 @@ IngameScreen* IngameScreenContent::Build(RectTransform* screenRect) {
         B::AddImage(*pointer, "stick_knob", STICK_POINTER_COLOR);
         return box;
     };
-    e.LeftAnalogBox = stick("Left Stick", -(STICK_BOX_SIZE.x / 2 + 30), &e.LeftAnalogPointer);
-    stick("Right Stick", STICK_BOX_SIZE.x / 2 + 30, &e.RightAnalogPointer);
+    e.LeftAnalogBox = stick("Left Stick", -1, &e.LeftAnalogPointer);
+    stick("Right Stick", 1, &e.RightAnalogPointer);
     view->GetGameObject()->SetActive(false);
+}
 
-    e.GameObjectArmWarning = Warning("Arm Warning", hud, 120, "Ingame Menu/Arm Refused");
+}  // namespace
+
+IngameScreen* IngameScreenContent::Build(RectTransform* screenRect) {
+    // The display's objects are built first: the component reads its stick geometry when it starts.
+    IngameScreen::Elements e;
+    RectTransform* hud = B::CreateRect("HUD", screenRect, {0, 0});
+    hud->StretchToParent();
+    BuildFlightData(e, hud);
+    BuildStickView(e, hud);
+    e.GameObjectArmWarning = Warning("Arm Warning", hud, ARM_WARNING_TOP, "Ingame Menu/Arm Refused");
     e.GameObjectArmWarning->AddComponent<HideAfterSeconds>()->SetSeconds(ARM_WARNING_SECONDS);
-    e.GameObjectOutsideBounds = Warning("Outside Bounds", hud, -20, "Ingame Menu/Outside Bounds");
+    e.GameObjectOutsideBounds =
+        Warning("Outside Bounds", hud, BOUNDS_WARNING_TOP, "Ingame Menu/Outside Bounds");
 
     auto* screen = screenRect->GetGameObject()->AddComponent<IngameScreen>();
     screen->SetElements(e);

@@ -103,7 +103,8 @@ void BuildScreenContent(MenuUIState state, RectTransform* screen) {
             TrainingPanelContent::Build(screen);
             break;
         case MenuUIState::SETTING_MENU_SCREEN:
-            BuildSettingsScreen(screen);
+            // The screens are built for the phone layout, the one the platform switcher keeps.
+            BuildSettingsScreen(screen, SettingRows::Variant::TOUCH);
             break;
         case MenuUIState::JOYSTICK_CALIBRATION_SCREEN:
             MenuScreens::BuildCalibrationScreen(screen);

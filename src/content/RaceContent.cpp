@@ -23,6 +23,13 @@ namespace {
 
 // The racing line shows the stretch ahead of the published lap fraction, fading out towards its end. The
 // line's texture coordinate runs 0..1 along the loop.
+// A ghost's trails: broad at the drone and fading to nothing over a second and a half of flight.
+constexpr float GHOST_TRAIL_WIDTH = 0.3f;
+constexpr float GHOST_TRAIL_LIFETIME = 1.5f;
+constexpr float GHOST_TRAIL_SPREAD = 0.1f;
+constexpr float GHOST_HALO_RADIUS = 0.45f;
+constexpr float GHOST_HALO_OPACITY = 0.55f;
+
 constexpr const char* RACING_LINE_FRAGMENT = R"(#version 300 es
 precision highp float;
 in vec2 v_UV;
@@ -118,9 +125,11 @@ TrackManager* RaceContent::CreateTrackManager() {
 void RaceContent::RegisterTemplates() {
     Templates::Register(EMPTY_POOL_OBJECT, [](GameObject&) {});
     Templates::Register(GHOST_DRONE, [](GameObject& root) {
-        // A see-through drone: body, arms and four motors, no colliders and no body of its own.
+        // A see-through drone: body, arms and four motors, no colliders and no body of its own. It takes its
+        // lap's colour when it is replayed; a drone a quarter of a metre across is a few pixels at race
+        // distance, so its two broad trails carry the colour the pilot sees from far behind.
         auto shell = Material::Create(Shader::UNLIT_TRANSPARENT);
-        shell->SetColor({0.75f, 0.9f, 1.0f, 0.45f});
+        shell->SetColor({1.0f, 1.0f, 1.0f, GhostTrailColourSetter::BODY_OPACITY});
         auto part = [&](const char* name, std::shared_ptr<Mesh> mesh, Vector3 at, Quaternion rotation) {
             GameObject* go = CreateMeshObject(name, std::move(mesh), shell, root.GetTransform());
             go->GetTransform()->SetLocalPosition(at);
@@ -133,20 +142,29 @@ void RaceContent::RegisterTemplates() {
         for (float x : {-0.088f, 0.088f})
             for (float z : {-0.088f, 0.088f})
                 part("Motor", Mesh::CreateCylinder(0.05f, 0.01f, 16), {x, 0.015f, z}, Quaternion::Identity());
+        // A soft ball of the lap's colour round the drone: the mark the pilot looks for from far behind.
+        auto halo = Material::Create(Shader::UNLIT_TRANSPARENT);
+        halo->SetColor({1.0f, 1.0f, 1.0f, GHOST_HALO_OPACITY});
+        CreateMeshObject("Halo", Mesh::CreateSphere(GHOST_HALO_RADIUS, 16, 10), halo, root.GetTransform())
+            ->GetComponent<MeshRenderer>()
+            ->SetCastShadows(ShadowCastingMode::OFF);
         TrailRenderer* trails[2] = {};
         for (int i = 0; i < 2; ++i) {
             GameObject* trail =
                 GameObject::Create(i == 0 ? "Trail Left" : "Trail Right", root.GetTransform());
-            trail->GetTransform()->SetLocalPosition({i == 0 ? -0.1f : 0.1f, 0.0f, -0.06f});
+            trail->GetTransform()->SetLocalPosition(
+                {i == 0 ? -GHOST_TRAIL_SPREAD : GHOST_TRAIL_SPREAD, 0.0f, -0.06f});
             auto* renderer = trail->AddComponent<TrailRenderer>();
             auto material = Material::Create(Shader::UNLIT_TRANSPARENT);
-            material->SetColor({1, 1, 1, 0.6f});
+            material->SetColor({1, 1, 1, 0.85f});
             renderer->SetSharedMaterial(material);
-            renderer->SetLifetime(0.8f);
-            renderer->SetWidth(0.06f, 0.0f);
+            renderer->SetLifetime(GHOST_TRAIL_LIFETIME);
+            renderer->SetWidth(GHOST_TRAIL_WIDTH, 0.0f);
             trails[i] = renderer;
         }
-        root.AddComponent<GhostTrailColourSetter>()->SetTrails(trails[0], trails[1]);
+        auto* colours = root.AddComponent<GhostTrailColourSetter>();
+        colours->SetTrails(trails[0], trails[1]);
+        colours->SetBodyMaterials({shell, halo});
     });
 }
 

@@ -44,7 +44,10 @@ constexpr float PAGE_TOP = 300;
 constexpr Vector2 TAB_SIZE{400, 80};
 constexpr Vector2 FOOTER_BUTTON_SIZE{520, 96};
 constexpr float FOOTER_Y = -468;
-constexpr Vector2 GRAPH_SIZE{170, 170};
+// Small enough that a rate column under the touch profile row ends clear of the footer.
+constexpr Vector2 GRAPH_SIZE{156, 156};
+constexpr float GRAPH_HEADING_HEIGHT = 42;
+constexpr float GRAPH_LABEL_HEIGHT = 38;
 constexpr Color MARKER{1.0f, 0.70f, 0.20f, 1.0f};
 constexpr Color GRAPH_BACKGROUND{0.05f, 0.07f, 0.10f, 1.0f};
 constexpr Color GRAPH_LINE{0.35f, 0.85f, 1.0f, 1.0f};
@@ -94,9 +97,10 @@ NimbrelToggleButton* CreateTab(const std::string& name, Transform* strip, const 
 // A rate graph picture under its axis heading, with the full-stick label under it.
 RawImage* CreateGraph(const std::string& name, Transform* column, const std::string& term, float& y,
                       Text** maxLabel) {
-    R::AddText(UiBuilders::CreateRect(name + " Heading", column, {520, 50}, {0, y - 25}), R::ROW_FONT_SIZE,
-               TextAnchor::MIDDLE_CENTER, R::TEXT_ACTIVE, term);
-    y -= 50;
+    R::AddText(UiBuilders::CreateRect(name + " Heading", column, {520, GRAPH_HEADING_HEIGHT},
+                                      {0, y - GRAPH_HEADING_HEIGHT / 2}),
+               R::ROW_FONT_SIZE, TextAnchor::MIDDLE_CENTER, R::TEXT_ACTIVE, term);
+    y -= GRAPH_HEADING_HEIGHT;
     RectTransform* rect = UiBuilders::CreateRect(name, column, GRAPH_SIZE, {0, y - GRAPH_SIZE.y / 2});
     RawImage* picture = rect->GetGameObject()->AddComponent<RawImage>();
     picture->SetRaycastTarget(false);
@@ -105,16 +109,17 @@ RawImage* CreateGraph(const std::string& name, Transform* column, const std::str
                          false);
     y -= GRAPH_SIZE.y + 4;
     if (maxLabel) {
-        *maxLabel = R::AddText(UiBuilders::CreateRect(name + " Full Stick", column, {520, 44}, {0, y - 22}),
+        *maxLabel = R::AddText(UiBuilders::CreateRect(name + " Full Stick", column, {520, GRAPH_LABEL_HEIGHT},
+                                                      {0, y - GRAPH_LABEL_HEIGHT / 2}),
                                R::END_FONT_SIZE, TextAnchor::MIDDLE_CENTER, R::TEXT_INACTIVE);
     }
-    y -= 44;
+    y -= GRAPH_LABEL_HEIGHT;
     return picture;
 }
 
 }  // namespace
 
-void BuildSettingsScreen(RectTransform* screen) {
+void BuildSettingsScreen(RectTransform* screen, SettingRows::Variant variant) {
     ConstructionScope scope;
     R::AddText(UiBuilders::CreateRect("Title", screen, {2000, 100}, {0, 470}), TITLE_FONT_SIZE,
                TextAnchor::MIDDLE_CENTER, R::TEXT_ACTIVE, "Main Menu/Settings");
@@ -153,16 +158,18 @@ void BuildSettingsScreen(RectTransform* screen) {
         constexpr float width = 1500;
         RectTransform* column = CreateColumn("Column", general, 0, width);
         float y = 0;
-        w.CameraNoise = R::CreateOptionRow("Camera Noise", column, "Setting Menu/Camera Noise", width, y);
-        w.Language = R::CreateOptionRow("Language", column, "Setting Menu/Language", width, y);
-        w.JoystickHUD = R::CreateOptionRow("Joystick HUD", column, "Setting Menu/Joystick HUD", width, y);
+        w.CameraNoise =
+            R::CreateOptionRow("Camera Noise", column, "Setting Menu/Camera Noise", width, y, variant);
+        w.Language = R::CreateOptionRow("Language", column, "Setting Menu/Language", width, y, variant);
+        w.JoystickHUD =
+            R::CreateOptionRow("Joystick HUD", column, "Setting Menu/Joystick HUD", width, y, variant);
         w.PostProcessing =
-            R::CreateOptionRow("Post Processing", column, "Setting Menu/Post Processing", width, y);
+            R::CreateOptionRow("Post Processing", column, "Setting Menu/Post Processing", width, y, variant);
         w.LineAssistance =
-            R::CreateOptionRow("Line Assistance", column, "Setting Menu/Line Assistance", width, y);
-        w.DroneMotors =
-            R::CreateSliderRow("Drone Motors", column, "Setting Menu/Drone Motors", width, y,
-                               {V::MIN_DISPLAY_VOLUME_VALUE, V::MAX_DISPLAY_VOLUME_VALUE, "%", "F0"});
+            R::CreateOptionRow("Line Assistance", column, "Setting Menu/Line Assistance", width, y, variant);
+        w.DroneMotors = R::CreateSliderRow(
+            "Drone Motors", column, "Setting Menu/Drone Motors", width, y,
+            {V::MIN_DISPLAY_VOLUME_VALUE, V::MAX_DISPLAY_VOLUME_VALUE, "%", "F0"}, variant);
         LinkPage(tabsNode, {w.CameraNoise, w.Language, w.JoystickHUD, w.PostProcessing, w.LineAssistance,
                             w.DroneMotors});
     }
@@ -172,14 +179,16 @@ void BuildSettingsScreen(RectTransform* screen) {
         constexpr float width = 1500;
         RectTransform* column = CreateColumn("Column", drone, 0, width);
         float y = 0;
-        w.FlightMode = R::CreateOptionRow("Flight Mode", column, "Setting Menu/Flight Mode", width, y);
-        w.CameraAngle = R::CreateSliderRow("Camera Angle", column, "Setting Menu/Camera Angle", width, y,
-                                           {V::MIN_CAMERA_ANGLE, V::MAX_CAMERA_ANGLE, "\u00B0", "F0"});
+        w.FlightMode =
+            R::CreateOptionRow("Flight Mode", column, "Setting Menu/Flight Mode", width, y, variant);
+        w.CameraAngle =
+            R::CreateSliderRow("Camera Angle", column, "Setting Menu/Camera Angle", width, y,
+                               {V::MIN_CAMERA_ANGLE, V::MAX_CAMERA_ANGLE, "\u00B0", "F0"}, variant);
         w.FieldOfView = R::CreateSliderRow("Field Of View", column, "Setting Menu/Field Of View", width, y,
-                                           {V::MIN_CAMERA_FOV, V::MAX_CAMERA_FOV, "\u00B0", "F0"});
-        w.CameraFisheyeAmount =
-            R::CreateSliderRow("Fisheye", column, "Setting Menu/Fisheye", width, y,
-                               {V::MIN_DISPLAY_FISHEYE_VALUE, V::MAX_DISPLAY_FISHEYE_VALUE, "%", "F0"});
+                                           {V::MIN_CAMERA_FOV, V::MAX_CAMERA_FOV, "\u00B0", "F0"}, variant);
+        w.CameraFisheyeAmount = R::CreateSliderRow(
+            "Fisheye", column, "Setting Menu/Fisheye", width, y,
+            {V::MIN_DISPLAY_FISHEYE_VALUE, V::MAX_DISPLAY_FISHEYE_VALUE, "%", "F0"}, variant);
         LinkPage(tabsNode, {w.FlightMode, w.CameraAngle, w.FieldOfView, w.CameraFisheyeAmount});
     }
     // Video, in two columns.
@@ -189,25 +198,27 @@ void BuildSettingsScreen(RectTransform* screen) {
         RectTransform* left = CreateColumn("Left Column", video, -570, width);
         RectTransform* right = CreateColumn("Right Column", video, 570, width);
         float y = 0;
-        w.ResolutionScaler =
-            R::CreateSliderRow("Resolution", left, "Setting Menu/Resolution", width, y,
-                               {V::MIN_RESOLUTION_PERCENTAGE, V::MAX_RESOLUTION_PERCENTAGE, "", "F2"});
+        w.ResolutionScaler = R::CreateSliderRow(
+            "Resolution", left, "Setting Menu/Resolution", width, y,
+            {V::MIN_RESOLUTION_PERCENTAGE, V::MAX_RESOLUTION_PERCENTAGE, "", "F2"}, variant);
         w.FrameLimiter = R::CreateSliderRow(
             "Frame Limit", left, "Setting Menu/Frame Limit", width, y,
-            {static_cast<float>(V::MIN_FPS_LIMIT), static_cast<float>(V::MAX_FPS_LIMIT), "", "F0"});
+            {static_cast<float>(V::MIN_FPS_LIMIT), static_cast<float>(V::MAX_FPS_LIMIT), "", "F0"}, variant);
         w.TextureQuality =
-            R::CreateOptionRow("Texture Quality", left, "Setting Menu/Texture Quality", width, y);
-        w.AntiAliasing = R::CreateOptionRow("Anti Aliasing", left, "Setting Menu/Anti Aliasing", width, y);
-        w.AnisotropicFiltering =
-            R::CreateOptionRow("Anisotropic Filtering", left, "Setting Menu/Anisotropic Filtering", width, y);
+            R::CreateOptionRow("Texture Quality", left, "Setting Menu/Texture Quality", width, y, variant);
+        w.AntiAliasing =
+            R::CreateOptionRow("Anti Aliasing", left, "Setting Menu/Anti Aliasing", width, y, variant);
+        w.AnisotropicFiltering = R::CreateOptionRow("Anisotropic Filtering", left,
+                                                    "Setting Menu/Anisotropic Filtering", width, y, variant);
         y = 0;
-        w.VSync = R::CreateOptionRow("Vertical Sync", right, "Setting Menu/Vertical Sync", width, y);
-        w.Shadows = R::CreateOptionRow("Shadows", right, "Setting Menu/Shadows", width, y);
+        w.VSync = R::CreateOptionRow("Vertical Sync", right, "Setting Menu/Vertical Sync", width, y, variant);
+        w.Shadows = R::CreateOptionRow("Shadows", right, "Setting Menu/Shadows", width, y, variant);
         w.ShadowsQuality =
-            R::CreateOptionRow("Shadow Quality", right, "Setting Menu/Shadow Quality", width, y);
+            R::CreateOptionRow("Shadow Quality", right, "Setting Menu/Shadow Quality", width, y, variant);
         w.MaxLODValue =
-            R::CreateOptionRow("Level Of Detail", right, "Setting Menu/Level Of Detail", width, y);
-        w.MotionBlur = R::CreateOptionRow("Motion Blur", right, "Setting Menu/Motion Blur", width, y);
+            R::CreateOptionRow("Level Of Detail", right, "Setting Menu/Level Of Detail", width, y, variant);
+        w.MotionBlur =
+            R::CreateOptionRow("Motion Blur", right, "Setting Menu/Motion Blur", width, y, variant);
         LinkPage(tabsNode,
                  {w.ResolutionScaler, w.FrameLimiter, w.TextureQuality, w.AntiAliasing,
                   w.AnisotropicFiltering, w.VSync, w.Shadows, w.ShadowsQuality, w.MaxLODValue, w.MotionBlur});
@@ -217,7 +228,8 @@ void BuildSettingsScreen(RectTransform* screen) {
     {
         float y = 0;
         RectTransform* top = CreateColumn("Profile", rates, 0, 1100);
-        w.RatesProfile = R::CreateOptionRow("Rate Profile", top, "Setting Menu/Rate Profile", 1100, y);
+        w.RatesProfile =
+            R::CreateOptionRow("Rate Profile", top, "Setting Menu/Rate Profile", 1100, y, variant);
         const float columnTop = y;
         constexpr float width = 570;
         const float xs[] = {-885, -295, 295, 885};
@@ -242,16 +254,16 @@ void BuildSettingsScreen(RectTransform* screen) {
             *graph = g.first;
             float cy = g.second;
             if (rows.Rate) {
-                *rows.Rate =
-                    R::CreateSliderRow(name + " RC Rate", column, "Setting Menu/RC Rate", width, cy, rcRate);
+                *rows.Rate = R::CreateSliderRow(name + " RC Rate", column, "Setting Menu/RC Rate", width, cy,
+                                                rcRate, variant);
                 linked.push_back(*rows.Rate);
             }
             *rows.Super = R::CreateSliderRow(name + " Super Rate", column, "Setting Menu/Super Rate", width,
-                                             cy, superRate);
+                                             cy, superRate, variant);
             linked.push_back(*rows.Super);
             if (rows.Expo) {
-                *rows.Expo =
-                    R::CreateSliderRow(name + " RC Expo", column, "Setting Menu/RC Expo", width, cy, rcExpo);
+                *rows.Expo = R::CreateSliderRow(name + " RC Expo", column, "Setting Menu/RC Expo", width, cy,
+                                                rcExpo, variant);
                 linked.push_back(*rows.Expo);
             }
         };

@@ -29,6 +29,12 @@ float ChannelValue(const std::vector<float>& buffer, int index) {
     return index >= 0 && index < static_cast<int>(buffer.size()) ? buffer[static_cast<size_t>(index)] : 0.0f;
 }
 
+// A stick value within -1..1 whatever the calibration made of it: NaN (an infinite axis over an infinite
+// rest) reads as rest.
+float Bounded(float value) {
+    return std::isnan(value) ? 0.0f : std::clamp(value, -1.0f, 1.0f);
+}
+
 float ThrottleFromNormalized(float t) {
     return (t + 1) * 0.5f * THROTTLE_RANGE + THROTTLE_IDLE;
 }
@@ -70,6 +76,8 @@ void JoystickManager::Start() {
 void JoystickManager::OnFileVerificationCompleted() {
     CopyJoystickSettings();
     _isFileVerificationCompleted = true;
+    SettingsManager* settings = SettingsManager::Instance();
+    if (settings && settings->JoystickCalibrationRefused()) ShowWarning(TERM_CALIBRATION_REFUSED);
     InputManager* input = InputManager::Instance();
     if (input) OnConnectedJoystickUpdated(input->PossibleInputs());
 }
@@ -102,10 +110,11 @@ void JoystickManager::Update() {
 void JoystickManager::ApplyTouchSticks() {
     MobileJoystick* left = _joystickLeft.Get();
     MobileJoystick* right = _joystickRight.Get();
-    const float leftHorizontal = left ? left->Horizontal() : 0.0f;
-    const float leftVertical = left ? left->Vertical() : -1.0f;
-    const float rightHorizontal = right ? right->Horizontal() : 0.0f;
-    const float rightVertical = right ? right->Vertical() : 0.0f;
+    // Bounded too: a knob is kept within its radius only up to rounding.
+    const float leftHorizontal = left ? Bounded(left->Horizontal()) : 0.0f;
+    const float leftVertical = left ? Bounded(left->Vertical()) : -1.0f;
+    const float rightHorizontal = right ? Bounded(right->Horizontal()) : 0.0f;
+    const float rightVertical = right ? Bounded(right->Vertical()) : 0.0f;
     if (!_freezePitch) _pitch = rightVertical * INPUT_SCALE;
     if (!_freezeRoll) _roll = rightHorizontal * INPUT_SCALE;
     if (!_freezeYaw) _yaw = leftHorizontal * INPUT_SCALE;
@@ -122,10 +131,12 @@ void JoystickManager::ApplyCalibrated(const std::vector<float>& buffer, const In
     _rawArm = ChannelValue(buffer, js.IndexArm) * static_cast<float>(js.InvertArm);
     _rawFlightMode = ChannelValue(buffer, js.IndexFlightMode) * static_cast<float>(js.InvertFlightMode);
 
-    _normalizedPitch = Normalize(_rawPitch, js.IndexPitch) * static_cast<float>(js.InvertPitch);
-    _normalizedRoll = Normalize(_rawRoll, js.IndexRoll) * static_cast<float>(js.InvertRoll);
-    _normalizedThrottle = Normalize(_rawThrottle, js.IndexThrottle) * static_cast<float>(js.InvertThrottle);
-    _normalizedYaw = Normalize(_rawYaw, js.IndexYaw) * static_cast<float>(js.InvertYaw);
+    // A hand-edited direction other than 1 or -1 must not carry the value out of range either.
+    _normalizedPitch = Bounded(Normalize(_rawPitch, js.IndexPitch) * static_cast<float>(js.InvertPitch));
+    _normalizedRoll = Bounded(Normalize(_rawRoll, js.IndexRoll) * static_cast<float>(js.InvertRoll));
+    _normalizedThrottle =
+        Bounded(Normalize(_rawThrottle, js.IndexThrottle) * static_cast<float>(js.InvertThrottle));
+    _normalizedYaw = Bounded(Normalize(_rawYaw, js.IndexYaw) * static_cast<float>(js.InvertYaw));
 
     if (!_freezePitch) _pitch = _normalizedPitch * INPUT_SCALE;
     if (!_freezeRoll) _roll = _normalizedRoll * INPUT_SCALE;
@@ -195,14 +206,16 @@ float JoystickManager::Normalize(float value, int channelIndex) const {
     if (!_joystickSettings) return 0;
     for (const ChannelMap& map : _joystickSettings->Axis) {
         if (map.ChannelIndex != channelIndex) continue;
+        // Clamped to the calibrated limits: a stick beyond them, a raw value of ±inf or a travel of 1e-30
+        // still gives at most full deflection, so every command stays in its range.
         const float d = value - map.RestingValue;
         if (d > 0) {
             const float travel = map.ValueMaximum - map.RestingValue;
-            return travel != 0 ? d / travel : 0.0f;
+            return travel > 0 ? Bounded(d / travel) : 0.0f;
         }
         if (d < 0) {
             const float travel = map.RestingValue - map.ValueMinimum;
-            return travel != 0 ? d / travel : 0.0f;
+            return travel > 0 ? Bounded(d / travel) : 0.0f;
         }
         return 0;
     }
@@ -699,11 +712,18 @@ void JoystickManager::ApplyReadyMadeOrReset(const std::string& controllerName) {
     // What the last controller read belongs to it: the calibration screen's bars would go on showing it.
     ForgetReadings();
     SettingsManager* settings = SettingsManager::Instance();
+    // The file name carries the controller's name exactly, so only its own file is read; the name is
+    // compared with the listed names, never made into a path.
+    const std::string fileName = Str(controllerName, NimbrelPaths::JSON_EXTENSION);
     for (const std::string& path : _availableCalibrations) {
-        if (!path.ends_with(".json")) continue;
+        if (FileSystem::GetFileName(path) != fileName) continue;
         JoystickSettings readyMade;
         if (!ReadyMadeCalibration::Read(path, readyMade)) continue;
-        if (readyMade.JoystickName != controllerName) continue;
+        if (readyMade.JoystickName != controllerName) {
+            Log::Error(Str("JoystickManager :: ready-made calibration '", path, "' is made for '",
+                           readyMade.JoystickName, "'; skipped"));
+            continue;
+        }
         if (!StoreCalibration(*settings, readyMade)) {
             ShowWarning(TERM_CALIBRATION_NOT_SAVED);
             return;

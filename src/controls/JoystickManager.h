@@ -1,8 +1,8 @@
 #pragma once
 // Turns what the pilot does into the four stick commands of a racing drone and three switch actions, once per
-// frame: roll, pitch and yaw in about -500..500 and throttle in about 1000..2000 (not clamped: a stick beyond
-// its calibrated limits goes beyond them), the arm state, the flight mode (saved at once) and the reset
-// switch.
+// frame: roll, pitch and yaw in -500..500 and throttle in 1000..2000 (a stick beyond its calibrated limits,
+// or any raw value or calibration at all, never takes them out of range), the arm state, the flight mode
+// (saved at once) and the reset switch.
 //
 // Sources, chosen every frame:
 //  - a calibrated controller: InputManager's axis buffer read through the working copy of the stored
@@ -95,6 +95,8 @@ public:
     static constexpr int RADIO_TYPE_GAMEPAD = 2;
     // Message of the window that tells the pilot a calibration was cancelled because the controller left.
     static constexpr const char* TERM_CALIBRATION_CONTROLLER_LOST = "Joystick Calibration/Controller Lost";
+    // Message of the window that tells the pilot the stored calibration could not be used.
+    static constexpr const char* TERM_CALIBRATION_REFUSED = "Joystick Calibration/Calibration Refused";
     // Message of the window that tells the pilot a calibration could not be saved and the old one is kept.
     static constexpr const char* TERM_CALIBRATION_NOT_SAVED = "Joystick Calibration/Not Saved";
 
@@ -158,7 +160,8 @@ public:
     void SetArmedStatus(bool armed, bool forced);
     void ToglgeThroughFlightMode();
     void UpdateFlightModeAndRaiseEvent(int flightMode, bool forced);
-    // value relative to the channel's calibrated rest, in units of its travel to the limit on that side.
+    // value relative to the channel's calibrated rest, in units of its travel to the limit on that side,
+    // within -1..1.
     float Normalize(float value, int channelIndex) const;
     void CopyJoystickSettings();
 

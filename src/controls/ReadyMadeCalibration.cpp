@@ -18,9 +18,18 @@ bool IsSafeNameCharacter(char c) {
 
 }  // namespace
 
+static_assert(JoystickSettings::MAX_AXIS_ENTRIES == InputManager::AXIS_BUFFER_LENGTH,
+              "a calibration holds at most one range per slot of the axis buffer");
+
 bool ReadyMadeCalibration::Read(const std::string& path, JoystickSettings& out) {
     std::string text;
-    if (!FileSystem::ReadAllText(path, text)) return false;
+    bool tooLarge = false;
+    if (!FileSystem::ReadAllTextBounded(path, text, JoystickSettings::MAX_FILE_BYTES, tooLarge)) {
+        if (tooLarge)
+            Log::Error(Str("JoystickManager :: ready-made calibration '", path, "' holds more than ",
+                           JoystickSettings::MAX_FILE_BYTES, " bytes; skipped"));
+        return false;
+    }
     JoystickSettings record;
     record.FillWithEditorValues();
     const SettingsReadResult read = ReadSettingsText(text, record, path);
@@ -87,7 +96,8 @@ bool ReadyMadeCalibration::IsUsable(const JoystickSettings& js, std::string& pro
             return false;
         }
     }
-    return true;
+    problem = js.RangeProblem();
+    return problem.empty();
 }
 
 std::string ReadyMadeCalibration::BackupPath(const std::string& settingsFilePath,

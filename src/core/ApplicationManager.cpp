@@ -3,6 +3,7 @@
 #include "core/GamePauseHook.h"
 #include "core/MenuUIManager.h"
 #include "core/SceneLoadManager.h"
+#include "core/TrackManagerHooks.h"
 #include "engine/core/Log.h"
 #include "engine/core/Threads.h"
 #include "engine/input/Input.h"
@@ -59,7 +60,10 @@ bool ApplicationManager::CanRestart() const {
     if (menu->IsTransitionInProgress()) return false;
     // The map becomes active while its track is still being built; the loading screen stays until it stands,
     // and a restart before then would put the drone at a start pose that does not exist yet.
-    return menu->CurrentMenuUIState() != MenuUIState::LOADING_SCENE_SCREEN;
+    if (menu->CurrentMenuUIState() == MenuUIState::LOADING_SCENE_SCREEN) return false;
+    // The track manager carries the restart out, and drops it while no track stands: the caller hears so.
+    const TrackManagerHooks* tracks = TrackManagerHooks::Current();
+    return !tracks || tracks->CanRestartTrack();
 }
 
 bool ApplicationManager::RestartGameScene() {

@@ -42,6 +42,8 @@ public:
     // while a game scene is active and its track stands, and no scene load, unload or screen fade runs; the
     // answer tells a caller that waits for its restart whether one is coming.
     bool RestartGameScene();
+    // Whether RestartGameScene would accept now; asks without logging.
+    bool CanRestart() const;
     // Ends the application after this frame, once the user-file writes still running have finished; nothing
     // new is saved.
     void QuitApplication();
@@ -60,7 +62,6 @@ protected:
     void Cleanup() override;
 
 private:
-    bool CanRestart() const;
     void SampleFrameRate();
 
     KeyCode _keycodeRestartGameScene = KeyCode::R;

@@ -60,7 +60,8 @@ void ReplaceWithFactory(const std::string& path, std::string_view problem, const
 // Loads one settings file into `applied`, filling and repairing what it lacks; a missing, unreadable or
 // corrupt file gives factory values and is written anew.
 template <class T>
-void VerifyFile(const std::string& path, bool existed, T& applied) {
+void VerifyFile(const std::string& path, bool existed, T& applied,
+                std::size_t maxBytes = std::string().max_size()) {
     const T stock = Factory<T>();
     if (!existed) {
         applied = stock;
@@ -73,8 +74,10 @@ void VerifyFile(const std::string& path, bool existed, T& applied) {
         return;
     }
     std::string text;
-    if (!FileSystem::ReadAllText(path, text)) {
-        ReplaceWithFactory(path, "cannot be read", nullptr, applied);
+    bool tooLarge = false;
+    if (!FileSystem::ReadAllTextBounded(path, text, maxBytes, tooLarge)) {
+        ReplaceWithFactory(path, tooLarge ? Str("holds more than ", maxBytes, " bytes") : "cannot be read",
+                           nullptr, applied);
         return;
     }
     T loaded = stock;
@@ -199,7 +202,19 @@ void SettingsManager::VerifyJoystickFile(bool existed) {
             existed = false;
         }
     }
-    VerifyFile(path, existed, _joystickSettings);
+    VerifyFile(path, existed, _joystickSettings, nimbrel::JoystickSettings::MAX_FILE_BYTES);
+    // Ranges nobody can fly are refused as a refused member is: the record reads as uncalibrated and the file
+    // is rewritten once, so the pilot calibrates again instead of flying sticks of 5e32.
+    const std::string problem = _joystickSettings.RangeProblem();
+    if (problem.empty()) return;
+    const bool tooMany = _joystickSettings.Axis.size() > nimbrel::JoystickSettings::MAX_AXIS_ENTRIES;
+    if (!_joystickSettings.IsCalibrated && !tooMany) return;
+    Log::Warning(Str("SettingsManager :: VerifyFiles :: '", path, "' holds no usable calibration (", problem,
+                     "); the controller reads as uncalibrated"));
+    if (tooMany) _joystickSettings.Axis.clear();
+    _joystickSettings.IsCalibrated = false;
+    _joystickCalibrationRefused = true;
+    WriteSettingsFile(path, _joystickSettings);
 }
 
 void SettingsManager::ApplySettings() {

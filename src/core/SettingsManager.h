@@ -83,6 +83,9 @@ public:
     void VerifyFiles();
     bool IsVerifying() const { return _verification.IsRunning(); }
     bool IsVerified() const { return _verified; }
+    // The verification found the stored calibration unusable (logged) and reads it as uncalibrated; the
+    // stick manager tells the pilot.
+    bool JoystickCalibrationRefused() const { return _joystickCalibrationRefused; }
 
     void ApplySettings();
     void RevertSettings();
@@ -132,6 +135,7 @@ private:
     std::vector<nimbrel::RateSettings> _rateProfiles;
     RoutineHandle _verification;
     bool _verified = false;
+    bool _joystickCalibrationRefused = false;
 };
 
 }  // namespace nimbrel

@@ -1,6 +1,7 @@
 #pragma once
 // What the scene loader asks of the race and training subsystems around one flight: which map was chosen,
-// build the chosen track once the map is loaded, and tear the flight down once the map is unloaded. The track
+// build the chosen track once the map is loaded, and tear the flight down once the map is unloaded; and what
+// the restart gate asks, whether a restart can be carried out. The track
 // manager implements this and registers itself when it is set up (and unregisters when it goes); while
 // nothing is registered no flight can be started, and the loader says so and returns to the main menu.
 #include <functional>
@@ -24,6 +25,8 @@ public:
     virtual void EndTrainingProcess() = 0;
     // Has the track generator destroy the track (deferred, not immediate).
     virtual void DestroyTrack() = 0;
+    // Whether a restart would be carried out: the track stands, so there is a start to go back to.
+    virtual bool CanRestartTrack() const = 0;
 
     static TrackManagerHooks* Current() { return _current; }
     static void Register(TrackManagerHooks* hooks) { _current = hooks; }

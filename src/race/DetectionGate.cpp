@@ -8,6 +8,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
+#include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 
@@ -78,7 +79,8 @@ void DetectionGate::PushSideValue(float value) {
 }
 
 void DetectionGate::OnEnable() {
-    // A gate that comes back active starts its sweep afresh: the drone may be anywhere by now.
+    // A gate that comes back active starts its sweep afresh: the drone may be anywhere by now. Its side
+    // values are kept until new ones come, as they were.
     _hasPrevious = false;
     _sweepRoutine = StartRoutine(SweepAfterEveryStep());
 }
@@ -92,7 +94,6 @@ void DetectionGate::Update() {
                        scale.z != 0 ? 1.0f / scale.z : 1.0f};
     const Vector3 toGate = gate->Position() - drone->GetTransform()->Position();
     const float d = Vector3::Dot(toGate, gate->Forward());
-    PushSideValue(d);
     if (_transformRotatingIcon) {
         if (toGate.SqrMagnitude() > 1e-8f)
             _transformRotatingIcon->SetRotation(Quaternion::LookRotation(toGate));
@@ -101,6 +102,11 @@ void DetectionGate::Update() {
     }
     if (Material* material = MaterialIcon())
         material->SetColor(SHADER_VARIABLE_NAME, d > 0 ? _goodSideColor : BadSideColor);
+}
+
+float DetectionGate::SideValue(Vector3 dronePosition) {
+    Transform* gate = GetTransform();
+    return Vector3::Dot(gate->Position() - dronePosition, gate->Forward());
 }
 
 Routine DetectionGate::SweepAfterEveryStep() {
@@ -118,14 +124,15 @@ bool DetectionGate::DroneInside(Vector3 position) {
     return std::fabs(local.x) <= half.x && std::fabs(local.y) <= half.y && std::fabs(local.z) <= half.z;
 }
 
-bool DetectionGate::SegmentHitsBox(Vector3 from, Vector3 to) {
+bool DetectionGate::SegmentHitsBox(Vector3 from, Vector3 to, float& enter) {
     BoxCollider* box = GetBoxCollider();
     if (!box) return false;
     // Slab test in the box's own frame.
     const Vector3 a = GetTransform()->InverseTransformPoint(from) - box->Center();
     const Vector3 b = GetTransform()->InverseTransformPoint(to) - box->Center();
     const Vector3 half = Vector3::Scale(GetBoxColliderSize(), {0.5f, 0.5f, 0.5f});
-    float enter = 0.0f, leave = 1.0f;
+    enter = 0.0f;
+    float leave = 1.0f;
     for (int axis = 0; axis < 3; ++axis) {
         const float start = a[axis], delta = b[axis] - a[axis], h = half[axis];
         if (std::fabs(delta) < 1e-9f) {
@@ -141,24 +148,37 @@ bool DetectionGate::SegmentHitsBox(Vector3 from, Vector3 to) {
     return true;
 }
 
+void DetectionGate::ForgetSweep() {
+    _hasPrevious = false;
+    _queuedCount = 0;
+}
+
+bool DetectionGate::DroneIsBeingPlaced() {
+    SpawnDroneManager* spawner = SpawnDroneManager::Instance();
+    return spawner && spawner->IsRepositioning();
+}
+
 void DetectionGate::CheckPass() {
     GameObject* drone = Drone();
-    if (!drone) {
-        _hasPrevious = false;
+    if (!drone || DroneIsBeingPlaced()) {
+        ForgetSweep();
         return;
     }
+    const double now = Engine::Current().GetClock().fixedTime;
     const Vector3 position = drone->GetTransform()->Position();
-    const bool inside = DroneInside(position);
-    const bool entered = _hasPrevious && !_wasInside && SegmentHitsBox(_previousPosition, position);
+    float enter = 0.0f;
+    const bool entered = _hasPrevious && !_wasInside && SegmentHitsBox(_previousPosition, position, enter);
+    // The side test sees the steps before this one: the step that crosses the gate ends on its far side.
+    const bool counts = entered && !_passed && drone->CompareTag(PLAYER_TAG) && CheckCorrectSide();
+    const double passTime = _previousTime + static_cast<double>(enter) * (now - _previousTime);
+    _hasPrevious = true;
+    _wasInside = DroneInside(position);
     _previousPosition = position;
-    if (!_hasPrevious) {
-        _hasPrevious = true;
-        _wasInside = inside;
-        return;
-    }
-    _wasInside = inside;
-    if (!entered || _passed || !drone->CompareTag(PLAYER_TAG) || !CheckCorrectSide()) return;
+    _previousTime = now;
+    PushSideValue(SideValue(position));
+    if (!counts) return;
     _passed = true;
+    _passTime = passTime;
     OnGatePassed.Invoke(this);
 }
 

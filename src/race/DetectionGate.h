@@ -8,6 +8,11 @@
 // previous step is swept through the box. An "enter" is that path reaching the box from outside, so the
 // drone's several colliders count one pass, and a gate activated around a drone still inside it (a track of
 // one gate) waits for the drone to leave before it can count again.
+//
+// Everything the pass depends on is kept per physics step, not per frame, so a slow frame holding several
+// steps decides the same way as a fast one: the side values, the sweep, and the pass time, which lies where
+// the path entered the box, between the two step times. A drone being placed (spawn, restart, flip back) is
+// not flying: the sweep forgets where it was, so the jump to the start pad is never a pass.
 #include <array>
 #include <memory>
 
@@ -37,9 +42,11 @@ public:
     void DeactivateGate();
     void SetBoxColliderSize(Vector3 newSize);
     Vector3 GetBoxColliderSize();
-    // True when none of the side values of the last frames is negative.
+    // True when none of the side values of the last physics steps is negative.
     bool CheckCorrectSide() const;
     bool Passed() const { return _passed; }
+    // Physics-clock seconds at which the last counted pass entered the box.
+    double PassTime() const { return _passTime; }
 
     // Template configuration.
     void SetRotatingIcon(Transform* icon, MeshRenderer* renderer);
@@ -57,9 +64,13 @@ private:
     Material* MaterialIcon();
     BoxCollider* GetBoxCollider();
     void PushSideValue(float value);
-    // The drone root's position now, and whether it lies inside the box.
+    float SideValue(Vector3 dronePosition);
     bool DroneInside(Vector3 position);
-    bool SegmentHitsBox(Vector3 from, Vector3 to);
+    // Whether the path from `from` to `to` reaches the box; `enter` is the fraction of the path at which it
+    // does.
+    bool SegmentHitsBox(Vector3 from, Vector3 to, float& enter);
+    void ForgetSweep();
+    static bool DroneIsBeingPlaced();
     void CheckPass();
     Routine SweepAfterEveryStep();
 
@@ -67,11 +78,12 @@ private:
     MeshRenderer* _meshRendererIcon = nullptr;
     float _scaleMultiplier = 3.0f;
     Color _goodSideColor{0, 1, 0, 1};
-    // The side values of the last frames, oldest first.
+    // The side values after the last physics steps, oldest first.
     std::array<float, QUEUE_DOT_PRODUCT_FRAMES> _queuedDotProducts{};
     int _queuedCount = 0;
     Material* _materialIcon = nullptr;
     bool _passed = false;
+    double _passTime = 0;
     Vector3 _globalScaleOne{1, 1, 1};
     BoxCollider* _boxCollider = nullptr;
 
@@ -79,6 +91,7 @@ private:
     bool _hasPrevious = false;
     bool _wasInside = false;
     Vector3 _previousPosition;
+    double _previousTime = 0;
     RoutineHandle _sweepRoutine;
 };
 

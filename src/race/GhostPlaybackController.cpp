@@ -43,14 +43,14 @@ Vector3 GhostPlaybackController::PublishedPosition() const {
     return _job->Pose->Position;
 }
 
-void GhostPlaybackController::PlayPlayback(std::shared_ptr<const GhostDataPerLap> lap, Color trailColour) {
+bool GhostPlaybackController::PlayPlayback(std::shared_ptr<const GhostDataPerLap> lap, Color trailColour) {
     if (_job && _job->Running.load()) {
         Log::Error("Can't playback ghost, something went wrong, report this!");
-        return;
+        return false;
     }
-    if (!lap) return;
+    if (!lap) return false;
     GameObject* ghost = Instantiate(_ghostTemplate);
-    if (!ghost) return;
+    if (!ghost) return false;
     ghost->GetTransform()->SetParent(GetTransform(), true);
     ghost->SetName(PLAYBACK_CHILD_OBJECT_NAME);
     if (auto* colours = ghost->GetComponent<GhostTrailColourSetter>()) colours->SetColour(trailColour);
@@ -78,6 +78,7 @@ void GhostPlaybackController::PlayPlayback(std::shared_ptr<const GhostDataPerLap
     }
     if (_waitRoutine.IsRunning()) StopRoutine(_waitRoutine);
     _waitRoutine = StartRoutine(WaitForThreadFinishCoroutine(job));
+    return true;
 }
 
 void GhostPlaybackController::PlaybackLoop(Job& job, const GhostDataPerLap& lap, const GhostClock& clock,

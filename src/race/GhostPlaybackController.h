@@ -23,8 +23,9 @@ public:
     // Samples skipped at the start of a replay.
     static constexpr size_t FIRST_PLAYED_SAMPLE = 12;
 
-    // `lap` is shared, never copied: stored laps are not changed once published.
-    void PlayPlayback(std::shared_ptr<const GhostDataPerLap> lap, Color trailColour);
+    // `lap` is shared, never copied: stored laps are not changed once published. False when the replay
+    // could not start (nothing will hand this object back to its pool then).
+    bool PlayPlayback(std::shared_ptr<const GhostDataPerLap> lap, Color trailColour);
     void StopPlayback();
     bool IsPlaying() const { return _job && _job->Running.load(); }
     GameObject* GhostDrone() const;

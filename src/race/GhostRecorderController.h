@@ -1,10 +1,13 @@
 #pragma once
 // One lap's recording: a worker samples the drone's pose every 50 ms until it is told to stop (or 500 s have
-// passed); once it has ended, the recording is handed to the ghost controller to be saved, unless it was
-// abandoned. The worker owns what it writes, so a recorder back in its pool is never written by a worker
-// still finishing an abandoned lap.
+// passed). A lap that ends is taken from the recorder at once, on the frame loop, so the next lap can replay
+// it; a recording that ran out of time is handed to the ghost controller once its worker has ended. Either
+// way the recorder goes back to its pool only after its worker has ended, and an abandoned lap is dropped.
+// The samples are the job's, shared with the worker under the job's lock, so a recorder back in its pool is
+// never written by a worker still finishing.
 #include <atomic>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "engine/core/Threads.h"
@@ -33,6 +36,9 @@ public:
     void StartRecording(std::shared_ptr<GhostPoseSnapshot> pose, std::shared_ptr<const GhostClock> clock,
                         Destination destination);
     void StopRecording();
+    // Ends the recording and hands over the lap at once, timed `lapTime` (the lap controller's time); false
+    // when nothing is being recorded.
+    bool TakeRecording(float lapTime, GhostDataPerLap& lap, Destination& destination);
     void InterruptRecording();
     void StopWaitForThreadCoroutine();
     bool IsRecording() const { return _job && _job->Running.load(); }
@@ -45,6 +51,9 @@ private:
     struct Job {
         std::atomic<bool> Run{true};
         std::atomic<bool> Running{true};
+        // Guards the lap below and `Taken`.
+        std::mutex Lock;
+        bool Taken = false;
         GhostDataPerLap Lap;
     };
     static void RecordLapFlight(Job& job, GhostPoseSnapshot& pose, const GhostClock& clock, double start);
@@ -52,6 +61,7 @@ private:
 
     bool _interrupted = false;
     std::shared_ptr<Job> _job;
+    Destination _destination;
     RoutineHandle _waitRoutine;
     TrackGhostController* _trackGhostController = nullptr;
 };

@@ -11,6 +11,10 @@ void GhostTrailColourSetter::SetTrails(TrailRenderer* left, TrailRenderer* right
 }
 
 void GhostTrailColourSetter::SetColour(Color colour) {
+    for (const std::shared_ptr<Material>& body : _bodyMaterials) {
+        const float opacity = body->GetColor(COLOUR_PROPERTY).a;
+        body->SetColor(COLOUR_PROPERTY, {colour.r, colour.g, colour.b, opacity});
+    }
     auto* left = static_cast<TrailRenderer*>(_trailRendererLeft.Get());
     auto* right = static_cast<TrailRenderer*>(_trailRendererRight.Get());
     if (!left) return;

@@ -74,8 +74,26 @@ void MapBoundsController::OnDroneCreated() {
 void MapBoundsController::Update() {
     if (!_drone) return;
     LimitDroneFlightToAllowedDistance();
-    // A drone still inside a wall after a refused restart never enters it again: ask again until it is taken.
-    if (!_mapRestartInProgress && AnyWallHoldsTheDrone()) OnDroneEnterCallback();
+    if (_restartRefused) AskAgainForRefusedRestart();
+}
+
+void MapBoundsController::AskAgainForRefusedRestart() {
+    // Out of the wall again: the next touch asks afresh.
+    if (!AnyWallHoldsTheDrone()) {
+        _restartRefused = false;
+        return;
+    }
+    // A drone still inside a wall never enters it again, so the bounds ask once more as soon as the restart
+    // would be taken, quietly meanwhile: the refusal was said once.
+    ApplicationManager* application = ApplicationManager::Instance();
+    if (application && application->CanRestart()) RequestRestart();
+}
+
+void MapBoundsController::RequestRestart() {
+    ApplicationManager* application = ApplicationManager::Instance();
+    _mapRestartInProgress = application && application->RestartGameScene();
+    // A refused restart must not leave the bounds deaf to the wall.
+    _restartRefused = !_mapRestartInProgress;
 }
 
 void MapBoundsController::LimitDroneFlightToAllowedDistance() {
@@ -134,13 +152,10 @@ bool MapBoundsController::AnyWallHoldsTheDrone() const {
 }
 
 void MapBoundsController::OnDroneEnterCallback() {
-    if (_mapRestartInProgress) return;
+    if (_mapRestartInProgress || _restartRefused) return;
     OnDroneBeyondAllowedDistance.Invoke();
-    _mapRestartInProgress = true;
     Log::Info("MapBoundsController :: Drone out of map limits, reseting game scene...");
-    ApplicationManager* application = ApplicationManager::Instance();
-    // A refused restart must not leave the bounds deaf to the next touch.
-    if (!application || !application->RestartGameScene()) _mapRestartInProgress = false;
+    RequestRestart();
 }
 
 void MapBoundsController::OnTransitionOutDone(MenuUIState oldState) {

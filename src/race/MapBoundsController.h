@@ -53,6 +53,8 @@ private:
     void SetVHSFilterParameters();
     void ResetFilter();
     void OnDroneEnterCallback();
+    void RequestRestart();
+    void AskAgainForRefusedRestart();
     void OnTransitionOutDone(MenuUIState oldState);
     void OnGameRestart();
     bool AnyWallHoldsTheDrone() const;
@@ -64,6 +66,8 @@ private:
     Ref<Camera> _droneCamera;
     Ref<CameraVHSFilter> _cameraFilterVhs;
     bool _mapRestartInProgress = false;
+    // The last restart asked for was refused while the drone is in a wall.
+    bool _restartRefused = false;
     bool _isEventRaised = false;
     float _nearestDistance = NO_WALL_NEAR;
     int _numOfReachedColliders = 0;

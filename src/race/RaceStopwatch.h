@@ -1,35 +1,44 @@
 #pragma once
 // A stopwatch on the engine's physics clock, read in whole milliseconds. Race times follow the simulated
 // flight (passes are found after physics steps), so they come out the same however fast the frames run.
+// A gate pass falls between two steps; the stopwatch is started and read at that moment, handed in as a
+// time of the physics clock, so laps are not whole steps long.
+#include <cmath>
+
 #include "engine/scene/Engine.h"
 
 namespace nimbrel {
 
 class RaceStopwatch {
 public:
-    void Start() {
+    void Start() { Start(Now()); }
+    void Start(double at) {
         if (_running) return;
-        _startedAt = Now();
+        _startedAt = at;
         _running = true;
     }
-    void Stop() {
+    void Stop() { Stop(Now()); }
+    void Stop(double at) {
         if (!_running) return;
-        _accumulated += Now() - _startedAt;
+        _accumulated += at - _startedAt;
         _running = false;
     }
-    void Restart() {
+    void Restart() { Restart(Now()); }
+    void Restart(double at) {
         _accumulated = 0;
-        _startedAt = Now();
+        _startedAt = at;
         _running = true;
     }
     bool IsRunning() const { return _running; }
-    long long ElapsedMilliseconds() const {
-        const double seconds = _accumulated + (_running ? Now() - _startedAt : 0.0);
+    long long ElapsedMilliseconds() const { return ElapsedMilliseconds(Now()); }
+    long long ElapsedMilliseconds(double at) const {
+        const double seconds = _accumulated + (_running ? at - _startedAt : 0.0);
         // Rounded, so steps of 0.02 s summed in binary do not lose a millisecond.
-        return static_cast<long long>(seconds * 1000.0 + 0.5);
+        return std::llround(seconds * 1000.0);
     }
     // Milliseconds / 1000, as every race time is handed out.
-    float ElapsedSeconds() const { return static_cast<float>(ElapsedMilliseconds()) / 1000.0f; }
+    float ElapsedSeconds() const { return ElapsedSeconds(Now()); }
+    float ElapsedSeconds(double at) const { return static_cast<float>(ElapsedMilliseconds(at)) / 1000.0f; }
 
 private:
     static double Now() { return Engine::Current().GetClock().fixedTime; }

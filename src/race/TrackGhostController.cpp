@@ -126,23 +126,50 @@ void TrackGhostController::OnGameUnpaused() {
     if (_clock) _clock->Resume();
 }
 
+unsigned TrackGhostController::CurrentGeneration() const {
+    std::lock_guard lock(_store->Lock);
+    return _store->Generation;
+}
+
 void TrackGhostController::OnTrackGeneratedCallback() {
     TrackManager* tracks = TrackManager::Instance();
     if (!tracks) return;
-    const unsigned generation = ++_generation;
+    unsigned generation = 0;
+    {
+        // Before the load is queued: a worker that runs at once must find the generation it loads for.
+        std::lock_guard lock(_store->Lock);
+        generation = ++_store->Generation;
+        _store->Laps.reset();
+    }
+    _playbackFailureLogged = false;
     const std::string path =
         NimbrelPaths::GetGhostFileForMapAndTrack(tracks->Map().BuildSceneName, tracks->TrackName());
     std::shared_ptr<Store> store = _store;
-    _files.Enqueue([store, path, generation] {
-        auto laps = std::make_shared<const GhostData>(RaceFiles::ReadGhosts(path));
-        std::lock_guard lock(store->Lock);
-        // A track torn down (or replaced) meanwhile has no use for this list.
-        if (store->Generation != generation) return;
-        store->Laps = std::move(laps);
-    });
-    std::lock_guard lock(_store->Lock);
-    _store->Generation = generation;
-    _store->Laps.reset();
+    _files.Enqueue(
+        [store, path, generation] { PublishLoaded(*store, RaceFiles::ReadGhosts(path), generation); });
+    OnStoredLapsLoadQueued.Invoke();
+}
+
+void TrackGhostController::PublishLoaded(Store& store, GhostData loaded, unsigned generation) {
+    std::lock_guard lock(store.Lock);
+    // A track torn down (or replaced) meanwhile has no use for this list.
+    if (store.Generation != generation) return;
+    if (store.Laps) {
+        // Laps finished before the file was read are newer than every lap in it.
+        GhostData merged = *store.Laps;
+        for (GhostDataPerLap& old : loaded.Data) {
+            if (merged.Data.size() >= static_cast<size_t>(AMOUNT_OF_PARALEL_GHOST_PLAYING)) break;
+            merged.Data.push_back(std::move(old));
+        }
+        loaded = std::move(merged);
+    }
+    store.Laps = std::make_shared<const GhostData>(std::move(loaded));
+}
+
+void TrackGhostController::Publish(Store& store, const GhostDataPerLap& lap, unsigned generation) {
+    std::lock_guard lock(store.Lock);
+    if (store.Generation != generation) return;
+    store.Laps = std::make_shared<const GhostData>(WithNewLap(store.Laps ? *store.Laps : GhostData(), lap));
 }
 
 void TrackGhostController::OnTrackDestroyedCallback() {
@@ -168,31 +195,53 @@ void TrackGhostController::OnLapStartedCallback() {
         recorder->StartRecording(
             _pose, _clock,
             {NimbrelPaths::GetGhostDirectoryForMap(scene),
-             NimbrelPaths::GetGhostFileForMapAndTrack(scene, tracks->TrackName()), _generation});
+             NimbrelPaths::GetGhostFileForMapAndTrack(scene, tracks->TrackName()), CurrentGeneration()});
     }
-    // The list as published right now; a lap saved later is replayed from the next lap start on.
+    // The list as published right now, with the lap that has just ended in front.
     std::shared_ptr<const GhostData> laps = StoredLaps();
     if (!laps) return;
-    for (size_t i = 0; i < laps->Data.size(); ++i) {
-        GameObject* playbackObject = _poolOfPlaybacks.GetObject();
-        if (!playbackObject) break;
-        auto* playback = playbackObject->GetComponent<GhostPlaybackController>();
-        if (!playback) {
-            playbackObject->SetName(POOL_OBJECT_PLAYBACK_NAME);
-            playback = playbackObject->AddComponent<GhostPlaybackController>();
-        }
-        playback->SetTrackGhostController(this);
-        playback->SetClock(_clock);
-        playback->SetGhostTemplate(_prefabGhostDrone);
-        // Shares the published list rather than copying ten thousand samples on the frame loop.
-        playback->PlayPlayback(std::shared_ptr<const GhostDataPerLap>(laps, &laps->Data[i]),
-                               GetNextTrailColor());
-        _currentPlaybacking.push_back(playback);
-    }
+    // The rest would fail the same way.
+    for (size_t i = 0; i < laps->Data.size(); ++i)
+        if (!StartPlayback(laps, i)) break;
 }
 
-void TrackGhostController::OnLapFinishedCallback(float) {
-    StopCurrentRecordingObject();
+bool TrackGhostController::StartPlayback(const std::shared_ptr<const GhostData>& laps, size_t index) {
+    GameObject* playbackObject = _poolOfPlaybacks.GetObject();
+    if (!playbackObject) return false;
+    auto* playback = playbackObject->GetComponent<GhostPlaybackController>();
+    if (!playback) {
+        playbackObject->SetName(POOL_OBJECT_PLAYBACK_NAME);
+        playback = playbackObject->AddComponent<GhostPlaybackController>();
+    }
+    playback->SetTrackGhostController(this);
+    playback->SetClock(_clock);
+    playback->SetGhostTemplate(_prefabGhostDrone);
+    // Shares the published list rather than copying ten thousand samples on the frame loop.
+    if (playback->PlayPlayback(std::shared_ptr<const GhostDataPerLap>(laps, &laps->Data[index]),
+                               GetNextTrailColor())) {
+        _currentPlaybacking.push_back(playback);
+        return true;
+    }
+    // Not started, so nothing would ever hand it back: the pool would grow at every lap start.
+    ReleasePlaybackObject(playbackObject);
+    if (_playbackFailureLogged) return false;
+    _playbackFailureLogged = true;
+    Log::Warning(
+        Str("TrackGhostController :: OnLapStartedCallback :: a ghost could not be replayed (ghost "
+            "template \"",
+            _prefabGhostDrone, "\")"));
+    return false;
+}
+
+void TrackGhostController::OnLapFinishedCallback(float lapTime) {
+    GhostRecorderController* recorder = _currentRecording;
+    _currentRecording = nullptr;
+    GhostDataPerLap lap;
+    GhostRecorderController::Destination destination;
+    if (recorder && recorder->TakeRecording(lapTime, lap, destination)) {
+        Publish(*_store, lap, destination.Generation);
+        QueueSave(lap, destination);
+    }
     StopCurrentPlaybackObject();
 }
 
@@ -203,18 +252,20 @@ void TrackGhostController::OnRaceRestartedCallback() {
 
 void TrackGhostController::SaveRecording(GhostRecorderController* recorder, GhostDataPerLap lap,
                                          const GhostRecorderController::Destination& destination) {
-    std::shared_ptr<Store> store = _store;
-    // Queued behind any save still running: the two never interleave and neither lap is lost. The merge
-    // reads the file of the lap's own track, which every earlier save of it has already reached.
-    _files.Enqueue([store, destination, lap = std::move(lap)]() mutable {
-        GhostData saved = WithNewLap(RaceFiles::ReadGhosts(destination.Path), std::move(lap));
-        RaceFiles::WriteGhosts(destination.Directory, destination.Path, saved);
-        std::lock_guard lock(store->Lock);
-        if (store->Generation == destination.Generation)
-            store->Laps = std::make_shared<const GhostData>(std::move(saved));
-    });
+    Publish(*_store, lap, destination.Generation);
+    QueueSave(lap, destination);
     if (recorder) ReleasePoolObject(recorder->GetGameObject());
     if (recorder == _currentRecording) _currentRecording = nullptr;
+}
+
+void TrackGhostController::QueueSave(const GhostDataPerLap& lap,
+                                     const GhostRecorderController::Destination& destination) {
+    // Queued behind any save still running: the two never interleave and neither lap is lost. The merge
+    // reads the file of the lap's own track, which every earlier save of it has already reached.
+    _files.Enqueue([destination, lap] {
+        GhostData saved = WithNewLap(RaceFiles::ReadGhosts(destination.Path), lap);
+        RaceFiles::WriteGhosts(destination.Directory, destination.Path, saved);
+    });
 }
 
 void TrackGhostController::ReleasePoolObject(GameObject* poolObjectToRelease) {

@@ -1,15 +1,17 @@
 #pragma once
 // Ghost laps of the loaded race track: every lap flown is recorded and saved at the front of the track's
 // ghost file, which keeps the five newest; at each lap start every stored lap is replayed as a coloured
-// ghost drone. The file is read and written on one worker, one job after another, so a load never reads a
-// half-written file and two saves never interleave; a lap is saved to the track it was flown on, whatever
-// track is loaded by the time its save runs.
+// ghost drone. A finished lap joins the stored laps in memory at once, so the next lap already replays it;
+// the file follows on a worker. The file is read and written on that one worker, one job after another, so a
+// load never reads a half-written file and two saves never interleave; a lap is saved to the track it was
+// flown on, whatever track is loaded by the time its save runs.
 #include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
 
 #include "core/ObjectPool.h"
+#include "engine/core/Event.h"
 #include "engine/render/Color.h"
 #include "engine/scene/Component.h"
 #include "race/GhostData.h"
@@ -36,6 +38,9 @@ public:
 
     // Builds a ghost file's new list: the new lap first, then the stored laps, five at most.
     static GhostData WithNewLap(const GhostData& stored, GhostDataPerLap lap);
+
+    // The load of the stored laps was queued; the worker may already be running it.
+    static inline Event<> OnStoredLapsLoadQueued;
 
     void SaveRecording(GhostRecorderController* recorder, GhostDataPerLap lap,
                        const GhostRecorderController::Destination& destination);
@@ -72,9 +77,16 @@ private:
     struct Store {
         std::mutex Lock;
         std::shared_ptr<const GhostData> Laps;
-        // Which track generation the published laps belong to.
+        // Which track generation the published laps belong to; the frame loop alone raises it.
         unsigned Generation = 0;
     };
+
+    unsigned CurrentGeneration() const;
+    // Puts a finished lap in front of the stored laps of its track, if that track is still loaded.
+    static void Publish(Store& store, const GhostDataPerLap& lap, unsigned generation);
+    static void PublishLoaded(Store& store, GhostData loaded, unsigned generation);
+    void QueueSave(const GhostDataPerLap& lap, const GhostRecorderController::Destination& destination);
+    bool StartPlayback(const std::shared_ptr<const GhostData>& laps, size_t index);
 
     void InitializePool();
     void OnDroneCreatedCallback();
@@ -88,11 +100,13 @@ private:
     void OnGameUnpaused();
     void Subscribe(bool subscribe);
 
-    std::vector<Color> _trailColors{{0.2f, 0.9f, 1.0f, 0.6f},
-                                    {1.0f, 0.3f, 0.9f, 0.6f},
-                                    {1.0f, 0.9f, 0.2f, 0.6f},
-                                    {1.0f, 0.55f, 0.1f, 0.6f},
-                                    {1.0f, 1.0f, 1.0f, 0.6f}};
+    // Saturated, so a ghost far ahead stands out from maps painted in greys, sand and grass, and none of them
+    // the racing line's cyan.
+    std::vector<Color> _trailColors{{1.0f, 0.1f, 0.85f, 0.85f},
+                                    {1.0f, 0.9f, 0.0f, 0.85f},
+                                    {1.0f, 0.45f, 0.0f, 0.85f},
+                                    {0.35f, 1.0f, 0.1f, 0.85f},
+                                    {0.55f, 0.35f, 1.0f, 0.85f}};
     std::string _prefabEmptyPoolObject;
     std::string _prefabGhostDrone;
     Ref<Component> _trackGeneratorController;
@@ -108,7 +122,7 @@ private:
     std::shared_ptr<PausableGhostClock> _clock;
     SerialWorker _files;
     int _trailColourIterator = -1;
-    unsigned _generation = 0;
+    bool _playbackFailureLogged = false;
 };
 
 }  // namespace nimbrel

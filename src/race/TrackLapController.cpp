@@ -2,6 +2,7 @@
 
 #include "core/ApplicationManager.h"
 #include "engine/core/Log.h"
+#include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "race/DetectionGate.h"
@@ -18,8 +19,7 @@ void TrackLapController::OnEnable() {
     TrackGeneratorController::OnTrackPreDestroyed.Add(this, &TrackLapController::OnTrackPreDestroyedCallback);
     ApplicationManager::OnGamePaused.Add(this, &TrackLapController::OnGamePaused);
     ApplicationManager::OnGameUnaused.Add(this, &TrackLapController::OnGameUnpaused);
-    for (DetectionGate* gate : _detectionGates)
-        gate->OnGatePassed.Add(this, &TrackLapController::OnGatePassedCallback);
+    SubscribeToGates(true);
 }
 
 void TrackLapController::OnDisable() {
@@ -28,8 +28,24 @@ void TrackLapController::OnDisable() {
                                                          &TrackLapController::OnTrackPreDestroyedCallback);
     ApplicationManager::OnGamePaused.Remove(this, &TrackLapController::OnGamePaused);
     ApplicationManager::OnGameUnaused.Remove(this, &TrackLapController::OnGameUnpaused);
-    for (DetectionGate* gate : _detectionGates)
+    SubscribeToGates(false);
+}
+
+void TrackLapController::SubscribeToGates(bool subscribe) {
+    for (const Ref<DetectionGate>& ref : _detectionGates) {
+        DetectionGate* gate = ref.Get();
+        if (!gate) continue;
+        // Removed first, so a gate is never heard twice however often this controller is enabled.
         gate->OnGatePassed.Remove(this, &TrackLapController::OnGatePassedCallback);
+        if (subscribe) gate->OnGatePassed.Add(this, &TrackLapController::OnGatePassedCallback);
+    }
+}
+
+std::vector<DetectionGate*> TrackLapController::DetectionGates() const {
+    std::vector<DetectionGate*> gates;
+    for (const Ref<DetectionGate>& ref : _detectionGates)
+        if (DetectionGate* gate = ref.Get()) gates.push_back(gate);
+    return gates;
 }
 
 bool TrackLapController::IsRaceTrack() const {
@@ -41,7 +57,6 @@ bool TrackLapController::IsRaceTrack() const {
 void TrackLapController::OnTrackGeneratedCallback() {
     if (!IsRaceTrack()) return;
     ForgetGates();
-    _currentlyActive = nullptr;
     _gateIterator = -1;
     _lapIterator = 0;
     const TrackGeneratorController* generator = _trackGeneratorController.Get();
@@ -51,10 +66,10 @@ void TrackLapController::OnTrackGeneratedCallback() {
             auto* gate = parent->GetChild(i)->GetGameObject()->GetComponent<DetectionGate>();
             if (!gate) continue;
             gate->DeactivateGate();
-            _detectionGates.push_back(gate);
-            gate->OnGatePassed.Add(this, &TrackLapController::OnGatePassedCallback);
+            _detectionGates.emplace_back(gate);
         }
     }
+    SubscribeToGates(true);
     _raceRunning = false;
     if (_detectionGates.empty()) {
         Log::Warning(
@@ -74,15 +89,16 @@ void TrackLapController::OnTrackGeneratedCallback() {
 
 void TrackLapController::OnTrackPreDestroyedCallback() {
     if (!IsRaceTrack()) return;
-    StopRaceTimer(false);
+    StopRaceTimer(false, Engine::Current().GetClock().fixedTime);
     ForgetGates();
 }
 
 void TrackLapController::ForgetGates() {
-    for (DetectionGate* gate : _detectionGates)
-        gate->OnGatePassed.Remove(this, &TrackLapController::OnGatePassedCallback);
+    SubscribeToGates(false);
     _detectionGates.clear();
-    _firstDetectionGate = _lastDetectionGate = _currentlyActive = nullptr;
+    _firstDetectionGate.Reset();
+    _lastDetectionGate.Reset();
+    _currentlyActive.Reset();
 }
 
 void TrackLapController::OnGamePaused() {
@@ -100,72 +116,78 @@ void TrackLapController::ActivateNextGateDetector() {
     if (n == 0) return;
     const int previousIndex = _gateIterator == -1 ? n - 1 : _gateIterator;
     const int next = _gateIterator + 1 == n ? 0 : _gateIterator + 1;
-    DetectionGate* previous = _detectionGates[static_cast<size_t>(previousIndex)];
-    if (_currentlyActive) _currentlyActive->DeactivateGate();
+    DetectionGate* previous = _detectionGates[static_cast<size_t>(previousIndex)].Get();
+    if (DetectionGate* active = _currentlyActive.Get()) active->DeactivateGate();
     _gateIterator = next;
     _currentlyActive = _detectionGates[static_cast<size_t>(next)];
-    _currentlyActive->ActivateGate();
-    OnGateActivated.Invoke(previous, _currentlyActive);
+    DetectionGate* active = _currentlyActive.Get();
+    if (!active) {
+        Log::Warning("TrackLapController :: ActivateNextGateDetector :: the next gate is gone");
+        return;
+    }
+    active->ActivateGate();
+    OnGateActivated.Invoke(previous, active);
 }
 
 void TrackLapController::OnGatePassedCallback(DetectionGate* detectionGate) {
     const TrackGeneratorController* generator = _trackGeneratorController.Get();
     const TrackData* track = generator ? generator->TrackData() : nullptr;
     if (!track) return;
-    if (_raceRunning && detectionGate == _firstDetectionGate) {
+    const double at = detectionGate->PassTime();
+    if (_raceRunning && _firstDetectionGate == detectionGate) {
         ++_lapIterator;
-        LapFinished();
+        LapFinished(at);
         OnLapStarted.Invoke();
     } else if (!_raceRunning) {
         OnLapStarted.Invoke();
-        StartRaceTimer();
+        StartRaceTimer(at);
     }
-    if (detectionGate == _lastDetectionGate) {
+    if (_lastDetectionGate == detectionGate) {
         if (track->EntranceSameAsExit) {
             if (_lapIterator == track->LapCount) {
-                StopRaceTimer(true);
-                StartRaceTimer();
+                StopRaceTimer(true, at);
+                StartRaceTimer(at);
             }
         } else if (_lapIterator + 1 == track->LapCount) {
-            LapFinished();
-            StopRaceTimer(true);
+            LapFinished(at);
+            StopRaceTimer(true, at);
         }
     }
-    if (detectionGate == _currentlyActive) ActivateNextGateDetector();
+    if (_currentlyActive == detectionGate) ActivateNextGateDetector();
 }
 
-void TrackLapController::StartRaceTimer() {
+void TrackLapController::StartRaceTimer(double at) {
     _stopwatchRace = RaceStopwatch();
-    _stopwatchRace.Start();
+    _stopwatchRace.Start(at);
     _raceRunning = true;
     _lapIterator = 0;
-    StartLapTimer();
+    StartLapTimer(at);
     OnRaceStarted.Invoke();
 }
 
-void TrackLapController::StartLapTimer() {
+void TrackLapController::StartLapTimer(double at) {
     _stopwatchLap = RaceStopwatch();
-    _stopwatchLap.Start();
+    _stopwatchLap.Start(at);
 }
 
-void TrackLapController::LapFinished() {
-    OnLapFinished.Invoke(_stopwatchLap.ElapsedSeconds());
-    _stopwatchLap.Restart();
+void TrackLapController::LapFinished(double at) {
+    OnLapFinished.Invoke(_stopwatchLap.ElapsedSeconds(at));
+    _stopwatchLap.Restart(at);
 }
 
-void TrackLapController::StopRaceTimer(bool raiseEvent) {
+void TrackLapController::StopRaceTimer(bool raiseEvent, double at) {
     if (!_raceRunning) return;
-    _stopwatchRace.Stop();
+    _stopwatchRace.Stop(at);
     if (raiseEvent) OnRaceFinished.Invoke();
     _raceRunning = false;
 }
 
 void TrackLapController::ResetLapCounter() {
     if (!IsRaceTrack()) return;
-    StopRaceTimer(false);
+    StopRaceTimer(false, Engine::Current().GetClock().fixedTime);
     _stopwatchLap.Stop();
-    if (_currentlyActive) _currentlyActive->DeactivateGate();
-    _currentlyActive = nullptr;
+    if (DetectionGate* active = _currentlyActive.Get()) active->DeactivateGate();
+    _currentlyActive.Reset();
     _gateIterator = -1;
     _lapIterator = 0;
     OnRaceRestarted.Invoke();

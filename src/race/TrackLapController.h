@@ -2,6 +2,9 @@
 // Lap timing on race tracks: keeps the track's timing gates in flying order with exactly one active, turns
 // their passes into race start, lap, finish and restart events, and times the race and the current lap on
 // two stopwatches that stop while the game is paused. Free-flight and training tracks have no lap logic.
+//
+// Every time is taken at the moment of the pass (between two physics steps), not at the step that found it.
+// The gates are held by generation-checked references: a gate destroyed with its track reads as none.
 #include <vector>
 
 #include "engine/core/Event.h"
@@ -31,8 +34,9 @@ public:
     // The running race's time in seconds, 0 when no race runs.
     float CurrentStopwatchTime() const { return _raceRunning ? _stopwatchRace.ElapsedSeconds() : 0.0f; }
     bool IsRaceRunning() const { return _raceRunning; }
-    DetectionGate* CurrentlyActive() const { return _currentlyActive; }
-    const std::vector<DetectionGate*>& DetectionGates() const { return _detectionGates; }
+    DetectionGate* CurrentlyActive() const { return _currentlyActive.Get(); }
+    // The track's gates still standing, in flying order.
+    std::vector<DetectionGate*> DetectionGates() const;
 
     void SetTrackGeneratorController(TrackGeneratorController* generator);
 
@@ -47,19 +51,20 @@ private:
     void OnGameUnpaused();
     void OnGatePassedCallback(DetectionGate* detectionGate);
     void ActivateNextGateDetector();
-    void StartRaceTimer();
-    void StartLapTimer();
-    void LapFinished();
-    void StopRaceTimer(bool raiseEvent);
+    void StartRaceTimer(double at);
+    void StartLapTimer(double at);
+    void LapFinished(double at);
+    void StopRaceTimer(bool raiseEvent, double at);
+    void SubscribeToGates(bool subscribe);
     void ForgetGates();
 
     Ref<TrackGeneratorController> _trackGeneratorController;
-    DetectionGate* _firstDetectionGate = nullptr;
-    DetectionGate* _lastDetectionGate = nullptr;
-    DetectionGate* _currentlyActive = nullptr;
+    Ref<DetectionGate> _firstDetectionGate;
+    Ref<DetectionGate> _lastDetectionGate;
+    Ref<DetectionGate> _currentlyActive;
     int _gateIterator = -1;
     int _lapIterator = 0;
-    std::vector<DetectionGate*> _detectionGates;
+    std::vector<Ref<DetectionGate>> _detectionGates;
     RaceStopwatch _stopwatchRace;
     bool _raceRunning = false;
     RaceStopwatch _stopwatchLap;

@@ -7,6 +7,7 @@
 
 #include "core/SettingsManager.h"
 #include "drone/SpawnDroneManager.h"
+#include "engine/core/Log.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Material.h"
 #include "engine/render/Shader.h"
@@ -72,6 +73,7 @@ bool TrackLineController::LineAssistanceOn() const {
 }
 
 void TrackLineController::OnTrackGenerated() {
+    _lengthWarned = false;
     if (!_subscribedToSettings) {
         SettingsManager::OnGeneralSettingsChanged.Add(this, &TrackLineController::OnGeneralSettingsChanged);
         _subscribedToSettings = true;
@@ -91,18 +93,29 @@ void TrackLineController::OnTrackDestroyed() {
 
 void TrackLineController::OnGeneralSettingsChanged(bool) {
     auto* generator = static_cast<TrackGeneratorController*>(_trackGeneratorController.Get());
-    if (_runCalculatePathPositionThread) {
-        if (!LineAssistanceOn()) {
-            StopCalculatingPathPosition();
-            if (generator) generator->SetLineRendererVisiblity(false);
-        }
+    if (!LineAssistanceOn()) {
+        // Hidden whether or not the worker ever ran.
+        StopCalculatingPathPosition();
+        if (generator) generator->SetLineRendererVisiblity(false);
         return;
     }
-    const TrackData* track = generator ? generator->TrackData() : nullptr;
-    if (LineAssistanceOn() && track && !track->BezierLapPoints.empty()) {
+    if (_runCalculatePathPositionThread) return;
+    if (generator && generator->TrackData() && generator->RacingLinePath()) {
         generator->SetLineRendererVisiblity(true);
         StartCalculatingPathPosition();
     }
+}
+
+float TrackLineController::LapLength(const TrackData& track, const BezierPath& path) {
+    if (track.Length > 0 && std::isfinite(track.Length)) return track.Length;
+    // A track file without a length of its own still has its line measured.
+    if (!_lengthWarned) {
+        _lengthWarned = true;
+        Log::Warning(Str("TrackLineController :: StartCalculatingPathPosition :: the track's Length ",
+                         track.Length, " is no length; the racing line's measured ", path.Length(),
+                         " m are used"));
+    }
+    return path.Length();
 }
 
 void TrackLineController::StartCalculatingPathPosition() {
@@ -111,14 +124,16 @@ void TrackLineController::StartCalculatingPathPosition() {
     if (!line || !line->Enabled() || !generator || !LineAssistanceOn()) return;
     std::shared_ptr<const BezierPath> path = generator->RacingLinePath();
     const TrackData* track = generator->TrackData();
-    // Nothing to project on, or no length to divide by.
-    if (!path || path->IsEmpty() || !track || !(track->Length > 0)) return;
+    if (!path || path->IsEmpty() || !track) return;
+    const float length = LapLength(*track, *path);
+    // No length to divide by.
+    if (!(length > 0)) return;
     StopCalculatingPathPosition();
     _stopRequested = false;
     _overflowHappend = true;
     _isOutsideLineBounds = false;
     _runCalculatePathPositionThread = _threadCalculatePathPosition.Start(
-        [this, path, length = track->Length] { CalculatePathPositionAsync(path, length); });
+        [this, path, length] { CalculatePathPositionAsync(path, length); });
 }
 
 void TrackLineController::StopCalculatingPathPosition() {

@@ -27,6 +27,7 @@ class DetectionGate;
 class LineRenderer;
 class Material;
 class TrackGeneratorController;
+struct TrackData;
 
 class TrackLineController : public Component {
 public:
@@ -77,6 +78,8 @@ private:
     void OnTrackGenerated();
     void OnTrackDestroyed();
     void OnGeneralSettingsChanged(bool containsChange);
+    // The track's Length, or the line's own when the file's is none.
+    float LapLength(const TrackData& track, const BezierPath& path);
     void CalculatePathPositionAsync(std::shared_ptr<const BezierPath> path, float trackLength);
     bool LineAssistanceOn() const;
     std::shared_ptr<const ManualPoints> Manual() const;
@@ -105,6 +108,7 @@ private:
     std::shared_ptr<const ManualPoints> _manual = std::make_shared<ManualPoints>();
     std::shared_ptr<ManualPoints> _spare;
     bool _runCalculatePathPositionThread = false;
+    bool _lengthWarned = false;
     bool _subscribedToSettings = false;
     std::atomic<bool> _stopRequested{false};
     std::mutex _sleepMutex;

@@ -75,7 +75,18 @@ void TrackManager::GenerateChosenTrack(std::function<void()> callback, std::func
             windows->Show(MessageWindowParams::Warning(TRACK_MISSING_TERM).Build());
         if (onFailed) onFailed();
     };
-    generator->GenerateTrack(_map.BuildSceneName, _trackName, std::move(callback), std::move(failed));
+    auto stood = [self = Ref<TrackManager>(this), callback = std::move(callback)] {
+        if (TrackManager* manager = self.Get()) manager->RememberFreeFlight();
+        if (callback) callback();
+    };
+    generator->GenerateTrack(_map.BuildSceneName, _trackName, std::move(stood), std::move(failed));
+}
+
+void TrackManager::RememberFreeFlight() {
+    nimbrel::TrackGeneratorController* generator = TrackGeneratorController();
+    if (!generator || !generator->IsFreestyle()) return;
+    _lastFreeFlightMap = _map.BuildSceneName;
+    _lastFreeFlightTrack = _trackName;
 }
 
 void TrackManager::DestroyTrack(bool destroyImmediate) {
@@ -108,10 +119,14 @@ void TrackManager::OnTrackSelectedCallback(const std::string& trackFilePath) {
     MenuUIManager::RequestMenuUIState(MenuUIState::LOADING_SCENE_SCREEN);
 }
 
-void TrackManager::OnGameSceneRestart() {
-    nimbrel::TrackGeneratorController* generator = TrackGeneratorController();
+bool TrackManager::CanRestartTrack() const {
     // Before the track stands (or after it failed) there is no start to go back to.
-    if (!generator || !generator->TrackData()) {
+    const nimbrel::TrackGeneratorController* generator = TrackGeneratorController();
+    return generator && generator->TrackData();
+}
+
+void TrackManager::OnGameSceneRestart() {
+    if (!CanRestartTrack()) {
         Log::Warning("TrackManager :: OnGameSceneRestart :: no track is loaded, nothing to restart");
         return;
     }

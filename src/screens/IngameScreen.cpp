@@ -219,132 +219,80 @@ void IngameScreen::SubscribeRace(bool subscribe) {
     _subscribedHighscore = nullptr;
 }
 
+namespace {
+
+// One row of the lessons' wiring: an event of a lesson and the display's handler for it, added or removed.
+using Wiring = void (*)(IngameScreen*, bool);
+
+template <auto EVENT, auto HANDLER>
+void Wire(IngameScreen* screen, bool subscribe) {
+    if (subscribe)
+        EVENT->Add(screen, HANDLER);
+    else
+        EVENT->Remove(screen, HANDLER);
+}
+
+constexpr Wiring TRAINING_WIRING[] = {
+    Wire<&TrainingBase::SetActiveTrainingObject, &IngameScreen::SetActiveTrainingObject>,
+    Wire<&TrainingBase::OnTrainingInstructionsUpdate, &IngameScreen::UpdateTrainingInstructions>,
+    Wire<&TrainingBase::SetActiveTrainingCorrection, &IngameScreen::SetActiveTrainingCorrection>,
+    Wire<&TrainingBase::OnTrainingCorrectionUpdate, &IngameScreen::UpdateTrainingCorrection>,
+    Wire<&ArmTraining::SetActiveArmTrainingObjective, &IngameScreen::SetActiveArmTrainingObjective>,
+    Wire<&ArmTraining::OnArmTrainingArmComplete, &IngameScreen::OnArmTrainingArmComplete>,
+    Wire<&ArmTraining::OnArmTrainingDisarmComplete, &IngameScreen::OnArmTrainingDisarmComplete>,
+    Wire<&ArmTraining::ResetArmTrainingObjective, &IngameScreen::ResetArmTrainingObjective>,
+    Wire<&ThrottleTraining::SetActiveThrottleTrainingObjective,
+         &IngameScreen::SetActiveThrottleTrainingObjective>,
+    Wire<&ThrottleTraining::SetThrottleTrainingBounds, &IngameScreen::SetThrottleTrainingBounds>,
+    Wire<&ThrottleTraining::OnThrottleTrainingTimeLeftUpdate, &IngameScreen::UpdateThrottleTrainingTimeLeft>,
+    Wire<&ThrottleTraining::OnThrottleTrainingDroneAltitudeUpdate,
+         &IngameScreen::UpdateThrottleTrainingDroneAltitude>,
+    Wire<&YawTraining::SetActiveYawTrainingObjective, &IngameScreen::SetActiveYawTrainingObjective>,
+    Wire<&YawTraining::OnYawTrainingRightTurnComplete, &IngameScreen::OnYawTrainingRightTurnComplete>,
+    Wire<&YawTraining::OnYawTrainingLeftTurnComplete, &IngameScreen::OnYawTrainingLeftTurnComplete>,
+    Wire<&YawTraining::ResetYawTrainingObjective, &IngameScreen::ResetYawTrainingObjective>,
+    Wire<&YawThrottleTraining::SetActiveYawThrottleTrainingObjective,
+         &IngameScreen::SetActiveYawThrottleTrainingObjective>,
+    Wire<&YawThrottleTraining::SetYawThrottleTrainingBounds, &IngameScreen::SetYawThrottleTrainingBounds>,
+    Wire<&YawThrottleTraining::OnYawThrottleTrainingDroneAltitudeUpdate,
+         &IngameScreen::UpdateYawThrottleTrainingDroneAltitude>,
+    Wire<&YawThrottleTraining::OnYawThrottleTrainingRightTurnComplete,
+         &IngameScreen::OnYawTrainingRightTurnComplete>,
+    Wire<&YawThrottleTraining::OnYawThrottleTrainingLeftTurnComplete,
+         &IngameScreen::OnYawTrainingLeftTurnComplete>,
+    Wire<&YawThrottleTraining::ResetYawThrottleTrainingObjective, &IngameScreen::ResetYawTrainingObjective>,
+    Wire<&PitchTraining::SetActivePitchTrainingObjective, &IngameScreen::SetActivePitchTrainingObjective>,
+    Wire<&PitchTraining::OnPitchTrainingFrontFlipComplete, &IngameScreen::OnPitchTrainingFrontFlipComplete>,
+    Wire<&PitchTraining::OnPitchTrainingBackFlipComplete, &IngameScreen::OnPitchTrainingBackFlipComplete>,
+    Wire<&PitchTraining::ResetPitchTrainingObjective, &IngameScreen::ResetPitchTrainingObjective>,
+    Wire<&PitchThrottleTraining::SetActivePitchThrottleTrainingObjective,
+         &IngameScreen::SetActivePitchThrottleTrainingObjective>,
+    Wire<&PitchThrottleTraining::OnPitchThrottleTrainingDistanceLeftUpdate,
+         &IngameScreen::UpdatePitchThrottleTrainingDistanceLeft>,
+    Wire<&RollTraining::SetActiveRollTrainingObjective, &IngameScreen::SetActiveRollTrainingObjective>,
+    Wire<&RollTraining::OnRollTrainingRightRollComplete, &IngameScreen::OnRollTrainingRightSideComplete>,
+    Wire<&RollTraining::OnRollTrainingLeftRollComplete, &IngameScreen::OnRollTrainingLeftSideComplete>,
+    Wire<&RollTraining::ResetRollTrainingObjective, &IngameScreen::ResetRollTrainingObjective>,
+    Wire<&RollThrottleTraining::SetActiveRollThrottleTrainingObjective,
+         &IngameScreen::SetActiveRollThrottleTrainingObjective>,
+    Wire<&RollThrottleTraining::OnRollThrottleTrainingRightSideComplete,
+         &IngameScreen::OnRollThrottleTrainingRightSideComplete>,
+    Wire<&RollThrottleTraining::OnRollThrottleTrainingLeftSideComplete,
+         &IngameScreen::OnRollThrottleTrainingLeftSideComplete>,
+    Wire<&RollThrottleTraining::OnRollThrottleTrainingDronePositionUpdate,
+         &IngameScreen::UpdateRollThrottleTrainingDronePosition>,
+    Wire<&RollThrottleTraining::ResetRollThrottleTrainingObjective,
+         &IngameScreen::ResetRollThrottleTrainingObjective>,
+    Wire<&FlightModesTraining::SetActiveFlightModesTrainingObjective,
+         &IngameScreen::SetActiveFlightModesTrainingObjective>,
+    Wire<&FlightModesTraining::OnFlightModesTrainingTimeLeftUpdate,
+         &IngameScreen::UpdateFlightModesTrainingTimeLeft>,
+};
+
+}  // namespace
+
 void IngameScreen::SubscribeTraining(bool subscribe) {
-    if (subscribe) {
-        TrainingBase::SetActiveTrainingObject.Add(this, &IngameScreen::SetActiveTrainingObject);
-        TrainingBase::OnTrainingInstructionsUpdate.Add(this, &IngameScreen::UpdateTrainingInstructions);
-        TrainingBase::SetActiveTrainingCorrection.Add(this, &IngameScreen::SetActiveTrainingCorrection);
-        TrainingBase::OnTrainingCorrectionUpdate.Add(this, &IngameScreen::UpdateTrainingCorrection);
-        ArmTraining::SetActiveArmTrainingObjective.Add(this, &IngameScreen::SetActiveArmTrainingObjective);
-        ArmTraining::OnArmTrainingArmComplete.Add(this, &IngameScreen::OnArmTrainingArmComplete);
-        ArmTraining::OnArmTrainingDisarmComplete.Add(this, &IngameScreen::OnArmTrainingDisarmComplete);
-        ArmTraining::ResetArmTrainingObjective.Add(this, &IngameScreen::ResetArmTrainingObjective);
-        ThrottleTraining::SetActiveThrottleTrainingObjective.Add(
-            this, &IngameScreen::SetActiveThrottleTrainingObjective);
-        ThrottleTraining::SetThrottleTrainingBounds.Add(this, &IngameScreen::SetThrottleTrainingBounds);
-        ThrottleTraining::OnThrottleTrainingTimeLeftUpdate.Add(this,
-                                                               &IngameScreen::UpdateThrottleTrainingTimeLeft);
-        ThrottleTraining::OnThrottleTrainingDroneAltitudeUpdate.Add(
-            this, &IngameScreen::UpdateThrottleTrainingDroneAltitude);
-        YawTraining::SetActiveYawTrainingObjective.Add(this, &IngameScreen::SetActiveYawTrainingObjective);
-        YawTraining::OnYawTrainingRightTurnComplete.Add(this, &IngameScreen::OnYawTrainingRightTurnComplete);
-        YawTraining::OnYawTrainingLeftTurnComplete.Add(this, &IngameScreen::OnYawTrainingLeftTurnComplete);
-        YawTraining::ResetYawTrainingObjective.Add(this, &IngameScreen::ResetYawTrainingObjective);
-        YawThrottleTraining::SetActiveYawThrottleTrainingObjective.Add(
-            this, &IngameScreen::SetActiveYawThrottleTrainingObjective);
-        YawThrottleTraining::SetYawThrottleTrainingBounds.Add(this,
-                                                              &IngameScreen::SetYawThrottleTrainingBounds);
-        YawThrottleTraining::OnYawThrottleTrainingDroneAltitudeUpdate.Add(
-            this, &IngameScreen::UpdateYawThrottleTrainingDroneAltitude);
-        YawThrottleTraining::OnYawThrottleTrainingRightTurnComplete.Add(
-            this, &IngameScreen::OnYawTrainingRightTurnComplete);
-        YawThrottleTraining::OnYawThrottleTrainingLeftTurnComplete.Add(
-            this, &IngameScreen::OnYawTrainingLeftTurnComplete);
-        YawThrottleTraining::ResetYawThrottleTrainingObjective.Add(this,
-                                                                   &IngameScreen::ResetYawTrainingObjective);
-        PitchTraining::SetActivePitchTrainingObjective.Add(this,
-                                                           &IngameScreen::SetActivePitchTrainingObjective);
-        PitchTraining::OnPitchTrainingFrontFlipComplete.Add(this,
-                                                            &IngameScreen::OnPitchTrainingFrontFlipComplete);
-        PitchTraining::OnPitchTrainingBackFlipComplete.Add(this,
-                                                           &IngameScreen::OnPitchTrainingBackFlipComplete);
-        PitchTraining::ResetPitchTrainingObjective.Add(this, &IngameScreen::ResetPitchTrainingObjective);
-        PitchThrottleTraining::SetActivePitchThrottleTrainingObjective.Add(
-            this, &IngameScreen::SetActivePitchThrottleTrainingObjective);
-        PitchThrottleTraining::OnPitchThrottleTrainingDistanceLeftUpdate.Add(
-            this, &IngameScreen::UpdatePitchThrottleTrainingDistanceLeft);
-        RollTraining::SetActiveRollTrainingObjective.Add(this, &IngameScreen::SetActiveRollTrainingObjective);
-        RollTraining::OnRollTrainingRightRollComplete.Add(this,
-                                                          &IngameScreen::OnRollTrainingRightSideComplete);
-        RollTraining::OnRollTrainingLeftRollComplete.Add(this, &IngameScreen::OnRollTrainingLeftSideComplete);
-        RollTraining::ResetRollTrainingObjective.Add(this, &IngameScreen::ResetRollTrainingObjective);
-        RollThrottleTraining::SetActiveRollThrottleTrainingObjective.Add(
-            this, &IngameScreen::SetActiveRollThrottleTrainingObjective);
-        RollThrottleTraining::OnRollThrottleTrainingRightSideComplete.Add(
-            this, &IngameScreen::OnRollThrottleTrainingRightSideComplete);
-        RollThrottleTraining::OnRollThrottleTrainingLeftSideComplete.Add(
-            this, &IngameScreen::OnRollThrottleTrainingLeftSideComplete);
-        RollThrottleTraining::OnRollThrottleTrainingDronePositionUpdate.Add(
-            this, &IngameScreen::UpdateRollThrottleTrainingDronePosition);
-        RollThrottleTraining::ResetRollThrottleTrainingObjective.Add(
-            this, &IngameScreen::ResetRollThrottleTrainingObjective);
-        FlightModesTraining::SetActiveFlightModesTrainingObjective.Add(
-            this, &IngameScreen::SetActiveFlightModesTrainingObjective);
-        FlightModesTraining::OnFlightModesTrainingTimeLeftUpdate.Add(
-            this, &IngameScreen::UpdateFlightModesTrainingTimeLeft);
-        return;
-    }
-    TrainingBase::SetActiveTrainingObject.Remove(this, &IngameScreen::SetActiveTrainingObject);
-    TrainingBase::OnTrainingInstructionsUpdate.Remove(this, &IngameScreen::UpdateTrainingInstructions);
-    TrainingBase::SetActiveTrainingCorrection.Remove(this, &IngameScreen::SetActiveTrainingCorrection);
-    TrainingBase::OnTrainingCorrectionUpdate.Remove(this, &IngameScreen::UpdateTrainingCorrection);
-    ArmTraining::SetActiveArmTrainingObjective.Remove(this, &IngameScreen::SetActiveArmTrainingObjective);
-    ArmTraining::OnArmTrainingArmComplete.Remove(this, &IngameScreen::OnArmTrainingArmComplete);
-    ArmTraining::OnArmTrainingDisarmComplete.Remove(this, &IngameScreen::OnArmTrainingDisarmComplete);
-    ArmTraining::ResetArmTrainingObjective.Remove(this, &IngameScreen::ResetArmTrainingObjective);
-    ThrottleTraining::SetActiveThrottleTrainingObjective.Remove(
-        this, &IngameScreen::SetActiveThrottleTrainingObjective);
-    ThrottleTraining::SetThrottleTrainingBounds.Remove(this, &IngameScreen::SetThrottleTrainingBounds);
-    ThrottleTraining::OnThrottleTrainingTimeLeftUpdate.Remove(this,
-                                                              &IngameScreen::UpdateThrottleTrainingTimeLeft);
-    ThrottleTraining::OnThrottleTrainingDroneAltitudeUpdate.Remove(
-        this, &IngameScreen::UpdateThrottleTrainingDroneAltitude);
-    YawTraining::SetActiveYawTrainingObjective.Remove(this, &IngameScreen::SetActiveYawTrainingObjective);
-    YawTraining::OnYawTrainingRightTurnComplete.Remove(this, &IngameScreen::OnYawTrainingRightTurnComplete);
-    YawTraining::OnYawTrainingLeftTurnComplete.Remove(this, &IngameScreen::OnYawTrainingLeftTurnComplete);
-    YawTraining::ResetYawTrainingObjective.Remove(this, &IngameScreen::ResetYawTrainingObjective);
-    YawThrottleTraining::SetActiveYawThrottleTrainingObjective.Remove(
-        this, &IngameScreen::SetActiveYawThrottleTrainingObjective);
-    YawThrottleTraining::SetYawThrottleTrainingBounds.Remove(this,
-                                                             &IngameScreen::SetYawThrottleTrainingBounds);
-    YawThrottleTraining::OnYawThrottleTrainingDroneAltitudeUpdate.Remove(
-        this, &IngameScreen::UpdateYawThrottleTrainingDroneAltitude);
-    YawThrottleTraining::OnYawThrottleTrainingRightTurnComplete.Remove(
-        this, &IngameScreen::OnYawTrainingRightTurnComplete);
-    YawThrottleTraining::OnYawThrottleTrainingLeftTurnComplete.Remove(
-        this, &IngameScreen::OnYawTrainingLeftTurnComplete);
-    YawThrottleTraining::ResetYawThrottleTrainingObjective.Remove(this,
-                                                                  &IngameScreen::ResetYawTrainingObjective);
-    PitchTraining::SetActivePitchTrainingObjective.Remove(this,
-                                                          &IngameScreen::SetActivePitchTrainingObjective);
-    PitchTraining::OnPitchTrainingFrontFlipComplete.Remove(this,
-                                                           &IngameScreen::OnPitchTrainingFrontFlipComplete);
-    PitchTraining::OnPitchTrainingBackFlipComplete.Remove(this,
-                                                          &IngameScreen::OnPitchTrainingBackFlipComplete);
-    PitchTraining::ResetPitchTrainingObjective.Remove(this, &IngameScreen::ResetPitchTrainingObjective);
-    PitchThrottleTraining::SetActivePitchThrottleTrainingObjective.Remove(
-        this, &IngameScreen::SetActivePitchThrottleTrainingObjective);
-    PitchThrottleTraining::OnPitchThrottleTrainingDistanceLeftUpdate.Remove(
-        this, &IngameScreen::UpdatePitchThrottleTrainingDistanceLeft);
-    RollTraining::SetActiveRollTrainingObjective.Remove(this, &IngameScreen::SetActiveRollTrainingObjective);
-    RollTraining::OnRollTrainingRightRollComplete.Remove(this,
-                                                         &IngameScreen::OnRollTrainingRightSideComplete);
-    RollTraining::OnRollTrainingLeftRollComplete.Remove(this, &IngameScreen::OnRollTrainingLeftSideComplete);
-    RollTraining::ResetRollTrainingObjective.Remove(this, &IngameScreen::ResetRollTrainingObjective);
-    RollThrottleTraining::SetActiveRollThrottleTrainingObjective.Remove(
-        this, &IngameScreen::SetActiveRollThrottleTrainingObjective);
-    RollThrottleTraining::OnRollThrottleTrainingRightSideComplete.Remove(
-        this, &IngameScreen::OnRollThrottleTrainingRightSideComplete);
-    RollThrottleTraining::OnRollThrottleTrainingLeftSideComplete.Remove(
-        this, &IngameScreen::OnRollThrottleTrainingLeftSideComplete);
-    RollThrottleTraining::OnRollThrottleTrainingDronePositionUpdate.Remove(
-        this, &IngameScreen::UpdateRollThrottleTrainingDronePosition);
-    RollThrottleTraining::ResetRollThrottleTrainingObjective.Remove(
-        this, &IngameScreen::ResetRollThrottleTrainingObjective);
-    FlightModesTraining::SetActiveFlightModesTrainingObjective.Remove(
-        this, &IngameScreen::SetActiveFlightModesTrainingObjective);
-    FlightModesTraining::OnFlightModesTrainingTimeLeftUpdate.Remove(
-        this, &IngameScreen::UpdateFlightModesTrainingTimeLeft);
+    for (Wiring wire : TRAINING_WIRING) wire(this, subscribe);
 }
 
 void IngameScreen::Start() {

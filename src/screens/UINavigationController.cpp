@@ -6,6 +6,7 @@
 #include "core/MenuUIManager.h"
 #include "engine/input/Input.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/Layout.h"
 #include "engine/ui/ScrollRect.h"
 #include "screens/ChooseMapButtonController.h"
 #include "screens/ChooseTrackButtonListener.h"
@@ -37,21 +38,26 @@ void AddToScrollbar(Scrollbar* bar, float change) {
     if (bar) bar->SetValue(std::clamp(bar->Value() + change, 0.0f, 1.0f));
 }
 
-// The smallest vertical scroll of the list holding the node that shows the whole node, through the list's
-// scrollbar so the bar follows. Only the list's own edge margin is shown with an entry at either end, so the
-// first and the last entry bring the list to its ends.
+// The smallest vertical scroll of the list holding the node that shows the whole node with the list's gap
+// around it (so its glow is not cut and no sliver of the next entry shows), through the list's scrollbar so
+// the bar follows. The first and the last entry bring the list to its ends.
 void ScrollIntoView(Scrollbar* bar, const GameObject* node) {
     auto* scroll = node->GetComponentInParent<ScrollRect>();
     auto* rect = node->GetTransformAs<RectTransform>();
     if (!scroll || !rect || !scroll->Content() || !scroll->Viewport()) return;
     Rect item = rect->WorldRect();
+    if (auto* column = scroll->Content()->GetGameObject()->GetComponent<VerticalLayoutGroup>();
+        column && rect->Size().y > 0) {
+        const float gap = column->Spacing() * item.height / rect->Size().y;
+        item = Rect::MinMax(item.x, item.y - gap, item.XMax(), item.YMax() + gap);
+    }
     const Rect content = scroll->Content()->WorldRect();
     const Rect view = scroll->Viewport()->WorldRect();
     const float scrollable = content.height - view.height;
     if (!(scrollable > 0)) return;
-    if (content.YMax() - item.YMax() < item.height)
+    if (content.YMax() - item.YMax() < item.height / 2)
         item = Rect::MinMax(item.x, item.y, item.XMax(), content.YMax());
-    if (item.YMin() - content.YMin() < item.height)
+    if (item.YMin() - content.YMin() < item.height / 2)
         item = Rect::MinMax(item.x, content.YMin(), item.XMax(), item.YMax());
     float shift = 0;
     if (item.YMax() > view.YMax())

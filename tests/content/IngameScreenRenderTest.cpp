@@ -9,7 +9,9 @@
 
 #include "content/ContentNames.h"
 #include "content/IngameScreenContent.h"
+#include "content/OverlayContent.h"
 #include "content/RaceContent.h"
+#include "content/TouchControlsContent.h"
 #include "content/TrainingContent.h"
 #include "content/TrainingPanelContent.h"
 #include "controls/JoystickManager.h"
@@ -116,6 +118,12 @@ protected:
 };
 
 TEST_F(IngameScreenRender, EachLayoutOverTheMapInTwoLanguages) {
+    // The rest of the flight screen as the menu scene builds it: the touch controls of a pilot without a
+    // controller, the flight overlay shown and the lap overlay.
+    auto* screenRect = hud->GetGameObject()->GetTransformAs<RectTransform>();
+    TouchControlsContent::BuildFlightControls(screenRect).Holder->SetActive(true);
+    OverlayContent::BuildFlightOverlay(screenRect, true);
+    OverlayContent::BuildLapTimerOverlay(screenRect);
     for (const char* language : {"English", "German"}) {
         SCOPED_TRACE(language);
         ASSERT_TRUE(Localization::SetLanguageFromTerm(language));

@@ -11,12 +11,15 @@
 #include "core/NimbrelPaths.h"
 #include "core/SceneLoadManager.h"
 #include "core/SettingsManager.h"
+#include "drone/SpawnDroneManager.h"
 #include "engine/core/Format.h"
 #include "engine/core/Threads.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/VirtualController.h"
 #include "engine/io/FileSystem.h"
+#include "engine/math/BezierPath.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/Light.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -24,6 +27,8 @@
 #include "engine/ui/UISystem.h"
 #include "race/RaceFiles.h"
 #include "race/TrackGeneratorController.h"
+#include "race/TrackGhostController.h"
+#include "race/TrackLapController.h"
 #include "race/TrackManager.h"
 #include "screens/ChooseMapButtonController.h"
 #include "screens/ChooseMapButtonListener.h"
@@ -154,6 +159,7 @@ TEST_F(MenuScreensFlowTest, ControllerCheckDecidesWhatTheMainMenuButtonsDo) {
         S expectedState;
         const char* expectedWindow;  // the message term, "" for none
         bool trainingStarts;
+        bool quickFlightStarts = false;
     };
     const char* noController = "User Display Notification/No Controller";
     const char* notCalibrated = "User Display Notification/Joystick Not Calibrated";
@@ -162,13 +168,14 @@ TEST_F(MenuScreensFlowTest, ControllerCheckDecidesWhatTheMainMenuButtonsDo) {
         {"none, training", false, false, "Training Button", S::LOADING_SCENE_SCREEN, noController, true},
         {"none, calibration", false, false, "Joystick Calibration Button", S::MAIN_MENU_SCREEN,
          "User Display Notification/Calibration Disabled", false},
-        {"none, quick fly", false, false, "Quick Fly Button", S::MAIN_MENU_SCREEN, noController, false},
+        {"none, quick fly", false, false, "Quick Fly Button", S::LOADING_SCENE_SCREEN, noController, false,
+         true},
         {"uncalibrated, fly", true, false, "Fly Button", S::MAIN_MENU_SCREEN, notCalibrated, false},
         {"uncalibrated, training", true, false, "Training Button", S::MAIN_MENU_SCREEN, notCalibrated, false},
         {"uncalibrated, calibration", true, false, "Joystick Calibration Button",
          S::JOYSTICK_CALIBRATION_SCREEN, "", false},
-        {"uncalibrated, quick fly", true, false, "Quick Fly Button", S::MAIN_MENU_SCREEN, notCalibrated,
-         false},
+        {"uncalibrated, quick fly", true, false, "Quick Fly Button", S::LOADING_SCENE_SCREEN, notCalibrated,
+         false, true},
         {"calibrated, fly", true, true, "Fly Button", S::CHOOSE_SCENE_SCREEN, "", false},
         {"calibrated, training", true, true, "Training Button", S::LOADING_SCENE_SCREEN, "", true},
     };
@@ -190,14 +197,16 @@ TEST_F(MenuScreensFlowTest, ControllerCheckDecidesWhatTheMainMenuButtonsDo) {
         Press(Button(c.button));
         EXPECT_EQ(menu->CurrentMenuUIState(), c.expectedState);
         // Windows wait while the loading screen shows.
-        if (c.trainingStarts) RunUntilFlying();
+        const bool flies = c.trainingStarts || c.quickFlightStarts;
+        if (flies) RunUntilFlying();
         EXPECT_EQ(OpenWindowMessage(), c.expectedWindow);
         if (windows->IsMessageWindowOpened()) CloseWindow();
         EXPECT_EQ(chosen, c.trainingStarts
                               ? (std::vector<std::string>{"Stadium@MAIN_MENU_SCREEN", "training"})
-                              : std::vector<std::string>{});
+                          : c.quickFlightStarts ? (std::vector<std::string>{"Stadium@MAIN_MENU_SCREEN"})
+                                                : std::vector<std::string>{});
         EXPECT_EQ(quickFlights - quickBefore, std::string(c.button) == "Quick Fly Button" ? 1 : 0);
-        if (c.trainingStarts) {
+        if (flies) {
             GoTo(S::UNLOADING_SCENE_SCREEN);
             RunWhile([&] {
                 return menu->CurrentMenuUIState() != S::MAIN_MENU_SCREEN || menu->IsTransitionInProgress();
@@ -303,6 +312,71 @@ TEST_F(MenuScreensFlowTest, FromTheMainMenuThroughMapAndTrackToAFlightAndBack) {
     EXPECT_FALSE(SceneManager::GetSceneByName(SceneNames::STADIUM));
 }
 
+// Quick fly, the main menu's default focus, starts a free flight through the same track manager calls as Fly:
+// on a first start the first map's FREESTYLE track, afterwards the free flight flown last.
+TEST_F(MenuScreensFlowTest, QuickFlyStartsTheFreeFlightFlownLastOrTheFirstMapsOnAFirstStart) {
+    auto quickFly = [&](const char* map, const char* track) {
+        SCOPED_TRACE(track);
+        chosen.clear();
+        Press(Button("Quick Fly Button"));
+        EXPECT_EQ(chosen, (std::vector<std::string>{std::string(map) + "@MAIN_MENU_SCREEN"}));
+        EXPECT_EQ(TrackManager::Instance()->Map().BuildSceneName, map);
+        EXPECT_EQ(TrackManager::Instance()->TrackName(), track);
+        Image* loadingPicture = GameObject::Find("Map Picture")->GetComponent<Image>();
+        EXPECT_EQ(loadingPicture->GetSprite(), loader->Maps().Find(map)->MapSprite);
+        RunUntilFlying();
+        // The controller check's warning waits out the loading screen.
+        EXPECT_EQ(OpenWindowMessage(), "User Display Notification/No Controller");
+        CloseWindow();
+        EXPECT_EQ(loader->GetActiveSceneName(), map);
+        ASSERT_NE(TrackManager::Instance()->TrackGeneratorController()->TrackData(), nullptr);
+        EXPECT_TRUE(TrackManager::Instance()->TrackGeneratorController()->IsFreestyle());
+    };
+    auto backToTheMainMenu = [&] {
+        PressEscape();
+        Press(Button("Main Menu Button"));
+        RunWhile([&] {
+            return menu->CurrentMenuUIState() != S::MAIN_MENU_SCREEN || menu->IsTransitionInProgress();
+        });
+    };
+    GoTo(S::MAIN_MENU_SCREEN);
+    quickFly(SceneNames::STADIUM, "Stadium Free Flight");
+    backToTheMainMenu();
+
+    // A free flight chosen on the map and track screens becomes the next quick flight.
+    Press(Button("Fly Button"));
+    CloseWindowIfOpen();
+    Press(Tiles()[1]);
+    auto* trackList = FindObjectOfType<ChooseTrackButtonListener>();
+    NimbrelButton* freeFlight = nullptr;
+    for (const Ref<NimbrelButton>& button : trackList->TrackButtons())
+        if (button && button->GetGameObject()->ActiveSelf() &&
+            button->Text()->GetText() == "Quarry Free Flight")
+            freeFlight = button.Get();
+    ASSERT_NE(freeFlight, nullptr);
+    Press(freeFlight);
+    RunUntilFlying();
+    CloseWindowIfOpen();
+    backToTheMainMenu();
+    quickFly(SceneNames::QUARRY, "Quarry Free Flight");
+    backToTheMainMenu();
+
+    // A race flown since does not count: Quick fly stays a free flight.
+    Press(Button("Fly Button"));
+    CloseWindowIfOpen();
+    Press(Tiles()[0]);
+    NimbrelButton* race = nullptr;
+    for (const Ref<NimbrelButton>& button : trackList->TrackButtons())
+        if (button && button->GetGameObject()->ActiveSelf() && button->Text()->GetText() == "Stadium Loop")
+            race = button.Get();
+    ASSERT_NE(race, nullptr);
+    Press(race);
+    RunUntilFlying();
+    CloseWindowIfOpen();
+    backToTheMainMenu();
+    quickFly(SceneNames::QUARRY, "Quarry Free Flight");
+}
+
 // A file in a map's track folder that is no track: listed, chosen, and the loading screen gives way with a
 // warning instead of waiting for a track that never stands.
 TEST_F(MenuScreensFlowTest, AListedTrackThatCannotLoadReturnsToTheMenuWithAWarning) {
@@ -322,6 +396,85 @@ TEST_F(MenuScreensFlowTest, AListedTrackThatCannotLoadReturnsToTheMenuWithAWarni
     RunWhile(
         [&] { return menu->CurrentMenuUIState() != S::MAIN_MENU_SCREEN || menu->IsTransitionInProgress(); });
     EXPECT_EQ(OpenWindowMessage(), "User Display Notification/Track Missing");
+}
+
+// Carries the drone's body along the racing line at a set speed, as a pilot flying it would.
+class LinePilot : public Component {
+public:
+    std::shared_ptr<const BezierPath> Line;
+    Rigidbody* Body = nullptr;
+    float Speed = 0;
+    double Distance = 0;
+    void FixedUpdate() override {
+        if (!Body || !Line || Speed == 0) return;
+        Distance += static_cast<double>(Speed) * Time::FixedDeltaTime();
+        const float d = static_cast<float>(Distance);
+        Body->SetPosition(Line->GetPointAtDistance(d));
+        Body->SetRotation(Quaternion::LookRotation(Line->GetPointAtDistance(d + 0.5f) - Body->Position()));
+    }
+};
+
+// A first race on each map, flown from the menus: from the second lap on the ghost of the lap before flies
+// with the pilot, though its file is still being written when the lap starts.
+TEST_F(MenuScreensFlowTest, AFirstRaceOnEachMapShowsTheGhostOfTheLapBeforeFromLapTwoOn) {
+    GoTo(S::MAIN_MENU_SCREEN);
+    const size_t maps = Tiles().size();
+    ASSERT_EQ(maps, 3u);
+    for (size_t tile = 0; tile < maps; ++tile) {
+        Press(Button("Fly Button"));
+        CloseWindowIfOpen();
+        ASSERT_EQ(menu->CurrentMenuUIState(), S::CHOOSE_SCENE_SCREEN);
+        Press(Tiles()[tile]);
+        auto* trackList = FindObjectOfType<ChooseTrackButtonListener>();
+        NimbrelButton* first = nullptr;
+        const std::vector<std::string> files = trackList->TracksForPickedMap();
+        for (size_t i = 0; i < files.size() && !first; ++i) {
+            TrackData track;
+            if (RaceFiles::ReadTrack(files[i], track) == RaceFiles::ReadResult::LOADED &&
+                track.TrackType == TrackType::RACE)
+                first = trackList->TrackButtons()[i].Get();
+        }
+        ASSERT_NE(first, nullptr);
+        Press(first);
+        RunUntilFlying();
+        TrackManager* tracks = TrackManager::Instance();
+        SCOPED_TRACE(tracks->TrackName());
+        TrackGeneratorController* generator = tracks->TrackGeneratorController();
+        ASSERT_NE(generator->TrackData(), nullptr);
+        auto* ghosts = tracks->GetGameObject()->GetComponentInChildren<TrackGhostController>();
+        ASSERT_NE(ghosts, nullptr);
+        TrackLapController* lap = tracks->TrackLapController();
+        std::vector<size_t> ghostsAtLapStart;
+        int races = 0;
+        lap->OnLapStarted.Add(this, [&] { ghostsAtLapStart.push_back(ghosts->CurrentPlaybacks().size()); });
+        lap->OnRaceFinished.Add(this, [&] { ++races; });
+
+        auto* pilot = GameObject::Create("Pilot")->AddComponent<LinePilot>();
+        pilot->Body = SpawnDroneManager::Instance()->DroneInstance()->GetComponent<Rigidbody>();
+        pilot->Body->SetIsKinematic(true);
+        pilot->Line = generator->RacingLinePath();
+        const Vector3 start = generator->TrackData()->TimerGateData[0].LocalPosition.ToVector3();
+        pilot->Distance = pilot->Line->GetClosestDistanceAlongPath(start) - 15.0;
+        pilot->Speed = 25.0f;
+        const int laps = generator->TrackData()->LapCount;
+        const float seconds = (static_cast<float>(laps) + 1) * pilot->Line->Length() / pilot->Speed;
+        for (int i = 0; i * (1.0f / 60.0f) < seconds && races == 0; ++i) Frames(1);
+        pilot->Speed = 0;
+        lap->OnLapStarted.Remove(this);
+        lap->OnRaceFinished.Remove(this);
+        ASSERT_EQ(races, 1);
+        ASSERT_GE(ghostsAtLapStart.size(), static_cast<size_t>(laps));
+        for (size_t n = 0; n < ghostsAtLapStart.size(); ++n)
+            EXPECT_EQ(ghostsAtLapStart[n], n) << "lap " << n + 1 << ": one ghost per lap flown before it";
+        Destroy(pilot->GetGameObject());
+
+        PressEscape();
+        Press(Button("Main Menu Button"));
+        RunWhile([&] {
+            return menu->CurrentMenuUIState() != S::MAIN_MENU_SCREEN || menu->IsTransitionInProgress();
+        });
+        ghosts->WaitForFiles();
+    }
 }
 
 TEST_F(MenuScreensFlowTest, TrainingButtonStartsTheTrainingTrackOnTheStadium) {

@@ -28,6 +28,8 @@
 #include "support/DataPackageCopy.h"
 #include "support/FakeTrackManager.h"
 #include "support/PixelCount.h"
+#include "support/StartUpHold.h"
+#include "support/TestPromoList.h"
 #include "widgets/MessageWindow.h"
 #include "widgets/MessageWindowManager.h"
 #include "widgets/NimbrelButton.h"
@@ -58,9 +60,11 @@ protected:
         renderer = &engine->GetSystem<RenderSystem>();
         Localization::SetBackend(nullptr);
         ASSERT_TRUE(InstallLocalizationTables());
+        ServeTestPromoList();
         RegisterContent();
         SceneManager::LoadSceneAsync(SceneNames::SPLASH);
         engine->Step(FRAME);
+        HoldStartUp();
         menu = MenuUIManager::Instance();
         loader = SceneLoadManager::Instance();
         loader->LoadScene(SceneNames::BACKGROUND, LoadSceneMode::ADDITIVE,
@@ -217,6 +221,15 @@ TEST_F(MenuScreensRender, LongTrackListStaysInsideItsViewport) {
     menu->ChangeMenuUIState(S::CHOOSE_TRACK_SCREEN);
     Settle();
     Keep("CHOOSE_TRACK_SCREEN_twenty");
+    // Walked down by keys past the viewport: the list moved just enough to show the focused button whole.
+    for (int i = 0; i < 9; ++i) {
+        Input::System().SimulateKey(KeyCode::DOWN_ARROW, true);
+        engine->Step(FRAME);
+        Input::System().SimulateKey(KeyCode::DOWN_ARROW, false);
+        engine->Step(FRAME);
+    }
+    Settle();
+    Keep("CHOOSE_TRACK_SCREEN_twenty_keyboard");
 }
 
 // Every page of the settings screen, with a row hovered and an edit pending so the highlight, the marker

@@ -1,6 +1,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 #include "controls/ControlsFixture.h"
@@ -138,8 +139,8 @@ TEST_F(StickPipelineTest, NormalizeMeasuresFromRestInUnitsOfEachSidesTravel) {
     const std::vector<Case> cases = {
         {0.1f, PITCH, 0.0f},    {0.9f, PITCH, 1.0f},
         {-0.8f, PITCH, -1.0f},  {0.5f, PITCH, 0.5f},
-        {1.0f, PITCH, 1.125f},  // beyond the recorded maximum: no clamp
-        {-0.35f, PITCH, -0.5f}, {-1.0f, ROLL, -1.2222222f},
+        {1.0f, PITCH, 1.0f},  // beyond the recorded maximum: held at full deflection
+        {-0.35f, PITCH, -0.5f}, {-1.0f, ROLL, -1.0f},
         {0.0f, 7, 0.0f},  // the side without travel counts as rest
         {0.6f, 7, 0.5f},        {0.9f, 8, 0.0f},
         {-0.35f, 8, -0.5f},     {0.5f, 9, 0.0f},  // no channel map for 9
@@ -161,11 +162,11 @@ TEST_F(StickPipelineTest, CalibratedRadioMapsRestLimitsAndInversionToCommands) {
         float throttle;
     };
     const std::vector<Row> rows = {
-        {0.1f, 0, 1500},          // at rest
-        {0.9f, 500, 2000},        // at the maximum
-        {-0.8f, -500, 1000},      // at the minimum
-        {0.5f, 250, 1750},        // halfway from rest to the maximum
-        {1.0f, 562.5f, 2062.5f},  // beyond the maximum, not clamped
+        {0.1f, 0, 1500},      // at rest
+        {0.9f, 500, 2000},    // at the maximum
+        {-0.8f, -500, 1000},  // at the minimum
+        {0.5f, 250, 1750},    // halfway from rest to the maximum
+        {1.0f, 500, 2000},    // beyond the maximum: held at the limit
     };
     for (const Row& r : rows) {
         Hold({{ROLL, r.raw}, {PITCH, r.raw}, {THROTTLE, r.raw}, {YAW, r.raw}});
@@ -175,7 +176,7 @@ TEST_F(StickPipelineTest, CalibratedRadioMapsRestLimitsAndInversionToCommands) {
         EXPECT_NEAR(joystick->Pitch(), -r.stick, 0.01f) << r.raw;
         EXPECT_NEAR(joystick->Throttle(), r.throttle, 0.01f) << r.raw;
     }
-    EXPECT_NEAR(joystick->NormalizedPitch(), -1.125f, 1e-5f);
+    EXPECT_NEAR(joystick->NormalizedPitch(), -1.0f, 1e-5f);
 }
 
 TEST_F(StickPipelineTest, RealRadioAxesReachTheCommands) {
@@ -558,4 +559,69 @@ TEST_F(StickPipelineTest, FreezeAllRestsEveryChannelAndClearingMovesNothing) {
     EXPECT_EQ(joystick->Yaw(), 0);
     Frames(1);
     EXPECT_NEAR(joystick->Yaw(), 500, 0.01f);
+}
+
+// Before, a range of 1e-30 (or a denormal one) gave sticks of 5e32 and infinity, far outside -500..500 and
+// 1000..2000, and nothing bounded a raw axis of ±inf. Whatever the calibration and the raw value, every
+// channel now stays finite and in its range.
+TEST_F(StickPipelineTest, HostileCalibrationsKeepEveryChannelFiniteAndInRange) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const float denormal = std::numeric_limits<float>::denorm_min();
+    struct Case {
+        const char* name;
+        ChannelMap range;  // every stick's
+        int invert;
+        bool radio;
+    };
+    const Case cases[] = {
+        {"tiny", {0, 0, 1e-30f, 0}, 1, true},
+        {"tiny both sides", {0, -1e-30f, 1e-30f, 0}, -1, false},
+        {"zero", {0, 0, 0, 0}, 1, true},
+        {"denormal", {0, -denormal, denormal, 0}, 1, false},
+        {"negative", {0, 0.5f, -0.5f, 0}, 1, true},
+        {"rest outside the range", {0, -1, 1, 5}, 1, true},
+        {"float limits", {0, -3.4e38f, 3.4e38f, 3.4e38f}, 1, true},
+        {"hand-edited direction", {0, -1, 1, 0}, 7, false},
+    };
+    const float raws[] = {-1, 0, 1, inf, -inf, std::nanf("")};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        JoystickSettings js = RadioCalibration();
+        js.IsRadioTransmitter = c.radio;
+        js.Axis.clear();
+        for (int channel : {PITCH, ROLL, THROTTLE, YAW}) {
+            ChannelMap map = c.range;
+            map.ChannelIndex = channel;
+            js.Axis.push_back(map);
+        }
+        // Oversized: ranges for slots no controller has.
+        for (int extra = 0; extra < 200; ++extra) js.Axis.push_back({100 + extra, -1, 1, 0});
+        js.InvertPitch = js.InvertRoll = js.InvertThrottle = js.InvertYaw = c.invert;
+        ConnectCalibratedRadio(js);
+        for (float raw : raws) {
+            SCOPED_TRACE(raw);
+            Hold({{ROLL, raw}, {PITCH, raw}, {THROTTLE, raw}, {YAW, raw}});
+            Frames(1);
+            for (float stick : {joystick->Roll(), joystick->Pitch(), joystick->Yaw()}) {
+                EXPECT_TRUE(std::isfinite(stick));
+                EXPECT_GE(stick, -500.0f);
+                EXPECT_LE(stick, 500.0f);
+            }
+            EXPECT_TRUE(std::isfinite(joystick->Throttle()));
+            EXPECT_GE(joystick->Throttle(), 1000.0f);
+            EXPECT_LE(joystick->Throttle(), 2000.0f);
+            for (float n : {joystick->NormalizedRoll(), joystick->NormalizedPitch(),
+                            joystick->NormalizedYaw(), joystick->NormalizedThrottle()}) {
+                EXPECT_TRUE(std::isfinite(n));
+                EXPECT_LE(std::fabs(n), 1.0f);
+            }
+            for (int channel : {PITCH, THROTTLE}) {
+                const float n = joystick->Normalize(raw, channel);
+                EXPECT_TRUE(std::isfinite(n));
+                EXPECT_LE(std::fabs(n), 1.0f);
+            }
+        }
+        radio->Unplug();
+        Frames(1);
+    }
 }

@@ -54,6 +54,11 @@ protected:
         ASSERT_TRUE(settings->IsVerified());
         updates = 0;
     }
+    void StopManagers() {
+        for (Component* manager : std::initializer_list<Component*>{settings, input, joystick, windows})
+            DestroyImmediate(manager->GetGameObject());
+        Frames(1);
+    }
     void WriteCalibration(const std::string& fileName, const std::string& text) {
         std::ofstream(calibrations / fileName, std::ios::binary) << text;
     }
@@ -199,7 +204,8 @@ TEST_F(ReadyMadeCalibrationTest, AReadyMadeCalibrationThatCannotBeSavedIsNotAppl
 }
 
 // The lookup at each refresh of the controller list: nothing for the controller the calibration belongs to,
-// a checked file for a new one, and otherwise a fresh start with the old calibration kept beside the file.
+// only the file named exactly for a new one, read and checked, and otherwise a fresh start with the old
+// calibration kept beside the file.
 TEST_F(ReadyMadeCalibrationTest, LookupKeepsChecksAndBacksUp) {
     const std::string padName = "Wireless Controller - Sony Wireless Controller";
     const std::string valid = ReadFile(SHIPPED / "PS4 Controller - Sony PS4 Controller.json");
@@ -208,20 +214,13 @@ TEST_F(ReadyMadeCalibrationTest, LookupKeepsChecksAndBacksUp) {
         out.replace(out.find("PS4 Controller - Sony PS4 Controller"), 36, name);
         return out;
     };
-    // Files that name the pad but must not be applied, listed before nothing usable.
-    WriteCalibration("A corrupt " + padName + ".json", "{\"JoystickName\": \"" + padName + "\", \"Axis\": [");
-    std::string outOfRange = renamed(valid, padName);
-    outOfRange.replace(outOfRange.find("\"IndexThrottle\": 1"), 18, "\"IndexThrottle\": 25");
-    WriteCalibration("B " + padName + ".json", outOfRange);
-    // A member refused inside a range entry: the element's starting value must not stand in for it.
-    std::string wrongType = renamed(valid, padName);
-    wrongType.replace(wrongType.find("\"ValueMinimum\": -1.0"), 20, "\"ValueMinimum\": \"low\"");
-    WriteCalibration("B2 " + padName + ".json", wrongType);
-    std::string beyondFloat = renamed(valid, padName);
-    beyondFloat.replace(beyondFloat.rfind("\"ValueMaximum\": 1.0"), 19, "\"ValueMaximum\": 1e39");
-    WriteCalibration("B3 " + padName + ".json", beyondFloat);
-    WriteCalibration("C " + padName + ".json", renamed(valid, padName + " (old)"));
+    // Usable calibrations for the pad in files that are not named exactly for it: never read, never applied.
+    for (const char* near : {"A ", "B ", "Copy of "})
+        WriteCalibration(near + padName + ".json", renamed(valid, padName));
     WriteCalibration(padName + ".txt", renamed(valid, padName));
+    WriteCalibration(padName + " (2).json", renamed(valid, padName));
+    // The file named for the pad, but made for another controller.
+    WriteCalibration(padName + ".json", renamed(valid, padName + " (old)"));
     LogCapture log;
     StartManagers();
 
@@ -259,10 +258,9 @@ TEST_F(ReadyMadeCalibrationTest, LookupKeepsChecksAndBacksUp) {
     EXPECT_TRUE(settings->JoystickSettings().JoystickName.empty());
     EXPECT_EQ(updates, 1);
     EXPECT_EQ(Windows(), 0u);
-    EXPECT_TRUE(log.Contains("is not a calibration; skipped"));
-    EXPECT_TRUE(log.Contains("IndexThrottle 25 is no controller channel"));
-    EXPECT_TRUE(log.Contains("is unusable (unreadable Axis[0].ValueMinimum); skipped"));
-    EXPECT_TRUE(log.Contains("is unusable (unreadable Axis[3].ValueMaximum); skipped"));
+    EXPECT_TRUE(log.Contains(Str("'", (calibrations / (padName + ".json")).string(), "' is made for '",
+                                 padName, " (old)'; skipped")));
+    EXPECT_EQ(log.Count(LogLevel::ERROR), 1) << "only the file named for the pad is read";
     const fs::path backup =
         settingsFolder / "JoystickSettings (Jumper T-Pro Joystick - Jumper T-Pro Joystick).json.backup";
     EXPECT_EQ(ReadFile(backup), radioFile);
@@ -276,6 +274,88 @@ TEST_F(ReadyMadeCalibrationTest, LookupKeepsChecksAndBacksUp) {
     EXPECT_EQ(ReadFile(backup), radioFile);
     pad.Unplug();
     Frames(2);
+}
+
+// Before, a ready-made file or the pilot's own file with a range of 1e-30 (or zero, denormal, negative) was
+// applied and flew sticks of 5e32, files of any size were parsed whole, and a huge Axis array was applied and
+// written back (30 MB). Now a ready-made file is skipped with its line, and the pilot's own file reads as
+// uncalibrated (with a window when its ranges are refused) and is never kept at that size.
+TEST_F(ReadyMadeCalibrationTest, HostileCalibrationsAreRefusedReadyMadeOrThePilotsOwn) {
+    const std::string padName = "PS4 Controller - Sony PS4 Controller";
+    JoystickSettings valid;
+    ASSERT_TRUE(FromJson(ReadFile(SHIPPED / (padName + ".json")), valid));
+    auto narrowed = [&](float minimum, float maximum) {
+        JoystickSettings js = valid;
+        js.Axis[0].ValueMinimum = minimum;
+        js.Axis[0].ValueMaximum = maximum;
+        js.Axis[0].RestingValue = 0;
+        return ToJson(js, true);
+    };
+    auto axes = [&](size_t count) {
+        JoystickSettings js = valid;
+        for (size_t i = js.Axis.size(); i < count; ++i) js.Axis.push_back({static_cast<int>(i), -1, 1, 0});
+        return ToJson(js, false);
+    };
+    const std::string less = "less than 0.02";
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string readyMadeLine;  // ready-made: the reason it is skipped
+        bool window;                // own file: refused with a window (else replaced as too large)
+    } cases[] = {
+        {"tiny range", narrowed(0, 1e-30f), less, true},
+        {"zero range", narrowed(0, 0), less, true},
+        {"denormal range", narrowed(-1e-40f, 1e-40f), less, true},
+        {"just too narrow", narrowed(-0.0099f, 0.0099f), less, true},
+        {"negative range", narrowed(0.5f, -0.5f), "does not hold its rest", true},
+        {"more ranges than axes", axes(JoystickSettings::MAX_AXIS_ENTRIES + 1),
+         Str(JoystickSettings::MAX_AXIS_ENTRIES + 1, " Axis entries, more than the 20"), true},
+        {"over the size bound", ToJson(valid, true) + std::string(JoystickSettings::MAX_FILE_BYTES, ' '),
+         "holds more than 65536 bytes; skipped", false},
+        {"200,000 ranges", axes(200000), "holds more than 65536 bytes; skipped", false},
+    };
+    const fs::path own = settingsFolder / "JoystickSettings.json";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            // As a ready-made file for the controller being plugged in.
+            WriteCalibration(padName + ".json", c.text);
+            fs::remove(own);
+            LogCapture log;
+            StartManagers();
+            VirtualController& pad =
+                Plug({.Name = "PS4 Controller", .VendorId = 0x054C, .ProductId = 0x09CC, .AxisCount = 6});
+            Frames(2);
+            EXPECT_FALSE(settings->JoystickSettings().IsCalibrated);
+            EXPECT_TRUE(log.Contains(c.readyMadeLine)) << c.readyMadeLine;
+            EXPECT_EQ(Windows(), 0u);
+            EXPECT_LT(fs::file_size(own), JoystickSettings::MAX_FILE_BYTES);
+            pad.Unplug();
+            StopManagers();
+        }
+        {
+            // As the pilot's own calibration, with that controller plugged in from the start.
+            fs::remove(calibrations / (padName + ".json"));
+            std::ofstream(own, std::ios::binary) << c.text;
+            VirtualController& pad =
+                Plug({.Name = "PS4 Controller", .VendorId = 0x054C, .ProductId = 0x09CC, .AxisCount = 6});
+            LogCapture log;
+            StartManagers();
+            Frames(2);
+            const JoystickSettings& stored = settings->JoystickSettings();
+            EXPECT_FALSE(stored.IsCalibrated);
+            EXPECT_LE(stored.Axis.size(), JoystickSettings::MAX_AXIS_ENTRIES);
+            EXPECT_LT(fs::file_size(own), JoystickSettings::MAX_FILE_BYTES);
+            EXPECT_EQ(Windows(), c.window ? 1u : 0u);
+            EXPECT_TRUE(
+                log.Contains(c.window ? "holds no usable calibration" : "holds more than 65536 bytes"));
+            // The touch sticks fly, at rest.
+            EXPECT_EQ(joystick->Throttle(), 1000.0f);
+            pad.Unplug();
+            StopManagers();
+            fs::remove(Str(own.string(), ".corrupt"));
+        }
+    }
 }
 
 TEST_F(ReadyMadeCalibrationTest, BackupNamesStayInTheSettingsFolder) {

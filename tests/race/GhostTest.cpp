@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <thread>
 
@@ -11,6 +12,7 @@
 #include "race/GhostPlaybackController.h"
 #include "race/RaceFiles.h"
 #include "race/RaceFixture.h"
+#include "support/LogCapture.h"
 
 using namespace nimbrel;
 using namespace nimbrel::testing;
@@ -94,6 +96,13 @@ protected:
     std::string GhostFile(const std::string& track) const {
         return NimbrelPaths::GetGhostFileForMapAndTrack("Stadium", track);
     }
+    // Laps of `samples` samples each, stored as the track's ghosts before it is flown.
+    void StoreGhosts(const std::string& track, int laps, int samples = 40) {
+        GhostData stored;
+        for (int i = 0; i < laps; ++i) stored.Data.push_back(::Lap(20.0f + static_cast<float>(i), samples));
+        ASSERT_TRUE(RaceFiles::WriteGhosts(NimbrelPaths::GetGhostDirectoryForMap("Stadium"), GhostFile(track),
+                                           stored));
+    }
     ClockDriver* _driver = nullptr;
 };
 
@@ -110,11 +119,15 @@ TEST_F(GhostTest, EveryLapIsSavedNewestFirstFiveKeptAndTheNewestIsReplayedOnItsL
     std::vector<double> recordedPass;  // seconds from each lap's start to the pass of the second gate
     std::vector<size_t> ghostsAtStart;
     int lapsFinished = 0;
+    std::vector<float> lapTimes;
     Lap->OnLapStarted.Add(&recordedPass, [&] {
         lapStart = Engine::Current().GetClock().fixedTime;
         ghostsAtStart.push_back(Ghost->CurrentPlaybacks().size());
     });
-    Lap->OnLapFinished.Add(&recordedPass, [&](float) { ++lapsFinished; });
+    Lap->OnLapFinished.Add(&recordedPass, [&](float t) {
+        ++lapsFinished;
+        lapTimes.push_back(t);
+    });
     TrackLapController::OnGateActivated.Add(&recordedPass, [&](DetectionGate* previous, DetectionGate*) {
         if (previous == second) recordedPass.push_back(Engine::Current().GetClock().fixedTime - lapStart);
     });
@@ -143,19 +156,19 @@ TEST_F(GhostTest, EveryLapIsSavedNewestFirstFiveKeptAndTheNewestIsReplayedOnItsL
     PacedSteps(10);
     Ghost->WaitForFiles();
 
-    // Ghosts at each lap start: one per lap saved by then (the lap just flown is saved a little later).
-    ASSERT_GE(ghostsAtStart.size(), 6u);
-    EXPECT_EQ(ghostsAtStart[0], 0u);
-    EXPECT_EQ(ghostsAtStart[1], 0u);
-    EXPECT_EQ(ghostsAtStart[2], 1u);
-    EXPECT_EQ(ghostsAtStart[5], 4u);
+    // Ghosts at each lap start: one per lap flown before it, the lap just ended included, five at most.
+    ASSERT_GE(ghostsAtStart.size(), 7u);
+    for (size_t lap = 0; lap < ghostsAtStart.size(); ++lap)
+        EXPECT_EQ(ghostsAtStart[lap], std::min<size_t>(lap, 5)) << "lap " << lap;
 
     const GhostData file = RaceFiles::ReadGhosts(GhostFile("Stadium Loop"));
     ASSERT_EQ(file.Data.size(), 5u);
     const float lapSeconds = Generator->RacingLinePath()->Length() / speed;
+    ASSERT_EQ(lapTimes.size(), 6u);
     for (size_t i = 0; i < file.Data.size(); ++i) {
         const GhostDataPerLap& lap = file.Data[i];
-        EXPECT_NEAR(lap.LapTime, lapSeconds, 0.15f) << i;
+        EXPECT_EQ(lap.LapTime, lapTimes[lapTimes.size() - 1 - i]) << i << ": the lap's own time";
+        EXPECT_NEAR(lap.LapTime, lapSeconds, 0.0015f) << i;
         EXPECT_NEAR(static_cast<float>(lap.Data.size()), lap.LapTime / 0.05f, 4.0f) << i;
         if (i > 0) {
             EXPECT_GE(file.Data[i - 1].DateOfCreation, lap.DateOfCreation) << "newest first";
@@ -165,6 +178,62 @@ TEST_F(GhostTest, EveryLapIsSavedNewestFirstFiveKeptAndTheNewestIsReplayedOnItsL
     ASSERT_GE(recordedPass.size(), 2u);
     ASSERT_GT(ghostPass, 0);
     EXPECT_NEAR(ghostPass, recordedPass[1] - 12 * 0.05, 0.05 + 0.03);
+}
+
+// The stored laps are loaded on the files worker, which may run before the frame thread goes on from queueing
+// the load: the load must still count for the track just built.
+TEST_F(GhostTest, TheStoredLapsLoadedBeforeTheFrameThreadGoesOnAreKept) {
+    StoreGhosts("Stadium Loop", 2);
+    LoadMap(SceneNames::STADIUM);
+    bool workerRanFirst = false;
+    TrackGhostController::OnStoredLapsLoadQueued.Add(this, [&] {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (Ghost->IsBusyWithFiles() && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        workerRanFirst = !Ghost->IsBusyWithFiles();
+    });
+    const bool generated = Generate("Stadium", "Stadium Loop");
+    TrackGhostController::OnStoredLapsLoadQueued.Remove(this);
+    ASSERT_TRUE(generated);
+    ASSERT_TRUE(workerRanFirst);
+    ASSERT_NE(Ghost->StoredLaps(), nullptr) << "the load was thrown away";
+    EXPECT_EQ(Ghost->StoredLaps()->Data.size(), 2u);
+
+    // Torn down and built again: the same one counter tells the new load from the old.
+    Generator->DestroyTrack(false);
+    Steps(2);
+    EXPECT_EQ(Ghost->StoredLaps(), nullptr);
+    ASSERT_TRUE(Generate("Stadium", "Stadium Loop"));
+    ASSERT_TRUE(StepUntil([&] { return Ghost->StoredLaps() != nullptr; }));
+    EXPECT_EQ(Ghost->StoredLaps()->Data.size(), 2u);
+}
+
+// A replay that cannot start (here its ghost template is missing) goes back to its pool at once and is told
+// once; the pool does not grow by a copy per lap start.
+TEST_F(GhostTest, AGhostThatCannotBeReplayedGoesBackToItsPool) {
+    StoreGhosts("Stadium Loop", 3);
+    Ghost->SetTemplates(RaceContent::EMPTY_POOL_OBJECT, "No Such Ghost");
+    LoadMap(SceneNames::STADIUM);
+    ASSERT_TRUE(Generate("Stadium", "Stadium Loop"));
+    ASSERT_TRUE(StepUntil([&] { return Ghost->StoredLaps() != nullptr; }));
+    LogCapture log;
+    const int copies = Ghost->GetTransform()->ChildCount();
+    std::vector<int> replaysAtStart;
+    Lap->OnLapStarted.Add(this, [&] {
+        int replays = 0;
+        for (Transform* child : Ghost->GetTransform()->Children())
+            replays += child->GetGameObject()->ActiveSelf() &&
+                       child->GetGameObject()->GetComponent<GhostPlaybackController>() != nullptr;
+        replaysAtStart.push_back(replays);
+    });
+    StartFlying(40.0f);
+    for (int i = 0; i * FrameTime < 40.0f && replaysAtStart.size() < 5; ++i) PacedSteps(1);
+    Pilot()->Speed = 0;
+    Lap->OnLapStarted.Remove(this);
+    ASSERT_EQ(replaysAtStart.size(), 5u);
+    EXPECT_EQ(replaysAtStart, std::vector<int>(5, 0)) << "no replay is left taken";
+    EXPECT_EQ(Ghost->GetTransform()->ChildCount(), copies) << "the pools did not grow";
+    EXPECT_EQ(log.Count("a ghost could not be replayed"), 1);
 }
 
 TEST_F(GhostTest, ARestartDropsTheLapAndAChangeOfTrackSavesToTheTrackFlown) {

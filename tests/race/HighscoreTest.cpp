@@ -89,7 +89,7 @@ TEST_F(HighscoreTest, AFinishedRaceIsRankedAnnouncedAndSavedExactly) {
     long long loadedFrame = -1;
     Highscore->OnHighscoreDataLoaded.Add(&loadedFrame,
                                          [&](const HighscoreData&) { loadedFrame = Time::FrameCount(); });
-    StepUntil([&] { return !events.empty(); });
+    ASSERT_TRUE(StepUntil([&] { return !events.empty(); }));
     EXPECT_EQ(events, std::vector<std::string>{"Loaded 0"});
 
     const float race = FlyRace();
@@ -109,7 +109,7 @@ TEST_F(HighscoreTest, AFinishedRaceIsRankedAnnouncedAndSavedExactly) {
         RaceFiles::WriteHighscores(NimbrelPaths::GetHighscoreDirectoryForMap("Stadium"), File(), faster));
     Generator->DestroyTrack(false);
     ASSERT_TRUE(Generate("Stadium", "Stadium Loop"));
-    StepUntil([&] { return events.back() == "Loaded 5"; });
+    ASSERT_TRUE(StepUntil([&] { return events.back() == "Loaded 5"; }));
     EXPECT_GT(loadedFrame, generatedFrame) << "never in the frame of the track's own event";
     FlyRace();
     Highscore->WaitForSaves();
@@ -129,7 +129,7 @@ TEST_F(HighscoreTest, AKilledSaveLeavesThePreviousFileAndSavesNeverInterleave) {
     ASSERT_TRUE(
         RaceFiles::WriteHighscores(NimbrelPaths::GetHighscoreDirectoryForMap("Stadium"), File(), before));
     ASSERT_TRUE(Generate("Stadium", "Stadium Loop"));
-    StepUntil([&] { return !Highscore->IsLoading(); });
+    ASSERT_TRUE(StepUntil([&] { return !Highscore->IsLoading(); }));
     FileSystem::SetWriteFailureAfterBytes(3);
     LogCapture log;
     const float race = FlyRace();

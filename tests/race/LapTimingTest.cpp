@@ -15,10 +15,11 @@ using namespace nimbrel::testing;
 namespace {
 
 constexpr float TOP_SPEED = 36.0f;  // m/s, about what the flight model reaches flat out (130 km/h)
-// One physics step either way, plus the millisecond rounding.
-constexpr float TIMING_TOLERANCE = STEP + 0.0015f;
+// The millisecond rounding, and the path's bend over a physics step between where it is measured and where
+// the pass is timed.
+constexpr float TIMING_TOLERANCE = 0.0015f;
 
-class LapTimingTest : public RaceTest {
+class LapTimingTest : public FrameTimeRaceTest {
 protected:
     // Flies the racing line from `runUp` metres before the start gate, until the race finishes.
     void FlyLine(float speed, float runUp = 15.0f) {
@@ -36,25 +37,6 @@ protected:
         float d = path->GetClosestDistanceAlongPath(TimingGatePositions()[i]) - StartGateDistance();
         return d < 0 ? d + path->Length() : d;
     }
-    // Straight through gate `i`, from `before` metres on its approach side (negative: from its exit side).
-    void FlyThrough(size_t i, float before, float speed) {
-        const GateData& gate = Generator->TrackData()->TimerGateData[i];
-        const Vector3 at = gate.LocalPosition.ToVector3();
-        const Vector3 forward = gate.LocalRotation.ToQuaternion() * Vector3::Forward();
-        PathPilot* pilot = Pilot();
-        pilot->Loop.reset();
-        pilot->Speed = 0;
-        pilot->Points = {at - forward * before, at + forward * before};
-        pilot->Distance = 0;
-        // Over the top to the start, so the jump itself crosses no gate; then a few frames there, so the
-        // gate's side test has seen where the drone comes from.
-        pilot->Body->SetPosition(pilot->Points[0] + Vector3(0, 40, 0));
-        Steps(1);
-        pilot->Body->SetPosition(pilot->Points[0]);
-        Steps(DetectionGate::QUEUE_DOT_PRODUCT_FRAMES + 1);
-        pilot->Speed = speed;
-        Seconds(2.0f * std::fabs(before) / speed + 0.2f);
-    }
     void WriteTrack(const std::string& map, const std::string& name, const std::string& text) {
         ASSERT_TRUE(FileSystem::WriteAllText(NimbrelPaths::GetTrackDataPerMapAndTrack(map, name), text));
     }
@@ -66,7 +48,7 @@ struct Flight {
     float speed;
 };
 
-TEST_F(LapTimingTest, FlightsAlongEveryRaceLineTimeEveryLapAndTheRace) {
+TEST_P(LapTimingTest, FlightsAlongEveryRaceLineTimeEveryLapAndTheRace) {
     const Flight flights[] = {
         {SceneNames::STADIUM, "Stadium Loop", 5.0f},
         {SceneNames::STADIUM, "Stadium Loop", TOP_SPEED},
@@ -101,7 +83,7 @@ TEST_F(LapTimingTest, FlightsAlongEveryRaceLineTimeEveryLapAndTheRace) {
                                      ? length * static_cast<float>(track.LapCount)
                                      : length * static_cast<float>(track.LapCount - 1) + lastGate;
         const float seconds = (raceLength + 40.0f) / f.speed;
-        for (int i = 0; i < static_cast<int>(seconds / STEP) && recorder.Races.empty(); ++i) Steps(1);
+        for (int i = 0; i < static_cast<int>(seconds / FrameTime) && recorder.Races.empty(); ++i) Steps(1);
         Pilot()->Speed = 0;
 
         ASSERT_EQ(recorder.Races.size(), 1u);
@@ -129,7 +111,28 @@ TEST_F(LapTimingTest, FlightsAlongEveryRaceLineTimeEveryLapAndTheRace) {
     }
 }
 
-TEST_F(LapTimingTest, WrongSideAndSkippedGatesNeverCount) {
+// A pass is timed where the path enters the gate, between two physics steps, so a lap is as long as it was
+// flown to the millisecond, not a whole number of steps; highscores and ghosts take the same times.
+TEST_P(LapTimingTest, LapsAtAConstantSpeedTakeTheirDistanceOverTheSpeedToTheMillisecond) {
+    LoadMap(SceneNames::STADIUM);
+    ASSERT_TRUE(Generate("Stadium", "Stadium Loop"));
+    const float length = Generator->RacingLinePath()->Length();
+    for (const float speed : {7.3f, 19.1f, 33.7f}) {
+        SCOPED_TRACE(Str(speed, " m/s"));
+        LapRecorder recorder(Lap);
+        FlyLine(speed);
+        for (int i = 0; i * FrameTime < 4.0f * length / speed && recorder.Races.empty(); ++i) Steps(1);
+        Pilot()->Speed = 0;
+        ASSERT_EQ(recorder.Laps.size(), 3u);
+        for (size_t lap = 0; lap < recorder.Laps.size(); ++lap)
+            EXPECT_NEAR(recorder.Laps[lap], length / speed, 0.001f) << "lap " << lap;
+        ASSERT_EQ(recorder.Races.size(), 1u);
+        EXPECT_NEAR(recorder.Races[0], 3.0f * length / speed, 0.001f);
+        Lap->ResetLapCounter();
+    }
+}
+
+TEST_P(LapTimingTest, WrongSideAndSkippedGatesNeverCount) {
     LoadMap(SceneNames::STADIUM);
     ASSERT_TRUE(Generate("Stadium", "Stadium Loop"));
     const std::vector<DetectionGate*> gates = Lap->DetectionGates();
@@ -149,7 +152,7 @@ TEST_F(LapTimingTest, WrongSideAndSkippedGatesNeverCount) {
     EXPECT_EQ(recorder.Events.size(), 2u);
 }
 
-TEST_F(LapTimingTest, APauseStopsTheClocksAndARestartPutsTheRaceBack) {
+TEST_P(LapTimingTest, APauseStopsTheClocksAndARestartPutsTheRaceBack) {
     LoadMap(SceneNames::STADIUM);
     ASSERT_TRUE(Generate("Stadium", "Stadium Loop"));
     LapRecorder recorder(Lap);
@@ -160,7 +163,7 @@ TEST_F(LapTimingTest, APauseStopsTheClocksAndARestartPutsTheRaceBack) {
     const float speed = 20.0f;
     FlyLine(speed);
     const float length = Generator->RacingLinePath()->Length();
-    for (int i = 0; i < 200 && recorder.Count("RaceStarted") == 0; ++i) Steps(1);
+    for (int i = 0; i * FrameTime < 4.0f && recorder.Count("RaceStarted") == 0; ++i) Steps(1);
     ASSERT_EQ(recorder.Count("RaceStarted"), 1);
     Seconds(2.0f);
     ApplicationManager::OnGamePaused.Invoke();
@@ -168,7 +171,7 @@ TEST_F(LapTimingTest, APauseStopsTheClocksAndARestartPutsTheRaceBack) {
     Seconds(3.0f);
     Pilot()->Speed = speed;
     ApplicationManager::OnGameUnaused.Invoke();
-    for (int i = 0; i < 1000 && recorder.Laps.empty(); ++i) Steps(1);
+    for (int i = 0; i * FrameTime < 20.0f && recorder.Laps.empty(); ++i) Steps(1);
     ASSERT_EQ(recorder.Laps.size(), 1u);
     EXPECT_NEAR(recorder.Laps[0], length / speed, TIMING_TOLERANCE) << "the paused 3 s do not count";
 
@@ -187,7 +190,30 @@ TEST_F(LapTimingTest, APauseStopsTheClocksAndARestartPutsTheRaceBack) {
     for (size_t i = 1; i < gates.size(); ++i) EXPECT_FALSE(gates[i]->GetGameObject()->ActiveSelf());
 }
 
-TEST_F(LapTimingTest, OneGateCountsOncePerPassAndNoGateRacesNoLaps) {
+// The lap controller holds its gates by references that read as none once a gate is gone: gates destroyed
+// while it was disabled (so it never heard the track go) are left alone when it is enabled again, and being
+// enabled again never makes it hear a gate twice.
+TEST_P(LapTimingTest, GatesGoneWhileTheControllerWasOffAreLetGoAndNoneIsHeardTwice) {
+    LoadMap(SceneNames::STADIUM);
+    ASSERT_TRUE(Generate("Stadium", "Stadium Loop"));
+    Lap->SetEnabled(false);
+    Generator->DestroyTrack(false);
+    Steps(3);
+    Lap->SetEnabled(true);
+    EXPECT_TRUE(Lap->DetectionGates().empty());
+    EXPECT_EQ(Lap->CurrentlyActive(), nullptr);
+
+    ASSERT_TRUE(Generate("Stadium", "Stadium Sprint"));
+    for (int i = 0; i < 2; ++i) {
+        Lap->SetEnabled(false);
+        Lap->SetEnabled(true);
+    }
+    LapRecorder recorder(Lap);
+    FlyThrough(0, 8.0f, 10.0f);
+    EXPECT_EQ(recorder.Events, (std::vector<std::string>{"LapStarted", "RaceStarted"}));
+}
+
+TEST_P(LapTimingTest, OneGateCountsOncePerPassAndNoGateRacesNoLaps) {
     LoadMap(SceneNames::QUARRY);
     WriteTrack("Quarry", "One Gate", R"({"TrackType":1,"EntranceSameAsExit":true,"LapCount":3,
         "DronePosition":{"X":0,"Y":0.05,"Z":-20},"DroneRotation":{"W":1},
@@ -214,7 +240,7 @@ TEST_F(LapTimingTest, OneGateCountsOncePerPassAndNoGateRacesNoLaps) {
 
 // The flight model itself, flat out from sticks: two gates 80 m apart crossed at race speed, where one
 // physics step carries the drone past the whole depth of a gate.
-TEST_F(LapTimingTest, AGatePassedFlatOutOnTheSticksIsNeverMissed) {
+TEST_P(LapTimingTest, AGatePassedFlatOutOnTheSticksIsNeverMissed) {
     LoadMap(SceneNames::QUARRY);
     const float altitude = 10.0f;
     // Nose along +X, pitched down as at full speed.
@@ -241,7 +267,7 @@ TEST_F(LapTimingTest, AGatePassedFlatOutOnTheSticksIsNeverMissed) {
     LapRecorder recorder(Lap);
     float speedAtGates = 1e9f;
     Vector3 previous = body->Position();
-    for (int step = 0; step < 400 && recorder.Races.empty(); ++step) {
+    for (int frame = 0; frame * FrameTime < 8.0f && recorder.Races.empty(); ++frame) {
         Transform* t = drone->GetTransform();
         const Vector3 local = Quaternion::Inverse(body->Rotation()) * body->AngularVelocity();
         const float pitch = std::asin(Mathf::Clamp(-t->Forward().y, -1.0f, 1.0f)) * Mathf::RAD2DEG;
@@ -265,5 +291,7 @@ TEST_F(LapTimingTest, AGatePassedFlatOutOnTheSticksIsNeverMissed) {
     ASSERT_EQ(recorder.Laps.size(), 1u);
     EXPECT_NEAR(recorder.Laps[0], recorder.Races[0], 0.0015f);
 }
+
+INSTANTIATE_TEST_SUITE_P(FrameTimes, LapTimingTest, ::testing::ValuesIn(FRAME_TIMES), FrameTimeName);
 
 }  // namespace

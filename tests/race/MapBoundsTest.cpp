@@ -18,6 +18,7 @@
 #include "race/MapBoundsController.h"
 #include "race/MapBoundsGenerator.h"
 #include "support/EngineFixture.h"
+#include "support/FakeTrackManager.h"
 #include "support/LogCapture.h"
 
 namespace nimbrel::testing {
@@ -232,20 +233,39 @@ TEST_F(MapBoundsTest, TouchingEachWallTheRoofOrTheFloorRestartsOnce) {
     }
 }
 
-// The restart gate refuses while a screen fade runs; the drone stays in the wall and gets its restart as soon
-// as the gate opens, without having to leave and touch again.
+// The restart gate refuses while a screen fade runs, or while the track manager has no track to restart; the
+// drone stays in the wall and gets its restart as soon as the gate opens, without having to leave and touch
+// again, and the refusal is told once, not every frame meanwhile.
 TEST_F(MapBoundsTest, ARefusedRestartDoesNotLeaveTheBoundsDeaf) {
-    Fly();
-    Menu->TransitionIn(nullptr, nullptr, MenuUIState::IN_GAME_SCREEN);
-    ASSERT_TRUE(Menu->IsTransitionInProgress());
-    LogCapture log;
-    MoveTo({250.5f, 50, 0});
-    EXPECT_EQ(Restarts, 0);
-    EXPECT_FALSE(Controller->IsRestartInProgress());
-    EXPECT_GE(log.Count(LogLevel::ERROR), 1) << "the gate says why";
-    Frames(30);
-    EXPECT_EQ(Restarts, 1);
-    EXPECT_TRUE(Controller->IsRestartInProgress());
+    FakeTrackManager tracks;
+    const struct {
+        const char* refusal;
+        std::function<void()> refuse, open;
+    } cases[] = {
+        {"a screen fade", [&] { Menu->TransitionIn(nullptr, nullptr, MenuUIState::IN_GAME_SCREEN); },
+         [&] { Frames(40); }},
+        {"no track standing", [&] { tracks.TrackStands = false; }, [&] { tracks.TrackStands = true; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.refusal);
+        Fly();
+        Restarts = 0;
+        c.refuse();
+        LogCapture log;
+        MoveTo({250.5f, 50, 0});
+        Frames(5);
+        EXPECT_EQ(Restarts, 0);
+        EXPECT_FALSE(Controller->IsRestartInProgress());
+        EXPECT_EQ(log.Count(LogLevel::ERROR), 1) << "the gate says why, once";
+        EXPECT_EQ(log.Count(LogLevel::INFO), 1);
+        c.open();
+        Frames(2);
+        EXPECT_EQ(Restarts, 1);
+        EXPECT_TRUE(Controller->IsRestartInProgress());
+        EXPECT_EQ(log.Count(LogLevel::ERROR), 1);
+        Loader->UnloadScene(MAP);
+        Frames(70);
+    }
 }
 
 TEST_F(MapBoundsTest, ARestartClearsTheWarningAndPutsThePictureBack) {

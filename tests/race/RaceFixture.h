@@ -31,6 +31,9 @@
 namespace nimbrel::testing {
 
 inline constexpr float STEP = 0.02f;
+// Frame times a race is timed at: one physics step per frame, and slow frames holding one or two steps (a
+// third of them with two at 1/30 s) or always two.
+inline constexpr float FRAME_TIMES[] = {0.02f, 1.0f / 30.0f, 0.04f};
 
 // Carries a kinematic body along a path, `Speed` metres per second (negative flies it backwards).
 class PathPilot : public Component {
@@ -113,10 +116,12 @@ protected:
         Highscore = Manager->TrackHighscoreController();
         Ghost = Manager->GetGameObject()->GetComponentInChildren<TrackGhostController>();
     }
-    void Steps(int n) { Frames(n, STEP); }
+    // Frames of `FrameTime`, each running every physics step that falls due in it, as the engine does.
+    void Steps(int n) { Frames(n, FrameTime); }
     // Steps until `done` holds. Worker threads run on the machine's own time, so the wait is bounded by the
     // clock on the wall (generously) rather than by a number of frames.
-    bool StepUntil(const std::function<bool()>& done, double wallSeconds = 60.0) {
+    // Its result is asserted: a wait that ran out must fail the test, not run it on into a null pointer.
+    [[nodiscard]] bool StepUntil(const std::function<bool()>& done, double wallSeconds = 60.0) {
         const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(wallSeconds);
         while (!done()) {
             if (std::chrono::steady_clock::now() > until) return false;
@@ -125,7 +130,7 @@ protected:
         }
         return true;
     }
-    void Seconds(float s) { Steps(static_cast<int>(s / STEP + 0.5f)); }
+    void Seconds(float s) { Steps(static_cast<int>(s / FrameTime + 0.5f)); }
 
     // Loads the map and waits for its drone to be assembled.
     void LoadMap(const std::string& map) {
@@ -145,10 +150,12 @@ protected:
         TrackGeneratorController::OnTrackLoadFailed.Add(&failed, [&](const std::string&) { failed = true; });
         const nimbrel::Map* entry = Loader->Maps().Find(map);
         Manager->GenerateTrack(entry ? *entry : nimbrel::Map{map}, track, [&] { done = true; });
-        StepUntil([&] { return done || failed; });
+        const bool finished = StepUntil([&] { return done || failed; });
         TrackGeneratorController::OnTrackLoadFailed.Remove(&failed);
-        StepUntil([&] { return !Spawner->IsRepositioning(); });
-        return done;
+        EXPECT_TRUE(finished) << "no end to the load of " << track;
+        const bool placed = StepUntil([&] { return !Spawner->IsRepositioning(); });
+        EXPECT_TRUE(placed) << "the drone never came to rest at the start of " << track;
+        return done && placed;
     }
     Rigidbody* DroneBody() const { return Spawner->DroneInstance()->GetComponent<Rigidbody>(); }
     Vector3 DronePosition() const { return Spawner->DroneInstance()->GetTransform()->Position(); }
@@ -165,6 +172,27 @@ protected:
         _pilot->Body->SetIsKinematic(true);
         return _pilot;
     }
+    // Straight through gate `i`, from `before` metres on its approach side (negative: from its exit side).
+    void FlyThrough(size_t i, float before, float speed) {
+        const GateData& gate = Generator->TrackData()->TimerGateData[i];
+        const Vector3 at = gate.LocalPosition.ToVector3();
+        const Vector3 forward = gate.LocalRotation.ToQuaternion() * Vector3::Forward();
+        PathPilot* pilot = Pilot();
+        pilot->Loop.reset();
+        pilot->Speed = 0;
+        pilot->Points = {at - forward * before, at + forward * before};
+        pilot->Distance = 0;
+        // Over the top to the start, so the jump itself crosses no gate; then a few frames there, so the
+        // gate's side test has seen where the drone comes from.
+        pilot->Body->SetPosition(pilot->Points[0] + Vector3(0, 40, 0));
+        Steps(1);
+        pilot->Body->SetPosition(pilot->Points[0]);
+        Steps(DetectionGate::QUEUE_DOT_PRODUCT_FRAMES + 1);
+        pilot->Speed = speed;
+        Seconds(2.0f * std::fabs(before) / speed + 0.2f);
+        // Then it hovers where it got to.
+        pilot->Speed = 0;
+    }
     std::vector<Vector3> TimingGatePositions() const {
         std::vector<Vector3> points;
         for (const GateData& gate : Generator->TrackData()->TimerGateData)
@@ -172,6 +200,7 @@ protected:
         return points;
     }
 
+    float FrameTime = STEP;
     DataPackageCopy Data;
     SceneLoadManager* Loader = nullptr;
     SpawnDroneManager* Spawner = nullptr;
@@ -185,5 +214,18 @@ private:
     Transform* _rig = nullptr;
     PathPilot* _pilot = nullptr;
 };
+
+// A race test run once per frame time of FRAME_TIMES.
+class FrameTimeRaceTest : public RaceTest, public ::testing::WithParamInterface<float> {
+protected:
+    void SetUp() override {
+        RaceTest::SetUp();
+        FrameTime = GetParam();
+    }
+};
+
+inline std::string FrameTimeName(const ::testing::TestParamInfo<float>& info) {
+    return std::to_string(static_cast<int>(info.param * 1000.0f + 0.5f)) + "ms";
+}
 
 }  // namespace nimbrel::testing

@@ -59,10 +59,10 @@ TEST_F(TrackGeneratorTest, ATrackStandsOnALaterFrameWithItsGatesAndTheDroneAtThe
         EXPECT_TRUE(log.Contains("TrackGeneratorController :: LoadTrackData :: Already loading something."));
     }
     Steps(1);
-    StepUntil([&] { return !calls.empty(); });
+    ASSERT_TRUE(StepUntil([&] { return !calls.empty(); }));
     TrackGeneratorController::OnTrackGenerated.Remove(&calls);
     EXPECT_EQ(calls, (std::vector<std::string>{"event", "callback"}));
-    StepUntil([&] { return !Spawner->IsRepositioning(); });
+    ASSERT_TRUE(StepUntil([&] { return !Spawner->IsRepositioning(); }));
     EXPECT_LT(Vector3::Distance(DronePosition(), file.DronePosition.ToVector3()), 0.05f);
 
     Transform* visual = Generator->TransformVisualParent();
@@ -135,7 +135,7 @@ TEST_F(TrackGeneratorTest, AMissingOrBrokenFileEndsTheLoadWithOneLineAndNoTrack)
         bool done = false, failed = false;
         Generator->GenerateTrack(
             "Quarry", c.track, [&] { done = true; }, [&] { failed = true; });
-        StepUntil([&] { return failed || done; });
+        ASSERT_TRUE(StepUntil([&] { return failed || done; }));
         EXPECT_TRUE(failed) << c.track;
         EXPECT_FALSE(done) << c.track;
         EXPECT_EQ(order.Events, std::vector<std::string>{"Failed"}) << c.track;
@@ -184,7 +184,7 @@ TEST_F(TrackGeneratorTest, ADestroyDuringALoadCancelsIt) {
     Generator->GenerateTrack("Stadium", "Stadium Loop", [&] { done = true; });
     LogCapture log;
     Generator->DestroyTrack(false);
-    StepUntil([&] { return !Generator->IsLoading(); });
+    ASSERT_TRUE(StepUntil([&] { return !Generator->IsLoading(); }));
     Seconds(0.1f);
     EXPECT_FALSE(done);
     EXPECT_EQ(Generator->TrackData(), nullptr);

@@ -5,10 +5,14 @@
 #include <cmath>
 
 #include "content/ContentNames.h"
+#include "core/NimbrelPaths.h"
 #include "core/SettingsManager.h"
+#include "engine/io/FileSystem.h"
 #include "engine/render/LineRenderer.h"
+#include "race/RaceFiles.h"
 #include "race/RaceFixture.h"
 #include "race/TrackLineController.h"
+#include "support/LogCapture.h"
 
 namespace nimbrel::testing {
 namespace {
@@ -134,6 +138,37 @@ TEST_F(TrackLineControllerTest, TheWorkerRunsOnlyWhileAssistanceIsOnAndTheTrackH
     SetAssistance(1);
     EXPECT_FALSE(Line->IsCalculating());
     EXPECT_FALSE(Renderer()->Enabled());
+}
+
+// A track file whose Length is none still has a racing line: the line's measured length is used, with one
+// warning, and the setting hides and shows the line as on any track.
+TEST_F(TrackLineControllerTest, ATrackWithoutALengthUsesItsLinesOwnAndTheSettingStillHidesIt) {
+    TrackData sprint;
+    ASSERT_EQ(RaceFiles::ReadTrack(RaceFiles::TrackFilePath(SceneNames::STADIUM, "Stadium Sprint"), sprint),
+              RaceFiles::ReadResult::LOADED);
+    for (const float length : {0.0f, -12.0f}) {
+        SCOPED_TRACE(length);
+        sprint.Length = length;
+        ASSERT_TRUE(FileSystem::WriteAllText(
+            NimbrelPaths::GetTrackDataPerMapAndTrack(SceneNames::STADIUM, "No Length"), ToJson(sprint)));
+        if (Generator->TrackData()) {
+            Manager->DestroyTrack(false);
+            Steps(2);
+        }
+        LogCapture log;
+        ASSERT_TRUE(Generate(SceneNames::STADIUM, "No Length"));
+        EXPECT_TRUE(Line->IsCalculating());
+        EXPECT_EQ(log.Count(LogLevel::WARNING), 1);
+        EXPECT_TRUE(log.Contains("is no length"));
+        EXPECT_TRUE(StepUntil([&] { return Line->PercentageWithOffset() > 0; }, 10));
+        SetAssistance(0);
+        EXPECT_FALSE(Line->IsCalculating());
+        EXPECT_FALSE(Renderer()->Enabled()) << "line off in the settings hides it";
+        SetAssistance(1);
+        EXPECT_TRUE(Line->IsCalculating());
+        EXPECT_TRUE(Renderer()->Enabled());
+        EXPECT_EQ(log.Count(LogLevel::WARNING), 1) << "said once";
+    }
 }
 
 TEST_F(TrackLineControllerTest, TheFractionRisesAlongAFlownLap) {

@@ -3,6 +3,9 @@
 #include "content/ContentNames.h"
 #include "core/ApplicationManager.h"
 #include "core/MenuUIManager.h"
+#include "core/NimbrelPaths.h"
+#include "engine/io/FileSystem.h"
+#include "race/RaceFiles.h"
 #include "race/RaceFixture.h"
 #include "support/LogCapture.h"
 #include "support/MenuHarness.h"
@@ -24,10 +27,35 @@ protected:
     }
     MenuUIState State() const { return Menu->Manager->CurrentMenuUIState(); }
     void Settle() {
-        StepUntil([&] { return !Menu->Manager->IsTransitionInProgress() && !Generator->IsLoading(); });
+        ASSERT_TRUE(
+            StepUntil([&] { return !Menu->Manager->IsTransitionInProgress() && !Generator->IsLoading(); }));
         Steps(2);
     }
     std::unique_ptr<MenuHarness> Menu;
+};
+
+// Restarts at each frame time of FRAME_TIMES.
+class TrackManagerRestartTest : public TrackManagerTest, public ::testing::WithParamInterface<float> {
+protected:
+    void SetUp() override {
+        TrackManagerTest::SetUp();
+        FrameTime = GetParam();
+    }
+    // Every RACE track of every map, as (map, track).
+    std::vector<std::pair<std::string, std::string>> RaceTracks() const {
+        std::vector<std::pair<std::string, std::string>> tracks;
+        for (const Map& map : Loader->Maps().Data)
+            for (const std::string& file :
+                 FileSystem::ListFiles(NimbrelPaths::GetRaceGatesFolderForMap(map.BuildSceneName))) {
+                TrackData track;
+                if (RaceFiles::ReadTrack(file, track) != RaceFiles::ReadResult::LOADED) continue;
+                if (track.TrackType != TrackType::RACE) continue;
+                std::string scene, name;
+                NimbrelPaths::GetSceneAndTrackFromFilePath(file, scene, name);
+                tracks.emplace_back(map.BuildSceneName, name);
+            }
+        return tracks;
+    }
 };
 
 TEST_F(TrackManagerTest, TheChosenMapAndTrackAreFlownAndAMissingTrackLeavesTheLoadingScreen) {
@@ -38,7 +66,7 @@ TEST_F(TrackManagerTest, TheChosenMapAndTrackAreFlownAndAMissingTrackLeavesTheLo
     Manager->OnTrackSelectedCallback("/somewhere/TrackData/Tracks/Forest/Stadium Loop.json");
     EXPECT_EQ(Manager->TrackName(), "Stadium Loop");
     EXPECT_EQ(Manager->Map().BuildSceneName, SceneNames::STADIUM);
-    StepUntil([&] { return State() == MenuUIState::IN_GAME_SCREEN && Generator->TrackData(); });
+    ASSERT_TRUE(StepUntil([&] { return State() == MenuUIState::IN_GAME_SCREEN && Generator->TrackData(); }));
     EXPECT_EQ(State(), MenuUIState::IN_GAME_SCREEN);
     ASSERT_NE(Generator->TrackData(), nullptr);
 
@@ -55,17 +83,17 @@ TEST_F(TrackManagerTest, TheChosenMapAndTrackAreFlownAndAMissingTrackLeavesTheLo
     // one.
     Settle();
     Menu->Manager->ChangeMenuUIState(MenuUIState::UNLOADING_SCENE_SCREEN);
-    StepUntil([&] { return State() == MenuUIState::MAIN_MENU_SCREEN; });
+    ASSERT_TRUE(StepUntil([&] { return State() == MenuUIState::MAIN_MENU_SCREEN; }));
     EXPECT_EQ(Generator->TrackData(), nullptr) << "the flight's teardown destroyed the track";
     Settle();
     Manager->OnTrackSelectedCallback("Nowhere.json");
-    StepUntil([&] { return State() == MenuUIState::LOADING_SCENE_SCREEN; });
-    StepUntil([&] { return State() == MenuUIState::MAIN_MENU_SCREEN; });
+    ASSERT_TRUE(StepUntil([&] { return State() == MenuUIState::LOADING_SCENE_SCREEN; }));
+    ASSERT_TRUE(StepUntil([&] { return State() == MenuUIState::MAIN_MENU_SCREEN; }));
     EXPECT_TRUE(log.Contains("does not exist"));
     EXPECT_EQ(State(), MenuUIState::MAIN_MENU_SCREEN);
 }
 
-TEST_F(TrackManagerTest, ARestartPutsTheDroneAndTheLapsBackOnceTheRestartScreenIsIn) {
+TEST_P(TrackManagerRestartTest, ARestartPutsTheDroneAndTheLapsBackOnceTheRestartScreenIsIn) {
     LogCapture log;
     ApplicationManager::OnGameSceneRestart.Invoke();
     Steps(2);
@@ -90,14 +118,14 @@ TEST_F(TrackManagerTest, ARestartPutsTheDroneAndTheLapsBackOnceTheRestartScreenI
         EXPECT_TRUE(Spawner->IsRepositioning()) << "the drone is put back first";
     });
     ApplicationManager::OnGameSceneRestart.Invoke();
-    StepUntil([&] { return order.size() >= 3; });
+    ASSERT_TRUE(StepUntil([&] { return order.size() >= 3; }));
     Settle();
     MenuUIManager::OnTransitionInDone.Remove(&order);
     Lap->OnRaceRestarted.Remove(&order);
     // The lap controller hears the restart screen's fade-in first, through the track manager.
     EXPECT_EQ(order, (std::vector<std::string>{"laps reset on RESTART_SCENE_SCREEN",
                                                "in RESTART_SCENE_SCREEN", "in IN_GAME_SCREEN"}));
-    StepUntil([&] { return !Spawner->IsRepositioning(); });
+    ASSERT_TRUE(StepUntil([&] { return !Spawner->IsRepositioning(); }));
     EXPECT_LT(Vector3::Distance(DronePosition(), start), 0.1f);
 }
 
@@ -107,9 +135,52 @@ TEST_F(TrackManagerTest, TheTrainingTileChoosesTheTrainingTrackOfTheStadium) {
     Manager->OnMapChosenCallback(*stadium);
     Manager->OnTrainingTrackSelectedCallback();
     EXPECT_EQ(Manager->TrackName(), TrackManager::TRAINING_TRACK_NAME);
-    StepUntil([&] { return State() == MenuUIState::IN_GAME_SCREEN && Generator->TrackData(); });
+    ASSERT_TRUE(StepUntil([&] { return State() == MenuUIState::IN_GAME_SCREEN && Generator->TrackData(); }));
     ASSERT_NE(Generator->TrackData(), nullptr);
     EXPECT_TRUE(Generator->IsTraining());
 }
+
+// The drone is carried back to the start pad through the physics; the jump there, from beyond the start gate
+// through it backwards, is no pass, whatever the frame time: no race starts and no clock runs while the drone
+// waits on the pad.
+TEST_P(TrackManagerRestartTest, ARestartFromBeyondTheStartGateStartsNoRaceOnAnyTrack) {
+    const auto tracks = RaceTracks();
+    ASSERT_GE(tracks.size(), 6u);
+    std::string loaded;
+    for (const auto& [map, name] : tracks) {
+        SCOPED_TRACE(name);
+        if (loaded != map) {
+            if (!loaded.empty()) {
+                Generator->DestroyTrack(false);
+                Loader->UnloadScene(loaded);
+                Seconds(1.5f);
+            }
+            ASSERT_NO_FATAL_FAILURE(LoadMap(map));
+            loaded = map;
+        } else {
+            Generator->DestroyTrack(false);
+            Steps(2);
+        }
+        ASSERT_TRUE(Generate(map, name));
+        Menu->Manager->ChangeMenuUIState(MenuUIState::IN_GAME_SCREEN);
+        Settle();
+        LapRecorder laps(Lap);
+        // Through the start gate at 10 m/s, to a stop 7 to 9 m past it at the gate's height.
+        FlyThrough(0, 7.0f, 10.0f);
+        ASSERT_EQ(laps.Events, (std::vector<std::string>{"LapStarted", "RaceStarted"}));
+        ApplicationManager::OnGameSceneRestart.Invoke();
+        ASSERT_TRUE(StepUntil([&] { return laps.Count("RaceRestarted") == 1; }));
+        Settle();
+        ASSERT_TRUE(StepUntil([&] { return !Spawner->IsRepositioning(); }));
+        Seconds(1.0f);
+        EXPECT_EQ(laps.Events, (std::vector<std::string>{"LapStarted", "RaceStarted", "RaceRestarted"}));
+        EXPECT_FALSE(Lap->IsRaceRunning());
+        EXPECT_EQ(Lap->CurrentStopwatchTime(), 0.0f);
+        EXPECT_EQ(Lap->CurrentlyActive(), Lap->DetectionGates().front());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(FrameTimes, TrackManagerRestartTest, ::testing::ValuesIn(FRAME_TIMES),
+                         FrameTimeName);
 
 }  // namespace

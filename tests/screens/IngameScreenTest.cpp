@@ -64,10 +64,13 @@ protected:
         const Map* map = Loader->Maps().Find(SceneNames::STADIUM);
         bool done = false;
         Manager->GenerateTrack(*map, track, [&] { done = true; });
-        StepUntil([&] { return done; });
-        StepUntil([&] { return !Spawner->IsRepositioning() && !Highscore->IsLoading(); });
+        const bool built = StepUntil([&] { return done; });
+        EXPECT_TRUE(built) << track;
+        const bool settled =
+            StepUntil([&] { return !Spawner->IsRepositioning() && !Highscore->IsLoading(); });
+        EXPECT_TRUE(settled) << track;
         Steps(2);
-        return done;
+        return done && settled;
     }
     // An object of the display by its name (unique in the HUD).
     GameObject* Find(const std::string& name) const {
@@ -137,10 +140,10 @@ TEST_F(IngameScreenTest, AFlownRaceShowsItsLapsTimeBestTimeAndDifference) {
     pilot->Loop = Generator->RacingLinePath();
     pilot->Distance = pilot->Loop->GetClosestDistanceAlongPath(TimingGatePositions()[0]) - 15.0f;
     pilot->Speed = TOP_SPEED;
-    StepUntil([&] {
+    ASSERT_TRUE(StepUntil([&] {
         if (Lap->IsRaceRunning()) runningTimes.push_back(TextOf("Lap Time"));
         return !raceTimes.empty();
-    });
+    }));
     pilot->Speed = 0;
     Lap->OnRaceStarted.Remove(this);
     Lap->OnLapFinished.Remove(this);

@@ -33,6 +33,8 @@ public:
         DestroyTime = Time::ElapsedDouble();
     }
 
+    bool CanRestartTrack() const override { return TrackStands; }
+
     void FinishTrack() {
         PendingFailure = {};
         if (auto done = std::move(PendingTrack)) done();
@@ -47,6 +49,7 @@ public:
 
     Map Chosen;
     bool GenerateAtOnce = false;
+    bool TrackStands = true;
     std::vector<std::string> Calls;
     std::function<void()> PendingTrack;
     std::function<void()> PendingFailure;

@@ -34,6 +34,12 @@ public:
         for (const auto& line : Lines) count += line.Level == level;
         return count;
     }
+    // Lines holding `text`.
+    int Count(std::string_view text) const {
+        int count = 0;
+        for (const auto& line : Lines) count += line.Text.find(text) != std::string::npos;
+        return count;
+    }
 
     std::vector<Line> Lines;
 };

@@ -14,6 +14,8 @@ struct ZipEntry {
     std::string Name;
     std::string Data;  // a file's bytes, or a link's target
     Kind Type = Kind::FILE;
+    // The Unix mode recorded as it stands (type and permission bits), instead of the one of its kind.
+    zip_uint32_t RecordedMode = 0;
 };
 
 inline bool WriteZip(const std::string& path, const std::vector<ZipEntry>& entries) {
@@ -38,6 +40,7 @@ inline bool WriteZip(const std::string& path, const std::vector<ZipEntry>& entri
             zip_discard(archive);
             return false;
         }
+        if (entry.RecordedMode != 0) mode = entry.RecordedMode;
         zip_file_set_external_attributes(archive, static_cast<zip_uint64_t>(index), 0, ZIP_OPSYS_UNIX,
                                          mode << 16);
     }

@@ -1,5 +1,7 @@
 #include "core/settings/JoystickSettings.h"
 
+#include "engine/core/Log.h"
+
 namespace nimbrel {
 namespace {
 
@@ -28,6 +30,25 @@ void JoystickSettings::FillWithEditorValues() {
     Axis.clear();
     IndexThrottle = IndexYaw = IndexPitch = IndexRoll = IndexReset = IndexArm = IndexFlightMode = -1;
     InvertThrottle = InvertYaw = InvertPitch = InvertRoll = InvertReset = InvertArm = InvertFlightMode = 1;
+}
+
+std::string JoystickSettings::RangeProblem() const {
+    if (Axis.size() > MAX_AXIS_ENTRIES)
+        return Str(Axis.size(), " Axis entries, more than the ", MAX_AXIS_ENTRIES, " a controller can have");
+    for (int index : {IndexThrottle, IndexYaw, IndexPitch, IndexRoll}) {
+        if (index == -1) continue;
+        for (const ChannelMap& map : Axis) {
+            if (map.ChannelIndex != index) continue;
+            // In double, so a range between the float limits is not lost to an overflow; NaN never passes.
+            const double range =
+                static_cast<double>(map.ValueMaximum) - static_cast<double>(map.ValueMinimum);
+            if (!(range >= static_cast<double>(MINIMUM_AXIS_RANGE)))
+                return Str("the range of channel ", index, " is ", range, " wide, less than ",
+                           MINIMUM_AXIS_RANGE);
+            break;
+        }
+    }
+    return {};
 }
 
 const JsonFieldTable<JoystickSettings>& JoystickSettings::Fields() {

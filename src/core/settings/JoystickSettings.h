@@ -1,6 +1,7 @@
 #pragma once
 // Settings/JoystickSettings.json and the ready-made calibrations in Settings/Calibrations: which controller
 // channel drives each function, its direction, and the calibrated range of every channel.
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,16 @@ struct ChannelMap {
 struct JoystickSettings {
     static inline const OptionTable InvertOptions{"Joystick Calibration/No", "Joystick Calibration/Yes"};
     static const OptionTable AxisOptions;
+
+    // As many ranges as the input layer's axis buffer has slots: no controller has more to calibrate.
+    static constexpr size_t MAX_AXIS_ENTRIES = 20;
+    // A calibration file of that many pretty-printed ranges takes about 3 KB; anything beyond this is no
+    // calibration and is refused before it is parsed.
+    static constexpr size_t MAX_FILE_BYTES = 64 * 1024;
+    // Controller axes read -1..1. An assigned stick whose calibrated range is narrower than 1 % of that span
+    // would turn the slightest noise into full deflection (or a range of 1e-30 into 5e32).
+    static constexpr float AXIS_SPAN = 2.0f;
+    static constexpr float MINIMUM_AXIS_RANGE = AXIS_SPAN * 0.01f;
 
     std::string JoystickName;
     bool IsCalibrated = false;
@@ -45,6 +56,9 @@ struct JoystickSettings {
     int InvertFlightMode = 0;
 
     void FillWithEditorValues();
+    // Empty when the ranges can be flown as recorded; otherwise what stands against them (more ranges than a
+    // controller has axes, or an assigned stick's range too narrow).
+    std::string RangeProblem() const;
 
     // Invert value -> InvertOptions index: -1 is "Yes" (1), anything else "No" (0).
     static int GetIndexBasedOnOption(int value) { return value == -1 ? 1 : 0; }

@@ -58,8 +58,10 @@ bool IsSpecialEntry(zip_t* archive, zip_uint64_t index) {
     zip_uint32_t attributes = 0;
     if (zip_file_get_external_attributes(archive, index, 0, &system, &attributes) != 0) return true;
     if (system != ZIP_OPSYS_UNIX) return false;
-    mode_t mode = static_cast<mode_t>(attributes >> 16);
-    if (mode == 0) return false;  // no mode recorded
+    const mode_t mode = static_cast<mode_t>(attributes >> 16);
+    // Many zip writers record permission bits without a file type: such an entry is a plain file, or a
+    // folder when its name says so. Only a type recorded as something else is refused.
+    if ((mode & S_IFMT) == 0) return false;
     return !S_ISREG(mode) && !S_ISDIR(mode);
 }
 

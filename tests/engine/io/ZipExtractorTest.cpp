@@ -73,4 +73,43 @@ TEST(ZipExtractorTest, LimitsAreCheckedBeforeAnythingIsWritten) {
     fs::remove_all(folder);
 }
 
+// Before, an entry recording permission bits without any file type (as common zip writers write plain files)
+// was refused as a special file, so a whole package packed that way was refused.
+TEST(ZipExtractorTest, EntriesWithoutTypeBitsAreFilesOrFoldersByTheirNameAndOtherTypesAreRefused) {
+    const fs::path folder = fs::temp_directory_path() / ("nimbrel-zip-modes-" + std::to_string(::getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    using Kind = ZipEntry::Kind;
+    struct Case {
+        const char* name;
+        ZipEntry entry;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"permission bits only", {"SimData/a.txt", "text", Kind::FILE, 0644}, true},
+        {"a folder by its name, permission bits only", {"SimData/folder/", "", Kind::FOLDER, 0755}, true},
+        {"a regular file", {"SimData/a.txt", "text", Kind::FILE, S_IFREG | 0644}, true},
+        {"a link", {"SimData/a.txt", "/etc/passwd", Kind::FILE, S_IFLNK | 0777}, false},
+        {"a FIFO", {"SimData/a.txt", "", Kind::FILE, S_IFIFO | 0644}, false},
+        {"a device", {"SimData/a.txt", "", Kind::FILE, S_IFCHR | 0644}, false},
+        {"a socket", {"SimData/a.txt", "", Kind::FILE, S_IFSOCK | 0644}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string zip = (folder / "p.zip").string();
+        ASSERT_TRUE(WriteZip(zip, {c.entry, {"SimData/b.txt", "b"}}));
+        const fs::path out = folder / c.name;
+        std::string error;
+        EXPECT_EQ(ZipExtractor::Extract(zip, "SimData", out.string(), {}, error), c.accepted) << error;
+        if (c.accepted) {
+            EXPECT_EQ(ReadBytes((out / "SimData/b.txt").string()), "b");
+            EXPECT_EQ(fs::is_directory(out / c.entry.Name), c.entry.Type == Kind::FOLDER);
+        } else {
+            EXPECT_NE(error.find("is a link or a special file"), std::string::npos) << error;
+            EXPECT_FALSE(fs::exists(out / "SimData"));
+        }
+    }
+    fs::remove_all(folder);
+}
+
 }  // namespace
