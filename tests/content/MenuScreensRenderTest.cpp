@@ -28,6 +28,8 @@
 #include "support/DataPackageCopy.h"
 #include "support/FakeTrackManager.h"
 #include "support/PixelCount.h"
+#include "support/StartUpHold.h"
+#include "support/TestPromoList.h"
 #include "widgets/MessageWindow.h"
 #include "widgets/MessageWindowManager.h"
 #include "widgets/NimbrelButton.h"
@@ -58,9 +60,11 @@ protected:
         renderer = &engine->GetSystem<RenderSystem>();
         Localization::SetBackend(nullptr);
         ASSERT_TRUE(InstallLocalizationTables());
+        ServeTestPromoList();
         RegisterContent();
         SceneManager::LoadSceneAsync(SceneNames::SPLASH);
         engine->Step(FRAME);
+        HoldStartUp();
         menu = MenuUIManager::Instance();
         loader = SceneLoadManager::Instance();
         loader->LoadScene(SceneNames::BACKGROUND, LoadSceneMode::ADDITIVE,

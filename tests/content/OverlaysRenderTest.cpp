@@ -27,6 +27,7 @@
 #include "support/DataPackageCopy.h"
 #include "support/FakeTrackManager.h"
 #include "support/FlightManagers.h"
+#include "support/StartUpHold.h"
 #include "support/TestDataServer.h"
 
 namespace nimbrel::testing {
@@ -57,7 +58,7 @@ protected:
         std::filesystem::create_directories(std::string(NIMBREL_TEST_ARTIFACTS) + "/render");
     }
     void TearDown() override {
-        AdsPromo::SetDefaultList({}, {});
+        AdsPromo::SetDefaultList({}, {}, {});
         engine.reset();
         window.reset();
         Localization::SetBackend(nullptr);
@@ -87,12 +88,14 @@ TEST_F(OverlaysRender, MainMenuWithTheBanner) {
                    server.Url("Nimbrel/Promo/Cup.png") + R"("}]})");
     HttpRequestOptions options = TestDataServer::Options();
     options.MaxBodyBytes = AdsPromo::MAX_LIST_BYTES;
-    AdsPromo::SetDefaultList(server.Url("Nimbrel/Promo/Banners.json"), options);
+    AdsPromo::SetDefaultList(server.Url("Nimbrel/Promo/Banners.json"), options,
+                             NIMBREL_DATA_SERVER_CERTIFICATE);
 
     FakeTrackManager tracks;
     RegisterContent();
     SceneManager::LoadSceneAsync(SceneNames::SPLASH);
     engine->Step(FRAME);
+    HoldStartUp();
     MenuUIManager* menu = MenuUIManager::Instance();
     SceneLoadManager* loader = SceneLoadManager::Instance();
     loader->LoadScene(SceneNames::BACKGROUND, LoadSceneMode::ADDITIVE,

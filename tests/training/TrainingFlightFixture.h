@@ -31,6 +31,8 @@
 #include "screens/TrainingMenuView.h"
 #include "support/DataPackageCopy.h"
 #include "support/EngineFixture.h"
+#include "support/StartUpHold.h"
+#include "support/TestPromoList.h"
 #include "training/TrainingBase.h"
 #include "training/TrainingManager.h"
 
@@ -65,9 +67,11 @@ protected:
         FileSystem::CreateDirectories(FileSystem::GetDirectoryName(NimbrelPaths::GetRateSettingsFilePath()));
         ASSERT_TRUE(WriteSettingsFile(NimbrelPaths::GetRateSettingsFilePath(), PilotRates));
 
+        ServeTestPromoList();
         RegisterContent();
         SceneManager::LoadSceneAsync(SceneNames::SPLASH);
         Frames(1);
+        HoldStartUp();
         Menu = MenuUIManager::Instance();
         Loader = SceneLoadManager::Instance();
         ASSERT_NE(Menu, nullptr);
