@@ -54,7 +54,8 @@ public:
     // The display of this run; set when it is created.
     static IngameScreen* Instance() { return _instance; }
 
-    // The objects and texts of the screen, as the scene sets them; the screen keeps the struct as it is.
+    // The objects and texts of the screen, as the scene sets them. Held as checked references, so the screen
+    // keeps the struct whole and a new element is one line here.
     struct Elements {
         Ref<Text> TextAverageFramePerSeconds;
         Ref<Text> TextFlightMode;
