@@ -4,12 +4,15 @@
 // nested Routine resumes its parent only on the frame after it ends, and outlives a stopped parent).
 //
 //   CalibrationPhase Sweep() { ... co_await NextFrame(); ... co_return true; }
+//   _routine = owner.StartRoutine(CalibrationPhase::RunInOrder({[this] { return Sweep(); }, ...}));
 //
 // A phase waits with NextFrame or WaitForSeconds only, and ends with co_return true to go on with the next
 // phase or false when the run is over (cancelled, or ended by a listener).
 #include <coroutine>
+#include <functional>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "engine/scene/Routine.h"
 
@@ -47,6 +50,10 @@ public:
     ~CalibrationPhase() {
         if (_handle) _handle.destroy();
     }
+
+    // One routine that runs the phases one after the other, each made when the one before it has ended, and
+    // stops after a phase that ends with false.
+    static Routine RunInOrder(std::vector<std::function<CalibrationPhase()>> phases);
 
     // Runs the phase up to its next wait; false once it has ended.
     bool Resume();

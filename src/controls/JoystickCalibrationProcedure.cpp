@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 
 #include "controls/InputManager.h"
 #include "controls/JoystickManager.h"
@@ -77,24 +76,20 @@ void JoystickCalibrationProcedure::Start() {
 
 Routine JoystickCalibrationProcedure::Run() {
     _takenChannels.clear();
-    const std::function<CalibrationPhase()> phases[] = {
-        [this] { return PickControllerType(); },     [this] { return PauseAtCentre(); },
-        [this] { return FindChannel(STICKS[0]); },   [this] { return FindChannel(STICKS[1]); },
-        [this] { return FindChannel(STICKS[2]); },   [this] { return FindChannel(STICKS[3]); },
-        [this] { return SweepToLimits(); },          [this] { return SampleRest(); },
-        [this] { return FindChannel(SWITCHES[0]); }, [this] { return FindChannel(SWITCHES[1]); },
-        [this] { return FindChannel(SWITCHES[2]); }, [this] { return Complete(); },
-    };
-    for (const std::function<CalibrationPhase()>& next : phases) {
-        CalibrationPhase phase = next();
-        while (phase.Resume()) {
-            if (const std::optional<float> seconds = phase.PendingSeconds())
-                co_await WaitForSeconds(*seconds);
-            else
-                co_await NextFrame();
-        }
-        if (!phase.CarriesOn()) co_return;
-    }
+    return CalibrationPhase::RunInOrder({
+        [this] { return PickControllerType(); },
+        [this] { return PauseAtCentre(); },
+        [this] { return FindChannel(STICKS[0]); },
+        [this] { return FindChannel(STICKS[1]); },
+        [this] { return FindChannel(STICKS[2]); },
+        [this] { return FindChannel(STICKS[3]); },
+        [this] { return SweepToLimits(); },
+        [this] { return SampleRest(); },
+        [this] { return FindChannel(SWITCHES[0]); },
+        [this] { return FindChannel(SWITCHES[1]); },
+        [this] { return FindChannel(SWITCHES[2]); },
+        [this] { return Complete(); },
+    });
 }
 
 // Every event below may reach a listener that ends the run; each is followed by a look.
@@ -169,11 +164,13 @@ CalibrationPhase JoystickCalibrationProcedure::SweepToLimits() {
     J::OnJoystickCalibratio360Begun.Invoke();
     if (_cancelled) co_return false;
     _timerStartValue = SWEEP_SECONDS;
-    JoystickSettings& js = *_workingCopy;
-    js.Axis = {{js.IndexPitch, 0, 0, 0},
-               {js.IndexRoll, 0, 0, 0},
-               {js.IndexThrottle, 0, 0, 0},
-               {js.IndexYaw, 0, 0, 0}};
+    {
+        JoystickSettings& js = *_workingCopy;
+        js.Axis = {{js.IndexPitch, 0, 0, 0},
+                   {js.IndexRoll, 0, 0, 0},
+                   {js.IndexThrottle, 0, 0, 0},
+                   {js.IndexYaw, 0, 0, 0}};
+    }
     for (float remaining = SWEEP_SECONDS; remaining >= 0;) {
         co_await NextFrame();
         if (!ControllerStillThere()) co_return false;

@@ -95,6 +95,7 @@ private:
     static const Detection STICKS[4];
     static const Detection SWITCHES[3];
 
+    // The phases in the order the calibration screen follows them, as one routine.
     Routine Run();
     CalibrationPhase PickControllerType();
     CalibrationPhase PauseAtCentre();
