@@ -21,6 +21,9 @@ public:
     Ref<NimbrelNavigationElement> Right;
     Ref<NimbrelNavigationElement> Down;
 
+    // The node standing for a widget (on the widget's own object); none for no widget.
+    static NimbrelNavigationElement* Of(const Component* widget);
+
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
