@@ -34,6 +34,7 @@
 #include "support/StartUpHold.h"
 #include "training/TrainingManager.h"
 #include "widgets/NimbrelButton.h"
+#include "widgets/NimbrelMSliderElement.h"
 #include "widgets/NimbrelMToggleElement.h"
 #include "widgets/NimbrelOptionElement.h"
 #include "widgets/NimbrelSliderElement.h"
