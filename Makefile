@@ -22,7 +22,9 @@ test: build
 sanitize:
 	@$(MAKE) --no-print-directory test PRESET=sanitize
 
-run: build
+# Only what running needs (the simulator, its data server and the packed data); `make test` builds the rest.
+run: configure
+	@cmake --build --preset $(PRESET) --target runnable
 	@scripts/run
 
 bench: build

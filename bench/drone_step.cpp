@@ -115,6 +115,140 @@ private:
     float _sink = 0;
 };
 
+// A drone-like body for the layer comparison: a frame plate, four motor pods and a battery, 0.6 kg, held up
+// by four thrusts at the motors.
+struct BodyPart {
+    Vector3 Position;
+    Vector3 Size;
+};
+constexpr float BODY_MASS = 0.6f;
+const Vector3 BODY_INERTIA_BOX{0.2f, 0.05f, 0.2f};
+const BodyPart BODY_PARTS[] = {{{0, 0, 0}, {0.2f, 0.02f, 0.2f}},
+                               {{0.08f, 0.02f, 0.08f}, {0.03f, 0.03f, 0.03f}},
+                               {{-0.08f, 0.02f, 0.08f}, {0.03f, 0.03f, 0.03f}},
+                               {{0.08f, 0.02f, -0.08f}, {0.03f, 0.03f, 0.03f}},
+                               {{-0.08f, 0.02f, -0.08f}, {0.03f, 0.03f, 0.03f}},
+                               {{0, 0.03f, 0}, {0.07f, 0.03f, 0.035f}}};
+const Vector3 BODY_START{-100.0f, 30.0f, -100.0f};
+constexpr float THRUST = BODY_MASS * 9.81f / 4.0f;
+
+// The same body in bare Bullet, among the same static boxes, with the same forces each step.
+class BareBulletBody {
+public:
+    BareBulletBody()
+        : _dispatcher(&_configuration), _world(&_dispatcher, &_broadphase, &_solver, &_configuration) {
+        _world.setGravity({0, -9.81f, 0});
+        _world.setForceUpdateAllAabbs(false);
+        for (const StaticBox& b : MapBoxes()) {
+            _shapes.push_back(std::make_unique<btBoxShape>(btVector3(b.Size.x, b.Size.y, b.Size.z) * 0.5f));
+            auto object = std::make_unique<btCollisionObject>();
+            object->setCollisionShape(_shapes.back().get());
+            object->getWorldTransform().setOrigin({b.Position.x, b.Position.y, b.Position.z});
+            object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+            object->setActivationState(ISLAND_SLEEPING);
+            _world.addCollisionObject(object.get(), btBroadphaseProxy::StaticFilter,
+                                      btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+            _objects.push_back(std::move(object));
+        }
+        for (const BodyPart& part : BODY_PARTS) {
+            _shapes.push_back(
+                std::make_unique<btBoxShape>(btVector3(part.Size.x, part.Size.y, part.Size.z) * 0.5f));
+            _compound.addChildShape(btTransform(btQuaternion::getIdentity(),
+                                                btVector3(part.Position.x, part.Position.y, part.Position.z)),
+                                    _shapes.back().get());
+        }
+        btVector3 inertia;
+        btBoxShape(btVector3(BODY_INERTIA_BOX.x, BODY_INERTIA_BOX.y, BODY_INERTIA_BOX.z) * 0.5f)
+            .calculateLocalInertia(BODY_MASS, inertia);
+        _motion.setWorldTransform(
+            btTransform(btQuaternion::getIdentity(), btVector3(BODY_START.x, BODY_START.y, BODY_START.z)));
+        _body = std::make_unique<btRigidBody>(
+            btRigidBody::btRigidBodyConstructionInfo(BODY_MASS, &_motion, &_compound, inertia));
+        _body->setActivationState(DISABLE_DEACTIVATION);
+        _world.addRigidBody(_body.get());
+    }
+    ~BareBulletBody() {
+        _world.removeRigidBody(_body.get());
+        for (auto& object : _objects) _world.removeCollisionObject(object.get());
+    }
+    void Step() {
+        const btTransform& pose = _body->getWorldTransform();
+        for (int i = 1; i <= 4; ++i) {
+            const Vector3 at = BODY_PARTS[i].Position;
+            const btVector3 up = pose.getBasis() * btVector3(0, 1, 0);
+            _body->applyForce(up * THRUST, pose.getBasis() * btVector3(at.x, at.y, at.z));
+        }
+        _world.stepSimulation(STEP, 0, STEP);
+    }
+    float Height() const { return _body->getWorldTransform().getOrigin().y(); }
+
+private:
+    btDefaultCollisionConfiguration _configuration;
+    btCollisionDispatcher _dispatcher;
+    btDbvtBroadphase _broadphase;
+    btSequentialImpulseConstraintSolver _solver;
+    btDiscreteDynamicsWorld _world;
+    std::vector<std::unique_ptr<btCollisionShape>> _shapes;
+    std::vector<std::unique_ptr<btCollisionObject>> _objects;
+    btCompoundShape _compound;
+    btDefaultMotionState _motion;
+    std::unique_ptr<btRigidBody> _body;
+};
+
+void BM_BodyBareBullet(benchmark::State& state) {
+    BareBulletBody world;
+    for (int i = 0; i < 200; ++i) world.Step();
+    for (auto _ : state) world.Step();
+    benchmark::DoNotOptimize(world.Height());
+}
+BENCHMARK(BM_BodyBareBullet)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The same body through our layer: a rigid body with six box colliders, the same map, the same forces
+// (a whole engine frame with nothing else in it).
+void BM_BodyOurLayer(benchmark::State& state) {
+    Log::SetMinimumLevel(LogLevel::WARNING);
+    {
+        Engine engine;
+        for (const StaticBox& b : MapBoxes()) {
+            GameObject* box = GameObject::Create("Obstacle");
+            box->GetTransform()->SetPosition(b.Position);
+            box->AddComponent<BoxCollider>()->SetSize(b.Size);
+        }
+        GameObject* drone = GameObject::Create("Body");
+        drone->GetTransform()->SetPosition(BODY_START);
+        for (const BodyPart& part : BODY_PARTS) {
+            GameObject* child = GameObject::Create("Part", drone->GetTransform());
+            child->GetTransform()->SetLocalPosition(part.Position);
+            child->AddComponent<BoxCollider>()->SetSize(part.Size);
+        }
+        auto* body = drone->AddComponent<Rigidbody>();
+        body->SetMass(BODY_MASS);
+        body->SetInertiaBoxSize(BODY_INERTIA_BOX);
+        body->SetAngularDrag(0);
+        Transform* transform = drone->GetTransform();
+        auto step = [&] {
+            for (int i = 1; i <= 4; ++i)
+                body->AddForceAtPosition(transform->Up() * THRUST,
+                                         transform->TransformPoint(BODY_PARTS[i].Position));
+            engine.Step(STEP);
+        };
+        for (int i = 0; i < 200; ++i) step();
+        const long long before = nimbrel::bench::AllocationCount();
+        long long steps = 0;
+        for (auto _ : state) {
+            step();
+            ++steps;
+        }
+        state.counters["allocs_per_step"] =
+            steps
+                ? static_cast<double>(nimbrel::bench::AllocationCount() - before) / static_cast<double>(steps)
+                : 0;
+        benchmark::DoNotOptimize(transform->Position());
+    }
+    Log::SetMinimumLevel(LogLevel::INFO);
+}
+BENCHMARK(BM_BodyOurLayer)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
 // A private copy of the data package, as the tests use.
 class DataRoot {
 public:

@@ -52,9 +52,17 @@ if(NIMBREL_DATA_SERVER_CA_FILE STREQUAL "" AND NIMBREL_DATA_SERVER_URL MATCHES "
   set(NIMBREL_DATA_SERVER_CA_FILE "${NIMBREL_DATA_SERVER_CERTIFICATE}")
 endif()
 # The promotion banner's list of pictures and links; by default the sample list the build publishes on the
-# loopback data server (data/Promo). Its pictures are fetched with the same trust as the data server.
+# loopback data server (data/Promo). The list is fetched with the data server's trust; its pictures may be
+# hosted anywhere, so they are trusted through the system store unless NIMBREL_PROMO_CA names the PEM file of
+# their own authority. The sample list's pictures lie on the loopback server, so with that list an empty
+# promo CA means the build's own certificate.
 set(NIMBREL_PROMO_LIST_URL "${NIMBREL_DATA_SERVER_URL}/Nimbrel/Promo/Banners.json" CACHE STRING
     "HTTPS address of the promotion banner list")
+set(NIMBREL_PROMO_CA "" CACHE FILEPATH "CA bundle that signs the banner pictures' servers (empty: the system store)")
+set(NIMBREL_PROMO_CA_FILE "${NIMBREL_PROMO_CA}")
+if(NIMBREL_PROMO_CA_FILE STREQUAL "" AND NIMBREL_PROMO_LIST_URL MATCHES "^https://(127\\.0\\.0\\.1|localhost)[:/]")
+  set(NIMBREL_PROMO_CA_FILE "${NIMBREL_DATA_SERVER_CERTIFICATE}")
+endif()
 # The port the loopback server listens on: the one of the address when it names one.
 if(NIMBREL_DATA_SERVER_URL MATCHES ":([0-9]+)/?$")
   set(NIMBREL_DATA_SERVER_PORT ${CMAKE_MATCH_1})

@@ -2,9 +2,11 @@
 
 #include <string>
 
+#include "content/TouchControlsContent.h"
 #include "content/UiBuilders.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "screens/HideAfterSeconds.h"
@@ -26,18 +28,41 @@ constexpr Color GAUGE_COLOR{1.0f, 1.0f, 1.0f, 0.18f};
 constexpr Color BAND_COLOR{0.19f, 0.86f, 0.11f, 0.45f};
 constexpr Color MARKER_COLOR{1.0f, 0.85f, 0.20f, 1.0f};
 
-constexpr Vector2 GROUP_SIZE{270, 112};
-constexpr float GROUP_STEP = 295;
-constexpr float CAPTION_FONT = 30;
-constexpr float VALUE_FONT = 48;
-constexpr float FLIGHT_ROW_Y = 462;
-constexpr float RACE_ROW_Y = 330;
-constexpr float BOTTOM_ROW_Y = -468;
-constexpr float STICK_VIEW_Y = -300;
-constexpr Vector2 STICK_BOX_SIZE{170, 170};
-constexpr Vector2 STICK_POINTER_SIZE{34, 34};
-constexpr float WARNING_FONT = 46;
+// Boxes in the manner of a pilot's on-screen display: small, along the top and bottom edges, the centre of
+// the view left to the flight path.
+constexpr float EDGE = 14;
+constexpr float BOX_HEIGHT = 84;
+constexpr float BOX_GAP = 10;
+constexpr float CAPTION_FONT = 24;
+constexpr float VALUE_FONT = 38;
+constexpr float DIFFERENCE_FONT = 34;
+// Widths fitted to the longest caption and value of the five languages.
+constexpr float FPS_WIDTH = 120;
+constexpr float FLIGHT_MODE_WIDTH = 220;
+constexpr float ARM_WIDTH = 240;
+constexpr float LAP_WIDTH = 130;
+constexpr float RACE_TIME_WIDTH = 280;
+constexpr float BEST_TIME_WIDTH = 250;
+constexpr float CLOCK_WIDTH = 130;
+constexpr float SPEED_WIDTH = 230;
+constexpr float HEIGHT_WIDTH = 180;
+// The top row keeps clear of the touch buttons in both corners, the bottom boxes of the touch sticks.
+constexpr float TOP_ROW_INSET = TouchControlsContent::TOP_BUTTONS_REACH + 20;
+constexpr float BOTTOM_INSET = TouchControlsContent::STICKS_REACH + 20;
+// The warnings hang under the top row, above the centre third of the view.
+constexpr Vector2 WARNING_SIZE{1000, 64};
+constexpr float ARM_WARNING_TOP = 206;
+constexpr float BOUNDS_WARNING_TOP = 278;
+constexpr float WARNING_FONT = 36;
 constexpr float ARM_WARNING_SECONDS = 3.0f;
+// The stick view takes the lower corners, where the touch sticks are when no controller is connected.
+constexpr Vector2 STICK_BOX_SIZE{150, 150};
+constexpr Vector2 STICK_POINTER_SIZE{30, 30};
+constexpr float STICK_VIEW_INSET = 30;
+constexpr Vector2 INSTRUCTIONS_SIZE{1500, 100};
+constexpr Vector2 CORRECTION_SIZE{1100, 72};
+constexpr float INSTRUCTIONS_FONT = 32;
+constexpr float CORRECTION_FONT = 32;
 constexpr Vector2 OBJECTIVE_PANEL_SIZE{540, 330};
 constexpr Vector2 OBJECTIVE_PANEL_POSITION{890, 160};
 constexpr float OBJECTIVE_FONT = 34;
@@ -49,24 +74,51 @@ constexpr float SIDE_METRES = 60;
 constexpr float SIDE_SCALE = 4;
 constexpr float SIDE_TARGET = 50;
 
-GameObject* Group(const std::string& name, RectTransform* parent, Vector2 position, const std::string& term,
-                  Text** value, Vector2 size = GROUP_SIZE) {
+// Anchored and pivoted at one point of the parent (0..1 on each axis), `position` away from it.
+RectTransform* Pinned(const std::string& name, Transform* parent, Vector2 anchor, Vector2 size,
+                      Vector2 position) {
     RectTransform* rect = B::CreateRect(name, parent, size, position);
+    rect->SetAnchors(anchor, anchor);
+    rect->SetPivot(anchor);
+    rect->SetAnchoredPosition(position);
+    return rect;
+}
+
+// A caption over its value; placed by its parent's row unless pinned afterwards.
+GameObject* Group(const std::string& name, Transform* parent, float width, const std::string& term,
+                  Ref<Text>* value) {
+    RectTransform* rect = B::CreateRect(name, parent, {width, BOX_HEIGHT});
     B::AddPanel(rect, PANEL_COLOR);
-    B::AddTermText(B::CreateRect("Caption", rect, {size.x - 20, 36}, {0, size.y / 2 - 26}), term,
+    B::AddTermText(B::CreateRect("Caption", rect, {width - 12, 30}, {0, BOX_HEIGHT / 2 - 19}), term,
                    CAPTION_FONT, TextAnchor::MIDDLE_CENTER, CAPTION_COLOR);
-    *value = B::AddText(B::CreateRect("Value", rect, {size.x - 20, 60}, {0, -16}), VALUE_FONT,
+    *value = B::AddText(B::CreateRect("Value", rect, {width - 12, 48}, {0, -12}), VALUE_FONT,
                         TextAnchor::MIDDLE_CENTER, VALUE_COLOR);
     return rect->GetGameObject();
 }
 
-GameObject* Warning(const std::string& name, RectTransform* parent, float y, const std::string& term) {
-    RectTransform* rect = B::CreateRect(name, parent, {1000, 110}, {0, y});
+GameObject* Warning(const std::string& name, RectTransform* parent, float top, const std::string& term) {
+    RectTransform* rect = Pinned(name, parent, {0.5f, 1}, WARNING_SIZE, {0, -top});
     B::AddPanel(rect, WARNING_PANEL_COLOR);
-    B::AddTermText(B::CreateRect("Text", rect, {960, 100}), term, WARNING_FONT, TextAnchor::MIDDLE_CENTER,
-                   VALUE_COLOR);
+    B::AddTermText(B::CreateRect("Text", rect, WARNING_SIZE - Vector2{40, 8}), term, WARNING_FONT,
+                   TextAnchor::MIDDLE_CENTER, VALUE_COLOR);
     rect->GetGameObject()->SetActive(false);
     return rect->GetGameObject();
+}
+
+// The row along the top edge between the touch buttons; it centres whichever of its boxes are shown.
+RectTransform* TopRow(RectTransform* hud) {
+    RectTransform* row = B::CreateRect("Top Row", hud, {-2 * TOP_ROW_INSET, BOX_HEIGHT}, {0, -EDGE});
+    row->SetAnchors({0, 1}, {1, 1});
+    row->SetPivot({0.5f, 1});
+    row->SetAnchoredPosition({0, -EDGE});
+    auto* layout = row->GetGameObject()->AddComponent<HorizontalLayoutGroup>();
+    layout->SetChildAlignment(TextAnchor::UPPER_CENTER);
+    layout->SetSpacing(BOX_GAP);
+    layout->SetChildControlWidth(false);
+    layout->SetChildControlHeight(false);
+    layout->SetChildForceExpandWidth(false);
+    layout->SetChildForceExpandHeight(false);
+    return row;
 }
 
 // A row of the objective panels: the mark and its label.
@@ -124,100 +176,122 @@ HeightGauge BuildHeightGauge(RectTransform* panel, const std::string& prefix, Ve
     return {gauge->GetGameObject(), band->GetGameObject(), marker->GetGameObject()};
 }
 
+using Training = IngameScreen::TrainingElements;
+
+// The instruction under the top edge, and the correction under it that shows only while it applies.
+void BuildLessonTexts(Training& t, RectTransform* group) {
+    RectTransform* instructions = Pinned("Instructions", group, {0.5f, 1}, INSTRUCTIONS_SIZE, {0, -EDGE});
+    B::AddPanel(instructions, PANEL_COLOR);
+    t.TextTrainingInstructions =
+        B::AddText(B::CreateRect("Text", instructions, INSTRUCTIONS_SIZE - Vector2{40, 8}), INSTRUCTIONS_FONT,
+                   TextAnchor::MIDDLE_CENTER, VALUE_COLOR);
+    RectTransform* correction =
+        Pinned("Correction", group, {0.5f, 1}, CORRECTION_SIZE, {0, -(EDGE + INSTRUCTIONS_SIZE.y + BOX_GAP)});
+    B::AddPanel(correction, PANEL_COLOR);
+    t.TextTrainingCorrection = B::AddText(B::CreateRect("Text", correction, CORRECTION_SIZE - Vector2{40, 8}),
+                                          CORRECTION_FONT, TextAnchor::MIDDLE_CENTER, CORRECTION_COLOR);
+    correction->GetGameObject()->SetActive(false);
+    t.GameObjectTrainingCorrection = correction->GetGameObject();
+}
+
+// An objective panel of two marks, the upper and the lower one.
+RectTransform* TwoMarkPanel(const std::string& name, RectTransform* group, const Training& t,
+                            const std::string& upperTerm, Ref<Image>* upper, const std::string& lowerTerm,
+                            Ref<Image>* lower) {
+    RectTransform* panel = ObjectivePanel(name, group);
+    *upper = MarkRow(panel, 60, upperTerm, t.SpriteIncomplete);
+    *lower = MarkRow(panel, -60, lowerTerm, t.SpriteIncomplete);
+    return panel;
+}
+
+void BuildThrottlePanel(Training& t, RectTransform* group) {
+    RectTransform* throttle = ObjectivePanel("Throttle Objective", group);
+    const HeightGauge gauge = BuildHeightGauge(throttle, "", {-180, 0}, 60);
+    t.GameObjectThrottleTrainingBoundArea = gauge.Band;
+    t.GameObjectThrottleTrainingAltitudeLine = gauge.Marker;
+    // The counter sits right of the gauge, under its caption.
+    B::AddTermText(B::CreateRect("Caption", throttle, {340, 60}, {70, 45}), "Training Menu/Time Left",
+                   OBJECTIVE_FONT, TextAnchor::MIDDLE_CENTER, CAPTION_COLOR);
+    t.TextThrottleTrainingTimeLeft = B::AddText(B::CreateRect("Value", throttle, {340, 70}, {70, -35}), 60,
+                                                TextAnchor::MIDDLE_CENTER, VALUE_COLOR);
+    t.GameObjectTrainingThrottleObjective = throttle->GetGameObject();
+}
+
+void BuildYawPanel(Training& t, RectTransform* group) {
+    RectTransform* yaw =
+        TwoMarkPanel("Yaw Objective", group, t, "Training Menu/Left Turn", &t.ImageYawTrainingLeftTurn,
+                     "Training Menu/Right Turn", &t.ImageYawTrainingRightTurn);
+    t.GameObjectTrainingYawObjective = yaw->GetGameObject();
+    // The yaw-with-throttle lesson's height cue, at the panel's right edge clear of the labels.
+    const HeightGauge gauge = BuildHeightGauge(yaw, "Height ", {225, 0}, 40);
+    t.GameObjectYawThrottleTrainingHeightGauge = gauge.Gauge;
+    t.GameObjectYawThrottleTrainingBoundArea = gauge.Band;
+    t.GameObjectYawThrottleTrainingAltitudeLine = gauge.Marker;
+    gauge.Gauge->SetActive(false);
+}
+
+// A mark over its label, above the roll-with-throttle lesson's side bar.
+Image* SideMark(const Training& t, RectTransform* panel, float x, const std::string& term) {
+    RectTransform* m = B::CreateRect("Mark", panel, {MARK_SIZE, MARK_SIZE}, {x, 90});
+    Image* image = B::AddImage(m, "", IngameScreen::MARK_INCOMPLETE);
+    image->SetSprite(t.SpriteIncomplete);
+    B::AddTermText(B::CreateRect("Label", panel, {250, 50}, {x, 30}), term, 32, TextAnchor::MIDDLE_CENTER,
+                   VALUE_COLOR);
+    return image;
+}
+
+void BuildRollThrottlePanel(Training& t, RectTransform* group) {
+    RectTransform* rollThrottle = ObjectivePanel("Roll Throttle Objective", group);
+    // The bar counts in metres from its centre; the two side areas lie beyond the lesson's targets.
+    RectTransform* bar = B::CreateRect("Bar", rollThrottle, {2 * SIDE_METRES * SIDE_SCALE, 70}, {0, -90});
+    B::AddImage(bar, "", GAUGE_COLOR);
+    RectTransform* units = B::CreateRect("Metres", bar, {2 * SIDE_METRES, 70 / SIDE_SCALE});
+    units->SetLocalScale({SIDE_SCALE, SIDE_SCALE, 1});
+    const float sideWidth = SIDE_METRES - SIDE_TARGET;
+    const float sideCentre = (SIDE_METRES + SIDE_TARGET) / 2;
+    auto side = [&](const char* name, float x) {
+        RectTransform* frame = B::CreateRect(name, units, {sideWidth, 70 / SIDE_SCALE}, {x, 0});
+        return B::AddImage(frame, "", IngameScreen::FRAME_OTHER);
+    };
+    t.ImageRollThrottleTrainingLeftSideBorder = side("Left Side", -sideCentre);
+    t.ImageRollThrottleTrainingRightSideBorder = side("Right Side", sideCentre);
+    RectTransform* marker = B::CreateRect("Position Marker", units, {2.0f, 90 / SIDE_SCALE});
+    B::AddImage(marker, "", MARKER_COLOR);
+    t.GameObjectRollThrottleTrainingPositionLine = marker->GetGameObject();
+    t.ImageRollThrottleTrainingLeftSide = SideMark(t, rollThrottle, -150, "Training Menu/Left Side");
+    t.ImageRollThrottleTrainingRightSide = SideMark(t, rollThrottle, 150, "Training Menu/Right Side");
+    t.GameObjectTrainingRollThrottleObjective = rollThrottle->GetGameObject();
+}
+
 void BuildTraining(IngameScreen* screen, RectTransform* parent) {
-    IngameScreen::TrainingElements t;
+    Training t;
     t.SpriteIncomplete = B::LoadSprite("mark_incomplete");
     t.SpriteComplete = B::LoadSprite("mark_complete");
     RectTransform* group = B::CreateRect("Training", parent, {0, 0});
     group->StretchToParent();
     t.GameObjectTraining = group->GetGameObject();
+    BuildLessonTexts(t, group);
 
-    RectTransform* instructions = B::CreateRect("Instructions", group, {1500, 110}, {0, 455});
-    B::AddPanel(instructions, PANEL_COLOR);
-    t.TextTrainingInstructions = B::AddText(B::CreateRect("Text", instructions, {1460, 100}), 42,
-                                            TextAnchor::MIDDLE_CENTER, VALUE_COLOR);
-    RectTransform* correction = B::CreateRect("Correction", group, {1100, 90}, {0, 340});
-    B::AddPanel(correction, PANEL_COLOR);
-    t.TextTrainingCorrection = B::AddText(B::CreateRect("Text", correction, {1060, 80}), 40,
-                                          TextAnchor::MIDDLE_CENTER, CORRECTION_COLOR);
-    correction->GetGameObject()->SetActive(false);
-    t.GameObjectTrainingCorrection = correction->GetGameObject();
-
-    RectTransform* arm = ObjectivePanel("Arm Objective", group);
-    t.ImageArmTrainingArmed = MarkRow(arm, 60, "Ingame Menu/Armed", t.SpriteIncomplete);
-    t.ImageArmTrainingDisarmed = MarkRow(arm, -60, "Ingame Menu/Disarmed", t.SpriteIncomplete);
-    t.GameObjectTrainingArmObjective = arm->GetGameObject();
-
-    RectTransform* throttle = ObjectivePanel("Throttle Objective", group);
-    {
-        const HeightGauge gauge = BuildHeightGauge(throttle, "", {-180, 0}, 60);
-        t.GameObjectThrottleTrainingBoundArea = gauge.Band;
-        t.GameObjectThrottleTrainingAltitudeLine = gauge.Marker;
-        // The counter sits right of the gauge, under its caption.
-        B::AddTermText(B::CreateRect("Caption", throttle, {340, 60}, {70, 45}), "Training Menu/Time Left",
-                       OBJECTIVE_FONT, TextAnchor::MIDDLE_CENTER, CAPTION_COLOR);
-        t.TextThrottleTrainingTimeLeft = B::AddText(B::CreateRect("Value", throttle, {340, 70}, {70, -35}),
-                                                    60, TextAnchor::MIDDLE_CENTER, VALUE_COLOR);
-    }
-    t.GameObjectTrainingThrottleObjective = throttle->GetGameObject();
-
-    RectTransform* yaw = ObjectivePanel("Yaw Objective", group);
-    t.ImageYawTrainingLeftTurn = MarkRow(yaw, 60, "Training Menu/Left Turn", t.SpriteIncomplete);
-    t.ImageYawTrainingRightTurn = MarkRow(yaw, -60, "Training Menu/Right Turn", t.SpriteIncomplete);
-    t.GameObjectTrainingYawObjective = yaw->GetGameObject();
-    {
-        // The yaw-with-throttle lesson's height cue, at the panel's right edge clear of the labels.
-        const HeightGauge gauge = BuildHeightGauge(yaw, "Height ", {225, 0}, 40);
-        t.GameObjectYawThrottleTrainingHeightGauge = gauge.Gauge;
-        t.GameObjectYawThrottleTrainingBoundArea = gauge.Band;
-        t.GameObjectYawThrottleTrainingAltitudeLine = gauge.Marker;
-        gauge.Gauge->SetActive(false);
-    }
-
-    RectTransform* pitch = ObjectivePanel("Pitch Objective", group);
-    t.ImagePitchTrainingFrontFlip = MarkRow(pitch, 60, "Training Menu/Front Flip", t.SpriteIncomplete);
-    t.ImagePitchTrainingBackFlip = MarkRow(pitch, -60, "Training Menu/Back Flip", t.SpriteIncomplete);
-    t.GameObjectTrainingPitchObjective = pitch->GetGameObject();
+    t.GameObjectTrainingArmObjective =
+        TwoMarkPanel("Arm Objective", group, t, "Ingame Menu/Armed", &t.ImageArmTrainingArmed,
+                     "Ingame Menu/Disarmed", &t.ImageArmTrainingDisarmed)
+            ->GetGameObject();
+    BuildThrottlePanel(t, group);
+    BuildYawPanel(t, group);
+    t.GameObjectTrainingPitchObjective =
+        TwoMarkPanel("Pitch Objective", group, t, "Training Menu/Front Flip", &t.ImagePitchTrainingFrontFlip,
+                     "Training Menu/Back Flip", &t.ImagePitchTrainingBackFlip)
+            ->GetGameObject();
 
     RectTransform* pitchThrottle = ObjectivePanel("Pitch Throttle Objective", group);
     t.TextPitchThrottleTrainingDistanceLeft = CounterRow(pitchThrottle, 0, "Training Menu/Distance Left");
     t.GameObjectTrainingPitchThrottleObjective = pitchThrottle->GetGameObject();
 
-    RectTransform* roll = ObjectivePanel("Roll Objective", group);
-    t.ImageRollTrainingLeftRoll = MarkRow(roll, 60, "Training Menu/Left Roll", t.SpriteIncomplete);
-    t.ImageRollTrainingRightRoll = MarkRow(roll, -60, "Training Menu/Right Roll", t.SpriteIncomplete);
-    t.GameObjectTrainingRollObjective = roll->GetGameObject();
-
-    RectTransform* rollThrottle = ObjectivePanel("Roll Throttle Objective", group);
-    {
-        // The bar counts in metres from its centre; the two side areas lie beyond the lesson's targets.
-        RectTransform* bar = B::CreateRect("Bar", rollThrottle, {2 * SIDE_METRES * SIDE_SCALE, 70}, {0, -90});
-        B::AddImage(bar, "", GAUGE_COLOR);
-        RectTransform* units = B::CreateRect("Metres", bar, {2 * SIDE_METRES, 70 / SIDE_SCALE});
-        units->SetLocalScale({SIDE_SCALE, SIDE_SCALE, 1});
-        const float sideWidth = SIDE_METRES - SIDE_TARGET;
-        const float sideCentre = (SIDE_METRES + SIDE_TARGET) / 2;
-        auto side = [&](const char* name, float x) {
-            RectTransform* frame = B::CreateRect(name, units, {sideWidth, 70 / SIDE_SCALE}, {x, 0});
-            return B::AddImage(frame, "", IngameScreen::FRAME_OTHER);
-        };
-        t.ImageRollThrottleTrainingLeftSideBorder = side("Left Side", -sideCentre);
-        t.ImageRollThrottleTrainingRightSideBorder = side("Right Side", sideCentre);
-        RectTransform* marker = B::CreateRect("Position Marker", units, {2.0f, 90 / SIDE_SCALE});
-        B::AddImage(marker, "", MARKER_COLOR);
-        t.GameObjectRollThrottleTrainingPositionLine = marker->GetGameObject();
-        auto mark = [&](float x, const std::string& term) {
-            RectTransform* m = B::CreateRect("Mark", rollThrottle, {MARK_SIZE, MARK_SIZE}, {x, 90});
-            Image* image = B::AddImage(m, "", IngameScreen::MARK_INCOMPLETE);
-            image->SetSprite(t.SpriteIncomplete);
-            B::AddTermText(B::CreateRect("Label", rollThrottle, {250, 50}, {x, 30}), term, 32,
-                           TextAnchor::MIDDLE_CENTER, VALUE_COLOR);
-            return image;
-        };
-        t.ImageRollThrottleTrainingLeftSide = mark(-150, "Training Menu/Left Side");
-        t.ImageRollThrottleTrainingRightSide = mark(150, "Training Menu/Right Side");
-    }
-    t.GameObjectTrainingRollThrottleObjective = rollThrottle->GetGameObject();
+    t.GameObjectTrainingRollObjective =
+        TwoMarkPanel("Roll Objective", group, t, "Training Menu/Left Roll", &t.ImageRollTrainingLeftRoll,
+                     "Training Menu/Right Roll", &t.ImageRollTrainingRightRoll)
+            ->GetGameObject();
+    BuildRollThrottlePanel(t, group);
 
     RectTransform* modes = ObjectivePanel("Flight Modes Objective", group);
     t.TextFlightModesTrainingFlightMode = CounterRow(modes, 60, "Training Menu/Flight Mode");
@@ -228,6 +302,63 @@ void BuildTraining(IngameScreen* screen, RectTransform* parent) {
     screen->SetTrainingElements(t);
 }
 
+void BuildFlightData(IngameScreen::Elements& e, RectTransform* hud) {
+    RectTransform* top = TopRow(hud);
+    e.GameObjectFPS = Group("FPS", top, FPS_WIDTH, "Ingame Menu/FPS", &e.TextAverageFramePerSeconds);
+    e.GameObjectFlightMode =
+        Group("Flight Mode", top, FLIGHT_MODE_WIDTH, "Ingame Menu/Flight Mode", &e.TextFlightMode);
+    e.GameObjectArmStatus = Group("Arm Status", top, ARM_WIDTH, "Ingame Menu/Arm State", &e.TextArmStatus);
+    e.GameObjectLapCount = Group("Lap Count", top, LAP_WIDTH, "Ingame Menu/Lap", &e.TextLapCount);
+    e.GameObjectLapTime = Group("Lap Time", top, RACE_TIME_WIDTH, "Ingame Menu/Race Time", &e.TextLapTime);
+    e.GameObjectBestLap =
+        Group("Best Lap", top, BEST_TIME_WIDTH, "Ingame Menu/Best Time", &e.TextBestLaptTime);
+    e.GameObjectCurrentTime =
+        Group("Current Time", top, CLOCK_WIDTH, "Ingame Menu/Time", &e.TextCurrentDateTime);
+    // Under the best time; a text of its own, so the row's layout leaves it alone.
+    e.TextLapDifferenceTime =
+        B::AddText(B::CreateRect("Difference", e.GameObjectBestLap->GetTransform(), {BEST_TIME_WIDTH, 44},
+                                 {0, -(BOX_HEIGHT / 2 + 26)}),
+                   DIFFERENCE_FONT, TextAnchor::MIDDLE_CENTER, IngameScreen::DIFFERENCE_FASTER);
+    e.TextLapDifferenceTime->SetEnabled(false);
+    for (const Ref<GameObject>& go : {e.GameObjectLapCount, e.GameObjectLapTime, e.GameObjectBestLap})
+        go->SetActive(false);
+
+    // Speed and height low on either side, beside the touch sticks, the gate ahead between them.
+    e.GameObjectVelocity = Group("Velocity", hud, SPEED_WIDTH, "Ingame Menu/Speed", &e.TextVelocity);
+    e.GameObjectAltitude = Group("Altitude", hud, HEIGHT_WIDTH, "Ingame Menu/Altitude", &e.TextAltitude);
+    auto pin = [](GameObject* go, Vector2 anchor, Vector2 position) {
+        auto* rect = go->GetTransformAs<RectTransform>();
+        rect->SetAnchors(anchor, anchor);
+        rect->SetPivot(anchor);
+        rect->SetAnchoredPosition(position);
+    };
+    pin(e.GameObjectVelocity.Get(), {0, 0}, {BOTTOM_INSET, EDGE});
+    pin(e.GameObjectAltitude.Get(), {1, 0}, {-BOTTOM_INSET, EDGE});
+}
+
+void BuildStickView(IngameScreen::Elements& e, RectTransform* hud) {
+    RectTransform* view = B::CreateRect("Joystick View", hud, {0, STICK_BOX_SIZE.y});
+    view->SetAnchors({0, 0}, {1, 0});
+    view->SetPivot({0.5f, 0});
+    view->SetAnchoredPosition({0, STICK_VIEW_INSET});
+    e.GameObjectJoystickView = view->GetGameObject();
+    e.GameObjectJoystickMovement = view->GetGameObject();
+    auto stick = [&](const char* name, float side, Ref<RectTransform>* pointer) {
+        const Vector2 anchor{side < 0 ? 0.0f : 1.0f, 0.5f};
+        RectTransform* box = Pinned(name, view, anchor, STICK_BOX_SIZE, {-side * STICK_VIEW_INSET, 0});
+        B::AddPanel(box, PANEL_COLOR);
+        B::AddImage(B::CreateRect("Frame", box, STICK_BOX_SIZE), "stick_base", STICK_BOX_COLOR)
+            ->SetPreserveAspect(true);
+        RectTransform* knob = B::CreateRect("Pointer", box, STICK_POINTER_SIZE);
+        B::AddImage(knob, "stick_knob", STICK_POINTER_COLOR);
+        *pointer = knob;
+        return box;
+    };
+    e.LeftAnalogBox = stick("Left Stick", -1, &e.LeftAnalogPointer);
+    stick("Right Stick", 1, &e.RightAnalogPointer);
+    view->GetGameObject()->SetActive(false);
+}
+
 }  // namespace
 
 IngameScreen* IngameScreenContent::Build(RectTransform* screenRect) {
@@ -235,55 +366,12 @@ IngameScreen* IngameScreenContent::Build(RectTransform* screenRect) {
     IngameScreen::Elements e;
     RectTransform* hud = B::CreateRect("HUD", screenRect, {0, 0});
     hud->StretchToParent();
-
-    const char* flightTerms[] = {"Ingame Menu/FPS", "Ingame Menu/Flight Mode", "Ingame Menu/Arm State",
-                                 "Ingame Menu/Time"};
-    Text** flightValues[] = {&e.TextAverageFramePerSeconds, &e.TextFlightMode, &e.TextArmStatus,
-                             &e.TextCurrentDateTime};
-    GameObject** flightGroups[] = {&e.GameObjectFPS, &e.GameObjectFlightMode, &e.GameObjectArmStatus,
-                                   &e.GameObjectCurrentTime};
-    const char* flightNames[] = {"FPS", "Flight Mode", "Arm Status", "Current Time"};
-    for (int i = 0; i < 4; ++i)
-        *flightGroups[i] = Group(flightNames[i], hud, {(i - 1.5f) * GROUP_STEP, FLIGHT_ROW_Y}, flightTerms[i],
-                                 flightValues[i]);
-
-    e.GameObjectLapCount =
-        Group("Lap Count", hud, {-GROUP_STEP, RACE_ROW_Y}, "Ingame Menu/Lap", &e.TextLapCount);
-    e.GameObjectLapTime = Group("Lap Time", hud, {0, RACE_ROW_Y}, "Ingame Menu/Race Time", &e.TextLapTime);
-    e.GameObjectBestLap =
-        Group("Best Lap", hud, {GROUP_STEP, RACE_ROW_Y}, "Ingame Menu/Best Time", &e.TextBestLaptTime);
-    e.TextLapDifferenceTime = B::AddText(
-        B::CreateRect("Difference", e.GameObjectBestLap->GetTransform(), {GROUP_SIZE.x, 60}, {0, -90}),
-        VALUE_FONT, TextAnchor::MIDDLE_CENTER, IngameScreen::DIFFERENCE_FASTER);
-    e.TextLapDifferenceTime->SetEnabled(false);
-    for (GameObject* go : {e.GameObjectLapCount, e.GameObjectLapTime, e.GameObjectBestLap})
-        go->SetActive(false);
-
-    e.GameObjectVelocity =
-        Group("Velocity", hud, {-GROUP_STEP / 2, BOTTOM_ROW_Y}, "Ingame Menu/Speed", &e.TextVelocity);
-    e.GameObjectAltitude =
-        Group("Altitude", hud, {GROUP_STEP / 2, BOTTOM_ROW_Y}, "Ingame Menu/Altitude", &e.TextAltitude);
-
-    RectTransform* view =
-        B::CreateRect("Joystick View", hud, {2 * STICK_BOX_SIZE.x + 60, STICK_BOX_SIZE.y}, {0, STICK_VIEW_Y});
-    e.GameObjectJoystickView = view->GetGameObject();
-    e.GameObjectJoystickMovement = view->GetGameObject();
-    auto stick = [&](const char* name, float x, RectTransform** pointer) {
-        RectTransform* box = B::CreateRect(name, view, STICK_BOX_SIZE, {x, 0});
-        B::AddPanel(box, PANEL_COLOR);
-        B::AddImage(B::CreateRect("Frame", box, STICK_BOX_SIZE), "stick_base", STICK_BOX_COLOR)
-            ->SetPreserveAspect(true);
-        *pointer = B::CreateRect("Pointer", box, STICK_POINTER_SIZE);
-        B::AddImage(*pointer, "stick_knob", STICK_POINTER_COLOR);
-        return box;
-    };
-    e.LeftAnalogBox = stick("Left Stick", -(STICK_BOX_SIZE.x / 2 + 30), &e.LeftAnalogPointer);
-    stick("Right Stick", STICK_BOX_SIZE.x / 2 + 30, &e.RightAnalogPointer);
-    view->GetGameObject()->SetActive(false);
-
-    e.GameObjectArmWarning = Warning("Arm Warning", hud, 120, "Ingame Menu/Arm Refused");
+    BuildFlightData(e, hud);
+    BuildStickView(e, hud);
+    e.GameObjectArmWarning = Warning("Arm Warning", hud, ARM_WARNING_TOP, "Ingame Menu/Arm Refused");
     e.GameObjectArmWarning->AddComponent<HideAfterSeconds>()->SetSeconds(ARM_WARNING_SECONDS);
-    e.GameObjectOutsideBounds = Warning("Outside Bounds", hud, -20, "Ingame Menu/Outside Bounds");
+    e.GameObjectOutsideBounds =
+        Warning("Outside Bounds", hud, BOUNDS_WARNING_TOP, "Ingame Menu/Outside Bounds");
 
     auto* screen = screenRect->GetGameObject()->AddComponent<IngameScreen>();
     screen->SetElements(e);

@@ -1,9 +1,10 @@
 #pragma once
-// The in-flight display laid out over the 2400 x 1080 canvas. The top edge's corners belong to the touch
-// buttons, the lower corners to the touch sticks, so the display keeps to the middle: the flight data in a
-// row along the top, the race texts in a row beneath it, speed and height at the bottom with the stick view
-// above them, the warnings in the centre. The training group replaces the flight data at the top (its
-// instruction and correction lines) and puts the lesson's objective panel on the right.
+// The in-flight display laid out over the 2400-wide canvas like a pilot's on-screen display: the centre
+// third of the view is left to the flight path. Small boxes run along the top edge between the touch buttons
+// of the two corners (frame rate, flight mode, motors, the race's lap, time and best time, the clock), speed
+// and height sit low on either side beside the touch sticks, and the warnings hang under the top row. With a
+// controller the stick view takes the lower corners the touch sticks leave. The training group puts the
+// lesson's instruction and correction lines along the top and its objective panel on the right.
 namespace nimbrel {
 
 class IngameScreen;

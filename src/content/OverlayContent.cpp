@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/TouchControlsContent.h"
 #include "content/UiBuilders.h"
 #include "engine/core/AssetPath.h"
 #include "engine/scene/GameObject.h"
@@ -35,6 +36,11 @@ constexpr Color FRAME_COLOR{0.20f, 0.62f, 0.95f, 1.0f};
 constexpr Vector4 PANEL_BORDER{16, 16, 16, 16};
 constexpr Vector2 STICK_BOX_SIZE{150, 150};
 constexpr Vector2 STICK_MARKER_SIZE{26, 26};
+constexpr Vector2 OVERLAY_SIZE{580, 300};
+// Down the left edge under the touch buttons and their controller status, a little smaller so that it ends
+// above the left touch stick.
+constexpr Vector2 OVERLAY_POSITION{20, -(TouchControlsContent::STATUS_ROW_BOTTOM + 10)};
+constexpr float OVERLAY_SCALE = 0.9f;
 constexpr Vector2 BANNER_SIZE{720, 240};
 
 // Anchored and pivoted at one point of the parent (0..1 on each axis).
@@ -97,8 +103,8 @@ PcDateAndTime* OverlayContent::BuildFlightOverlay(RectTransform* screen, bool sh
     // The key hides the container, so the component sits beside it on a holder that stays active.
     RectTransform* holder = UiBuilders::CreateRect("PC Date And Time", screen, {0, 0});
     holder->StretchToParent();
-    // Top left, clear of the flight display's panels along the top centre.
-    RectTransform* parent = CreateAnchored("Overlay", holder, {0, 1}, {580, 300}, {20, -24});
+    RectTransform* parent = CreateAnchored("Overlay", holder, {0, 1}, OVERLAY_SIZE, OVERLAY_POSITION);
+    parent->SetLocalScale({OVERLAY_SCALE, OVERLAY_SCALE, 1});
     RectTransform* bar = CreateAnchored("Clock Bar", parent, {0.5f, 1}, {580, 70}, {0, 0});
     AddPanel(bar, PANEL_COLOR);
     PcDateAndTime::Parts parts;
@@ -136,7 +142,8 @@ TrackManagerUI* OverlayContent::BuildLapTimerOverlay(RectTransform* screen) {
     ConstructionScope scope;
     RectTransform* holder = UiBuilders::CreateRect("Track Manager UI", screen, {0, 0});
     holder->StretchToParent();
-    RectTransform* root = CreateAnchored("Lap Overlay", holder, {0.5f, 0}, {900, 240}, {0, 170});
+    // Low between the speed and height boxes, under the centre of the view.
+    RectTransform* root = CreateAnchored("Lap Overlay", holder, {0.5f, 0}, {900, 240}, {0, 110});
     Text* lap = AddText(UiBuilders::CreateRect("Current Lap", root, {600, 70}, {0, -70}), LAP_FONT_SIZE,
                         TextAnchor::MIDDLE_CENTER, TEXT_COLOR);
     RectTransform* panel = UiBuilders::CreateRect("Lap Timer Panel", root, {420, 90}, {0, 40});

@@ -55,7 +55,7 @@ std::shared_ptr<Shader> RacingLineShader() {
     state.Cull = CullMode::OFF;
     state.Queue = RenderState::QUEUE_TRANSPARENT;
     std::shared_ptr<Shader> shader =
-        Shader::CreateSurface(RaceContent::RACING_LINE_SHADER, RACING_LINE_FRAGMENT, state);
+        Shader::CreateLineSurface(RaceContent::RACING_LINE_SHADER, RACING_LINE_FRAGMENT, state);
     Shader::Register(shader);
     return shader;
 }

@@ -6,11 +6,15 @@
 #include "content/UiBuilders.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Layout.h"
 #include "engine/ui/Localize.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
 #include "widgets/CustomSlider.h"
+#include "widgets/NimbrelMSliderElement.h"
+#include "widgets/NimbrelMToggleButton.h"
+#include "widgets/NimbrelMToggleElement.h"
 #include "widgets/NimbrelNavigationElement.h"
 #include "widgets/NimbrelOptionElement.h"
 #include "widgets/NimbrelSliderElement.h"
@@ -22,6 +26,16 @@ namespace {
 using R = SettingRows;
 // How far an option's arrows sit from the row's edge.
 constexpr float ARROW_INSET = 40;
+// The second line of a slider row (its bar), from its centre.
+constexpr float SECOND_LINE_Y = -R::SLIDER_ROW_HEIGHT / 2 + 24;
+constexpr float TOUCH_BUTTON_HEIGHT = 40;
+constexpr float TOUCH_BUTTON_SPACING = 14;
+constexpr float TOUCH_STRIP_INSET = 28;
+// The buttons' line of a touch option row, from its centre: clear of the title and of the row's edge.
+constexpr float TOUCH_BUTTONS_Y = -R::TOUCH_OPTION_ROW_HEIGHT / 2 + 26;
+// The chosen option stands out brighter than the others.
+constexpr Color TOUCH_OPTION_CHOSEN{0.40f, 0.78f, 1.0f, 1.0f};
+constexpr Color TOUCH_OPTION_OTHER{0.55f, 0.60f, 0.68f, 1.0f};
 
 // A row: a resting panel (the pointer target), the highlight over it, the title on the left, and the
 // highlight component with its navigation node.
@@ -66,6 +80,43 @@ Image* AddArrow(RectTransform* row, const std::string& sprite, Vector2 position,
     return image;
 }
 
+NimbrelToggleElement* CreateTouchOptionRow(const std::string& name, Transform* parent,
+                                           const std::string& titleTerm, float width, float& y) {
+    Row row = CreateRow(name, parent, titleTerm, {width, R::TOUCH_OPTION_ROW_HEIGHT},
+                        {0, y - R::TOUCH_OPTION_ROW_HEIGHT / 2}, 0);
+    y -= R::TOUCH_OPTION_ROW_HEIGHT + R::ROW_GAP;
+    RectTransform* strip = UiBuilders::CreateRect(
+        "Options", row.Rect, {width - 2 * TOUCH_STRIP_INSET, TOUCH_BUTTON_HEIGHT}, {0, TOUCH_BUTTONS_Y});
+    auto* layout = strip->GetGameObject()->AddComponent<HorizontalLayoutGroup>();
+    layout->SetSpacing(TOUCH_BUTTON_SPACING);
+    layout->SetChildControlWidth(true);
+    layout->SetChildControlHeight(true);
+    layout->SetChildForceExpandWidth(true);
+    layout->SetChildForceExpandHeight(true);
+    std::vector<NimbrelMToggleButton*> buttons;
+    for (int i = 0; i < R::TOUCH_OPTION_BUTTONS; ++i) {
+        RectTransform* rect =
+            UiBuilders::CreateRect("Option " + std::to_string(i), strip, {0, TOUCH_BUTTON_HEIGHT});
+        UiBuilders::AddImage(rect, UiBuilders::LoadSprite("outline_rounded", R::PANEL_BORDER), R::BAR_REST,
+                             true);
+        // Every shown option gets the same share of the strip, whatever its picture's own size.
+        auto* share = rect->GetGameObject()->AddComponent<LayoutElement>();
+        share->SetPreferredWidth(0);
+        share->SetFlexibleWidth(1);
+        Text* label = R::AddText(UiBuilders::CreateStretched("Text", rect), R::END_FONT_SIZE,
+                                 TextAnchor::MIDDLE_CENTER, TOUCH_OPTION_OTHER);
+        label->GetGameObject()->AddComponent<Localize>();
+        auto* button = rect->GetGameObject()->AddComponent<NimbrelMToggleButton>();
+        button->SetText(label);
+        buttons.push_back(button);
+    }
+    auto* toggle = row.Rect->GetGameObject()->AddComponent<NimbrelMToggleElement>();
+    toggle->SetButtons(layout, buttons);
+    toggle->SetColors(TOUCH_OPTION_CHOSEN, TOUCH_OPTION_OTHER);
+    toggle->SetAudioClipClick(AudioAssets::Clip("selector_step.wav"));
+    return toggle;
+}
+
 }  // namespace
 
 Text* SettingRows::AddText(RectTransform* rect, float fontSize, TextAnchor alignment, Color color,
@@ -81,7 +132,9 @@ Text* SettingRows::AddText(RectTransform* rect, float fontSize, TextAnchor align
 }
 
 NimbrelToggleElement* SettingRows::CreateOptionRow(const std::string& name, Transform* parent,
-                                                   const std::string& titleTerm, float width, float& y) {
+                                                   const std::string& titleTerm, float width, float& y,
+                                                   Variant variant) {
+    if (variant == Variant::TOUCH) return CreateTouchOptionRow(name, parent, titleTerm, width, y);
     Row row =
         CreateRow(name, parent, titleTerm, {width, OPTION_ROW_HEIGHT}, {0, y - OPTION_ROW_HEIGHT / 2}, 0);
     y -= OPTION_ROW_HEIGHT + ROW_GAP;
@@ -106,7 +159,7 @@ NimbrelToggleElement* SettingRows::CreateOptionRow(const std::string& name, Tran
 
 NimbrelSliderElement* SettingRows::CreateSliderRow(const std::string& name, Transform* parent,
                                                    const std::string& titleTerm, float width, float& y,
-                                                   SliderLook look) {
+                                                   SliderLook look, Variant variant) {
     Row row =
         CreateRow(name, parent, titleTerm, {width, SLIDER_ROW_HEIGHT}, {0, y - SLIDER_ROW_HEIGHT / 2}, 0);
     y -= SLIDER_ROW_HEIGHT + ROW_GAP;
@@ -118,7 +171,7 @@ NimbrelSliderElement* SettingRows::CreateSliderRow(const std::string& name, Tran
     currentRect->SetAnchoredPosition({-28, -6});
     Text* current = AddText(currentRect, ROW_FONT_SIZE, TextAnchor::MIDDLE_RIGHT, TEXT_ACTIVE);
 
-    const float lineY = -SLIDER_ROW_HEIGHT / 2 + 24;
+    const float lineY = SECOND_LINE_Y;
     const float endWidth = 150;
     auto endText = [&](const char* n, float x, TextAnchor alignment) {
         RectTransform* rect = UiBuilders::CreateRect(n, row.Rect, {endWidth, 40}, {x, lineY});
@@ -144,7 +197,9 @@ NimbrelSliderElement* SettingRows::CreateSliderRow(const std::string& name, Tran
     auto* slider = sliderRect->GetGameObject()->AddComponent<CustomSlider>();
     slider->SetParts(sliderRect, handle);
 
-    auto* element = row.Rect->GetGameObject()->AddComponent<NimbrelSliderElement>();
+    NimbrelSliderElement* element = variant == Variant::TOUCH
+                                        ? row.Rect->GetGameObject()->AddComponent<NimbrelMSliderElement>()
+                                        : row.Rect->GetGameObject()->AddComponent<NimbrelSliderElement>();
     element->SetParts(slider, arrowLeft, arrowRight, handle, path);
     element->SetTexts(leftEnd, rightEnd, current);
     element->SetFormat(look.Extension, look.Format);

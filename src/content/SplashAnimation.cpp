@@ -22,17 +22,17 @@ constexpr Rgb GATE{1.0f, 0.45f, 0.05f};
 
 constexpr float HORIZON = 0.54f;       // of the height, from the top
 constexpr float CAMERA_HEIGHT = 1.4f;  // metres above the floor
-constexpr float SPEED = 14.0f;         // metres per second
+constexpr float SPEED = 30.0f;         // metres per second
 constexpr float GRID_SPACING = 4.0f;   // metres
 constexpr float FOG_DISTANCE = 70.0f;  // metres where everything has faded into the horizon
-constexpr float FIRST_GATE = 29.0f;    // metres ahead at the start; the last frame has one 12 m ahead
-constexpr float GATE_SPACING = 20.0f;
+constexpr float FIRST_GATE = 15.0f;    // metres ahead at the start; the last frame has one 12 m ahead
+constexpr float GATE_SPACING = 14.0f;
 constexpr int GATE_COUNT = 5;
 constexpr float GATE_SIZE = 2.4f;  // outer side, metres
 constexpr float GATE_BAR = 0.28f;
 constexpr float GATE_CENTRE_HEIGHT = 1.7f;
 constexpr float DIMMED_END = 0.45f;  // brightness of the last frame
-constexpr float DIM_SECONDS = 1.2f;
+constexpr float DIM_SECONDS = 0.5f;
 
 float GateX(int gate) {
     return std::sin(static_cast<float>(gate) * 1.7f) * 2.5f;

@@ -106,6 +106,9 @@ void BuildSplashScreen(RectTransform* screen) {
                          "Splash Screen/Initializing Background", "Splash Screen/Initializing Menu",
                          "Splash Screen/Generating Buttons", "Splash Screen/Verifying Data",
                          "User Display Notification/Failed To Download");
+    controller->SetFailureTerms("Splash Screen/Failed No Network", "Splash Screen/Failed Server Error",
+                                "Splash Screen/Failed Refused Package",
+                                "User Display Notification/Update Failed");
     controller->SetVideoPlayer(player);
 }
 

@@ -40,8 +40,6 @@ constexpr Color STATUS_HALF{1.0f, 1.0f, 1.0f, 0.45f};
 constexpr Color CAPTION_COLOR{1.0f, 1.0f, 1.0f, 0.95f};
 constexpr float STATUS_PULSE_SECONDS = 1.6f;
 constexpr float ICON_FRACTION = 0.58f;
-constexpr float BUTTON_TOP_INSET = 95;
-constexpr float BUTTON_STEP = 165;
 constexpr float CAPTION_FONT_SIZE = 36;
 constexpr Vector4 PANEL_BORDER{16, 16, 16, 16};
 
@@ -130,9 +128,10 @@ TouchControlsContent::FlightControls TouchControlsContent::BuildFlightControls(R
                                         {-x0, -BUTTON_TOP_INSET});
     CreateIconButton<ResetButtonMobile>("Reset Button", root, "icon_reset", topRight,
                                         {-x0 - BUTTON_STEP, -BUTTON_TOP_INSET});
-    RectTransform* statusRow = UiBuilders::CreateRect("Controller Status", root, {520, BUTTON_SIZE});
+    RectTransform* statusRow = UiBuilders::CreateRect("Controller Status", root, STATUS_ROW_SIZE);
     statusRow->SetAnchors(topLeft, topLeft);
-    statusRow->SetAnchoredPosition({x0 + 2 * BUTTON_STEP + 260 - BUTTON_SIZE * 0.5f, -BUTTON_TOP_INSET});
+    statusRow->SetAnchoredPosition(
+        {STICK_AREA_INSET.x + STATUS_ROW_SIZE.x * 0.5f, -(STATUS_ROW_BOTTOM - STATUS_ROW_SIZE.y * 0.5f)});
     controls.Status = CreateConnectionStatus(statusRow, {});
     holder->SetActive(false);
     return controls;

@@ -44,6 +44,11 @@ struct Installation {
     std::string Error;
 };
 
+SimDataDownloader::Problem ProblemOf(HttpResult result) {
+    return result == HttpResult::CONNECTION_ERROR ? SimDataDownloader::Problem::NO_NETWORK
+                                                  : SimDataDownloader::Problem::SERVER_ERROR;
+}
+
 struct ServerOverride {
     bool Active = false;
     std::string VersionUrl;
@@ -98,8 +103,12 @@ void SimDataDownloader::StartChecking(Callback success, Callback failed, Callbac
     if (began) began();
     _callbackSuccess = std::move(success);
     _callbackFailed = std::move(failed);
+    _problem = Problem::NONE;
+    _keptOldData = false;
     StopRoutine(_localCheck);
     StopRoutine(_serverCheck);
+    // Its routine frame owns a running installation's worker, so stopping waits for the files to settle.
+    StopRoutine(_download);
     _localCheck = StartRoutine(CheckLocalVersionCoroutine());
 }
 
@@ -108,6 +117,18 @@ void SimDataDownloader::Finish(bool success) {
     _callbackSuccess = {};
     _callbackFailed = {};
     if (callback) callback();
+}
+
+void SimDataDownloader::FinishFailedUpdate(Problem problem, const std::string& reason) {
+    _problem = problem;
+    if (!DoesSimDataExist()) {
+        Finish(false);
+        return;
+    }
+    Log::Warning(Str(CLASS_NAME, " :: the update was not installed (", reason,
+                     "); going on with the data on the device"));
+    _keptOldData = true;
+    Finish(true);
 }
 
 Routine SimDataDownloader::CheckLocalVersionCoroutine() {
@@ -137,6 +158,7 @@ Routine SimDataDownloader::CheckServerVersionCoroutine(int localVersion) {
 
     if (request->Result() != HttpResult::SUCCESS) {
         Log::Info(Str(CLASS_NAME, " :: ", SERVER_CHECK, " :: ", request->Url(), ": ", request->Error()));
+        _problem = ProblemOf(request->Result());
         if (DoesSimDataExist()) {
             Log::Info(Str(CLASS_NAME, " :: ", SERVER_CHECK,
                           " :: the data server is out of reach; going on with the data on the device"));
@@ -153,7 +175,7 @@ Routine SimDataDownloader::CheckServerVersionCoroutine(int localVersion) {
     if (!TryParseInt(request->Text(), serverVersion)) {
         Log::Error(Str(CLASS_NAME, " :: ", SERVER_CHECK,
                        " :: Failed to parse the server's SimDataVersion.txt content!"));
-        Finish(false);
+        FinishFailedUpdate(Problem::SERVER_ERROR, "the server's version is unreadable");
         co_return;
     }
     if (serverVersion > localVersion) {
@@ -166,6 +188,7 @@ Routine SimDataDownloader::CheckServerVersionCoroutine(int localVersion) {
     if (!DoesSimDataExist()) {
         Log::Error(Str(CLASS_NAME, " :: ", SERVER_CHECK, " :: the server publishes version ", serverVersion,
                        " and the device holds no data"));
+        _problem = Problem::SERVER_ERROR;
         Finish(false);
         co_return;
     }
@@ -182,7 +205,7 @@ Routine SimDataDownloader::DownloadSimDataCoroutine(int serverVersion) {
             Log::Info(Str(CLASS_NAME, " :: ", DOWNLOAD, " :: ", request->Url(), ": ", request->Error()));
             Log::Error(Str(CLASS_NAME, " :: ", DOWNLOAD, " :: Downloading SimData.zip file failed! Message: ",
                            HttpResultName(request->Result())));
-            Finish(false);
+            FinishFailedUpdate(ProblemOf(request->Result()), request->Error());
             co_return;
         }
     }
@@ -206,7 +229,7 @@ Routine SimDataDownloader::DownloadSimDataCoroutine(int serverVersion) {
     if (!installation->Succeeded) {
         Log::Error(Str(CLASS_NAME, " :: ", DOWNLOAD, " :: the downloaded SimData.zip was refused: ",
                        installation->Error, "; the data on the device is unchanged"));
-        Finish(false);
+        FinishFailedUpdate(Problem::REFUSED_PACKAGE, installation->Error);
         co_return;
     }
     Log::Info(Str(CLASS_NAME, " :: ", DOWNLOAD, " :: installed version ", serverVersion));

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <utility>
 
 #include "core/SettingsManager.h"
 #include "drone/SpawnDroneManager.h"
@@ -194,7 +195,7 @@ void TrackLineController::RecalculatePointsAlongPath(float maxDistance, Vector3 
                                                      Vector3 secondPoint) {
     auto* generator = static_cast<TrackGeneratorController*>(_trackGeneratorController.Get());
     std::shared_ptr<const BezierPath> path = generator ? generator->RacingLinePath() : nullptr;
-    auto points = std::make_shared<ManualPoints>();
+    std::shared_ptr<ManualPoints> points = TakeSpare();
     if (path && !path->IsEmpty() && maxDistance > 0) {
         const float a = path->GetClosestDistanceAlongPath(onePoint);
         float b = path->GetClosestDistanceAlongPath(secondPoint);
@@ -207,8 +208,23 @@ void TrackLineController::RecalculatePointsAlongPath(float maxDistance, Vector3 
             points->Positions.push_back(path->GetPointAtDistance(d < 0 ? d + path->Length() : d));
         }
     }
-    std::lock_guard lock(_manualMutex);
-    _manual = std::move(points);
+    std::shared_ptr<const ManualPoints> replaced;
+    {
+        std::lock_guard lock(_manualMutex);
+        replaced = std::exchange(_manual, std::move(points));
+    }
+    // Only this thread ever changes the points; the worker merely reads the copies it takes.
+    _spare = std::const_pointer_cast<ManualPoints>(std::move(replaced));
+}
+
+std::shared_ptr<TrackLineController::ManualPoints> TrackLineController::TakeSpare() {
+    // The worker can no longer take the spare, only let go of it: alone means nobody reads it.
+    std::shared_ptr<ManualPoints> spare = std::move(_spare);
+    if (!spare || spare.use_count() > 1) spare = std::make_shared<ManualPoints>();
+    // Cleared, not freed: the room of earlier gaps between gates is kept for the next ones.
+    spare->Distances.clear();
+    spare->Positions.clear();
+    return spare;
 }
 
 bool TrackLineController::GetClosestCalculatedPointFromDroneOnPath(Vector3 dronePosition,

@@ -83,6 +83,9 @@ private:
     void CalculatePathPositionAsync(std::shared_ptr<const BezierPath> path, float trackLength);
     bool LineAssistanceOn() const;
     std::shared_ptr<const ManualPoints> Manual() const;
+    // An empty set of points to fill: the one replaced last time once the worker has let go of it, so a gate
+    // passed allocates nothing.
+    std::shared_ptr<ManualPoints> TakeSpare();
 
     Ref<Component> _lineRenderer;
     Ref<Component> _trackGeneratorController;
@@ -103,6 +106,7 @@ private:
     // Replaced as a whole at a gate activation, read by the worker.
     mutable std::mutex _manualMutex;
     std::shared_ptr<const ManualPoints> _manual = std::make_shared<ManualPoints>();
+    std::shared_ptr<ManualPoints> _spare;
     bool _runCalculatePathPositionThread = false;
     bool _lengthWarned = false;
     bool _subscribedToSettings = false;

@@ -75,7 +75,18 @@ void TrackManager::GenerateChosenTrack(std::function<void()> callback, std::func
             windows->Show(MessageWindowParams::Warning(TRACK_MISSING_TERM).Build());
         if (onFailed) onFailed();
     };
-    generator->GenerateTrack(_map.BuildSceneName, _trackName, std::move(callback), std::move(failed));
+    auto stood = [self = Ref<TrackManager>(this), callback = std::move(callback)] {
+        if (TrackManager* manager = self.Get()) manager->RememberFreeFlight();
+        if (callback) callback();
+    };
+    generator->GenerateTrack(_map.BuildSceneName, _trackName, std::move(stood), std::move(failed));
+}
+
+void TrackManager::RememberFreeFlight() {
+    nimbrel::TrackGeneratorController* generator = TrackGeneratorController();
+    if (!generator || !generator->IsFreestyle()) return;
+    _lastFreeFlightMap = _map.BuildSceneName;
+    _lastFreeFlightTrack = _trackName;
 }
 
 void TrackManager::DestroyTrack(bool destroyImmediate) {

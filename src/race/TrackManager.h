@@ -33,6 +33,9 @@ public:
     nimbrel::TrackHighscoreController* TrackHighscoreController() const;
     const nimbrel::Map& Map() const { return _map; }
     const std::string& TrackName() const { return _trackName; }
+    // The map and FREESTYLE track of the last free flight whose track stood in this run; empty before one.
+    const std::string& LastFreeFlightMap() const { return _lastFreeFlightMap; }
+    const std::string& LastFreeFlightTrack() const { return _lastFreeFlightTrack; }
 
     // The callback (may be empty) runs once the track stands.
     void GenerateTrack(std::function<void()> callback);
@@ -64,12 +67,15 @@ private:
     void GenerateChosenTrack(std::function<void()> callback, std::function<void()> onFailed);
     void OnGameSceneRestart();
     void OnTransitionInDone(MenuUIState newState);
+    void RememberFreeFlight();
 
     Ref<Component> _trackGeneratorController;
     Ref<Component> _trackLapController;
     Ref<Component> _trackHighscoreController;
     nimbrel::Map _map;
     std::string _trackName;
+    std::string _lastFreeFlightMap;
+    std::string _lastFreeFlightTrack;
 };
 
 }  // namespace nimbrel

@@ -14,6 +14,7 @@ namespace {
 struct ListOverride {
     std::string Url;
     HttpRequestOptions Options;
+    std::string PictureAuthority;
 };
 ListOverride& Override() {
     static ListOverride value;
@@ -21,8 +22,8 @@ ListOverride& Override() {
 }
 }  // namespace
 
-void AdsPromo::SetDefaultList(std::string url, HttpRequestOptions options) {
-    Override() = {std::move(url), std::move(options)};
+void AdsPromo::SetDefaultList(std::string url, HttpRequestOptions options, std::string pictureAuthority) {
+    Override() = {std::move(url), std::move(options), std::move(pictureAuthority)};
 }
 
 std::string AdsPromo::DefaultListUrl() {
@@ -39,6 +40,10 @@ HttpRequestOptions AdsPromo::DefaultOptions() {
     options.TotalTimeoutSeconds = 60;
     options.MaxBodyBytes = MAX_LIST_BYTES;
     return options;
+}
+
+std::string AdsPromo::DefaultPictureAuthority() {
+    return Override().Url.empty() ? std::string(NIMBREL_PROMO_CA) : Override().PictureAuthority;
 }
 
 void AdsPromo::SetBanner(GameObject* banner) {
@@ -91,7 +96,9 @@ Routine AdsPromo::GetImage(std::string imageUrl, std::shared_ptr<Texture2D>& res
         Log::Warning("AdsPromo :: GetImage :: refused picture address " + imageUrl);
         co_return;
     }
+    // Pictures may be hosted anywhere; the list server's private authority vouches for that server alone.
     HttpRequestOptions options = _options;
+    options.CertificateAuthorityFile = _pictureAuthority;
     options.MaxBodyBytes = MAX_PICTURE_BYTES;
     std::shared_ptr<HttpRequest> request = HttpRequest::GetText(imageUrl, options);
     while (!request->Poll()) co_await NextFrame();

@@ -23,12 +23,14 @@ public:
     static constexpr int MAX_PICTURE_SIDE = 2048;
     static constexpr size_t MAX_ENTRIES = 32;
 
-    // The list address and request options of this build (its promotion-list setting).
+    // The list address and request options of this build (its promotion-list setting), and the CA file the
+    // pictures are trusted through ("" for the system store).
     static std::string DefaultListUrl();
     static HttpRequestOptions DefaultOptions();
-    // Points banners created from now on at another list (tests serve their own); an empty url restores the
-    // build's setting.
-    static void SetDefaultList(std::string url, HttpRequestOptions options);
+    static std::string DefaultPictureAuthority();
+    // Points banners created from now on at another list and picture trust (tests serve their own); an empty
+    // url restores the build's settings.
+    static void SetDefaultList(std::string url, HttpRequestOptions options, std::string pictureAuthority);
 
     // Set before the component starts.
     void SetBanner(GameObject* banner);
@@ -36,6 +38,8 @@ public:
         _listUrl = std::move(url);
         _options = std::move(options);
     }
+    // "" trusts the system store.
+    void SetPictureAuthority(std::string caFile) { _pictureAuthority = std::move(caFile); }
 
     void Start() override;
     void Update() override;
@@ -62,6 +66,7 @@ private:
     float _interpolationPeriod = 10;
     std::string _listUrl = DefaultListUrl();
     HttpRequestOptions _options = DefaultOptions();
+    std::string _pictureAuthority = DefaultPictureAuthority();
 };
 
 }  // namespace nimbrel

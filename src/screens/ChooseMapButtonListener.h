@@ -14,7 +14,8 @@ class ChooseMapButtonListener : public Component {
 public:
     static constexpr const char* TRAINING_MAP_NAME = "Stadium";
 
-    // A map was chosen, by a tile or by the training start; its listeners run before the screen changes.
+    // A map was chosen, by a tile, by the training start or by Quick fly; its listeners run before the
+    // screen changes.
     static inline Event<const Map&> OnMapChosen;
     // Right after OnMapChosen with the training map.
     static inline Event<> OnTrainingMapChosen;
@@ -23,6 +24,8 @@ public:
     void UnsubscribeFromMapRectangle();
     void OnMapClicked(NimbrelUIBase* widget);
     void OnTrainingClicked();
+    // Raises OnMapChosen and hands the map to the track manager.
+    static void AnnounceMap(const Map& map);
 
     void Awake() override;
     void OnEnable() override;
@@ -31,7 +34,6 @@ public:
 
 private:
     void SubscribeOnMapRectangles();
-    void AnnounceMap(const Map& map);
 
     Ref<ChooseMapButtonController> _mapButtonController;
 };

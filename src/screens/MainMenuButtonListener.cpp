@@ -3,7 +3,12 @@
 #include "controls/InputManager.h"
 #include "core/ApplicationManager.h"
 #include "core/MenuUIManager.h"
+#include "core/SceneLoadManager.h"
 #include "core/SettingsManager.h"
+#include "engine/core/Log.h"
+#include "race/TrackManager.h"
+#include "screens/ChooseMapButtonListener.h"
+#include "screens/QuickFlyChoice.h"
 #include "widgets/ButtonClickTable.h"
 #include "widgets/MessageWindowManager.h"
 #include "widgets/MessageWindowParams.h"
@@ -43,6 +48,26 @@ void MainMenuButtonListener::OnDisable() {
 void MainMenuButtonListener::OnClickQuickFly(NimbrelUIBase*) {
     CheckController(CheckForm::WARNING_ONLY);
     OnQuickFlyClicked.Invoke();
+    StartQuickFlight();
+}
+
+void MainMenuButtonListener::StartQuickFlight() {
+    TrackManager* tracks = TrackManager::Instance();
+    SceneLoadManager* loader = SceneLoadManager::Instance();
+    if (!tracks || !loader) {
+        Log::Error(
+            "MainMenuButtonListener :: StartQuickFlight :: there is no TrackManager or SceneLoadManager");
+        return;
+    }
+    Map map;
+    std::string trackFilePath;
+    if (!QuickFlyChoice::Choose(loader->Maps(), tracks->LastFreeFlightMap(), tracks->LastFreeFlightTrack(),
+                                map, trackFilePath)) {
+        InitializeMessageWindow(TrackManager::TRACK_MISSING_TERM);
+        return;
+    }
+    ChooseMapButtonListener::AnnounceMap(map);
+    tracks->OnTrackSelectedCallback(trackFilePath);
 }
 
 void MainMenuButtonListener::OnClickFly(NimbrelUIBase*) {

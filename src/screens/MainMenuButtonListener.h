@@ -14,7 +14,7 @@ class NimbrelUIBase;
 
 class MainMenuButtonListener : public Component {
 public:
-    // Nothing in the system acts on a quick flight yet; the button shows its warnings only.
+    // Raised before Quick fly starts its free flight (QuickFlyChoice).
     static inline Event<> OnQuickFlyClicked;
     // Carried on by the map choice, which starts the training.
     static inline Event<> OnTrainingClicked;
@@ -38,6 +38,8 @@ private:
     enum class CheckForm { WARNING_ONLY, BLOCKING };
     // True when the button's action may go on.
     bool CheckController(CheckForm form) const;
+    // Through the same track manager calls as a flight chosen on the map and track screens.
+    static void StartQuickFlight();
     static void InitializeMessageWindow(const std::string& term);
     // Hooks (or unhooks) every button's finished click to its handler.
     void HookButtons(bool hook);

@@ -1,6 +1,7 @@
 #include "screens/SplashScreenController.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "core/MenuUIManager.h"
 #include "core/SceneLoadManager.h"
@@ -15,10 +16,16 @@
 #include "engine/ui/Text.h"
 #include "engine/video/VideoPlayer.h"
 #include "screens/ChooseTrackButtonListener.h"
+#include "widgets/MessageWindow.h"
 #include "widgets/MessageWindowManager.h"
 #include "widgets/MessageWindowParams.h"
+#include "widgets/NimbrelButton.h"
 
 namespace nimbrel {
+namespace {
+// The keys that close the start-up failure warning.
+constexpr KeyCode FAILURE_WINDOW_KEYS[] = {KeyCode::RETURN, KeyCode::KEYPAD_ENTER, KeyCode::ESCAPE};
+}  // namespace
 
 void SplashScreenController::SetTexts(Text* anyKey, Localize* localizeAnyKey, Text* loadingProgress) {
     _textAnyKey = anyKey;
@@ -48,6 +55,14 @@ void SplashScreenController::SetTerms(std::string touchTheScreen, std::string do
     _termGeneratingButtons = std::move(generatingButtons);
     _termVeriyingData = std::move(verifyingData);
     _termFailedToDownload = std::move(failedToDownload);
+}
+
+void SplashScreenController::SetFailureTerms(std::string noNetwork, std::string serverError,
+                                             std::string refusedPackage, std::string updateFailed) {
+    _termFailedNoNetwork = std::move(noNetwork);
+    _termFailedServerError = std::move(serverError);
+    _termFailedRefusedPackage = std::move(refusedPackage);
+    _termUpdateFailed = std::move(updateFailed);
 }
 
 void SplashScreenController::SetVideoPlayer(VideoPlayer* player) {
@@ -95,6 +110,10 @@ void SplashScreenController::Start() {
 }
 
 void SplashScreenController::Update() {
+    if (_isFailed) {
+        CloseFailureWindowOnKey();
+        return;
+    }
     bool anyDown = Input::AnyKeyDown() || Input::GetMouseButtonDown(MouseButton::LEFT) ||
                    Input::GetMouseButtonDown(MouseButton::RIGHT) ||
                    Input::GetMouseButtonDown(MouseButton::MIDDLE);
@@ -121,13 +140,44 @@ void SplashScreenController::SetProgress(const std::string& term) {
 }
 
 void SplashScreenController::OnSimDataReady() {
+    SimDataDownloader* downloader = SimDataDownloader::Instance();
+    if (downloader && downloader->KeptOldData()) {
+        // Held back like any window, so it waits for the main menu instead of holding up start-up.
+        if (MessageWindowManager* windows = MessageWindowManager::Instance())
+            windows->Show(MessageWindowParams::Warning(_termUpdateFailed).Build());
+        else
+            Log::Error("SplashScreenController :: OnSimDataReady :: there is no MessageWindowManager");
+    }
     SetProgress(_termInitializingBackground);
     if (SceneLoadManager* loader = SceneLoadManager::Instance())
         loader->LoadScene(_sceneBackground, LoadSceneMode::ADDITIVE,
                           Guarded(&SplashScreenController::OnBackgroundLoaded));
+    else
+        Log::Error("SplashScreenController :: OnSimDataReady :: there is no SceneLoadManager");
 }
 
 void SplashScreenController::OnSimDataFailed() {
+    _isFailed = true;
+    if (GameObject* animation = _loadingAnimation.Get()) animation->SetActive(false);
+    const SimDataDownloader* downloader = SimDataDownloader::Instance();
+    switch (downloader ? downloader->LastProblem() : SimDataDownloader::Problem::NONE) {
+        case SimDataDownloader::Problem::NO_NETWORK:
+            SetProgress(_termFailedNoNetwork);
+            break;
+        case SimDataDownloader::Problem::SERVER_ERROR:
+            SetProgress(_termFailedServerError);
+            break;
+        case SimDataDownloader::Problem::REFUSED_PACKAGE:
+            SetProgress(_termFailedRefusedPackage);
+            break;
+        case SimDataDownloader::Problem::NONE:
+            SetProgress(_termFailedToDownload);
+            break;
+    }
+    ShowFailure();
+}
+
+void SplashScreenController::ShowFailure() {
     MessageWindowManager* windows = MessageWindowManager::Instance();
     if (!windows) {
         Log::Error("SplashScreenController :: OnSimDataFailed :: there is no MessageWindowManager");
@@ -137,11 +187,24 @@ void SplashScreenController::OnSimDataFailed() {
     windows->Show(MessageWindowParams::Warning(_termFailedToDownload).SetBypassHoldBack(true).Build());
 }
 
+void SplashScreenController::CloseFailureWindowOnKey() {
+    if (std::none_of(std::begin(FAILURE_WINDOW_KEYS), std::end(FAILURE_WINDOW_KEYS),
+                     [](KeyCode key) { return Input::GetKeyDown(key); }))
+        return;
+    MessageWindowManager* windows = MessageWindowManager::Instance();
+    if (!windows || !windows->IsMessageWindowOpened()) return;
+    // Pressing its button keeps the click sound and the window's own way of closing.
+    if (MessageWindow* window = windows->DefaultMessageWindow())
+        if (NimbrelButton* dismiss = window->FirstNButton()) dismiss->Click();
+}
+
 void SplashScreenController::OnBackgroundLoaded() {
     SetProgress(_termInitializingMenu);
     if (SceneLoadManager* loader = SceneLoadManager::Instance())
         loader->LoadScene(_sceneMenu, LoadSceneMode::ADDITIVE,
                           Guarded(&SplashScreenController::OnMenuLoaded));
+    else
+        Log::Error("SplashScreenController :: OnBackgroundLoaded :: there is no SceneLoadManager");
 }
 
 void SplashScreenController::OnMenuLoaded() {
@@ -176,6 +239,8 @@ void SplashScreenController::TryToLeave() {
     if (!_isFilesVerified || !(_isVideoDone || _isAnyKey)) return;
     if (MenuUIManager* menu = MenuUIManager::Instance())
         menu->ChangeMenuUIState(MenuUIState::MAIN_MENU_SCREEN);
+    else
+        Log::Error("SplashScreenController :: TryToLeave :: there is no MenuUIManager");
 }
 
 Routine SplashScreenController::Blink() {

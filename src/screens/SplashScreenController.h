@@ -2,8 +2,10 @@
 // Drives start-up on the splash screen, from the first frame to the main menu: the data check (and download),
 // the background scene, the menu scene, the track buttons, the settings verification; then it leaves for the
 // main menu once the splash video has ended or the user pressed a key or touched the screen. A progress line
-// names the running step; afterwards a blinking label invites a touch. A failed data check opens a warning
-// over the splash and start-up goes no further.
+// names the running step; afterwards a blinking label invites a touch. A failed data check stops the spinner,
+// names the failure on the progress line and opens a warning over the splash, which Return or Escape close
+// (the menu's focus controller is not there yet); start-up goes no further. An update that failed while
+// older data is on the device is announced with one message window on the way to the menu.
 #include <functional>
 #include <string>
 
@@ -31,12 +33,17 @@ public:
     void SetTerms(std::string touchTheScreen, std::string downloadingSimData,
                   std::string initializingBackground, std::string initializingMenu,
                   std::string generatingButtons, std::string verifyingData, std::string failedToDownload);
+    // The progress line after a failure (no network, an error answer, a refused package) and the message of
+    // the window that announces a start with the old data.
+    void SetFailureTerms(std::string noNetwork, std::string serverError, std::string refusedPackage,
+                         std::string updateFailed);
     // Connects the video's end-of-clip event.
     void SetVideoPlayer(VideoPlayer* player);
 
     bool IsFilesVerified() const { return _isFilesVerified; }
     bool IsVideoDone() const { return _isVideoDone; }
     bool IsAnyKey() const { return _isAnyKey; }
+    bool IsFailed() const { return _isFailed; }
 
     // The splash video's end-of-clip event.
     void LoopPointReached(VideoPlayer* source);
@@ -59,6 +66,8 @@ private:
     void OnFileVerificationCompleted();
     void OnTransitionOutDone(MenuUIState state);
     void TryToLeave();
+    void ShowFailure();
+    void CloseFailureWindowOnKey();
     Routine Blink();
 
     Ref<GameObject> _loadingAnimation;
@@ -79,6 +88,11 @@ private:
     std::string _termGeneratingButtons;
     std::string _termVeriyingData;
     std::string _termFailedToDownload;
+    std::string _termFailedNoNetwork;
+    std::string _termFailedServerError;
+    std::string _termFailedRefusedPackage;
+    std::string _termUpdateFailed;
+    bool _isFailed = false;
     bool _isFilesVerified = false;
     bool _isVideoDone = false;
     bool _isAnyKey = false;

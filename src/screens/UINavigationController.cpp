@@ -6,6 +6,7 @@
 #include "core/MenuUIManager.h"
 #include "engine/input/Input.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/Layout.h"
 #include "engine/ui/ScrollRect.h"
 #include "screens/ChooseMapButtonController.h"
 #include "screens/ChooseTrackButtonListener.h"
@@ -28,30 +29,30 @@ NimbrelUIBase* WidgetOf(NimbrelNavigationElement* node) {
     return node ? node->Base.Get() : nullptr;
 }
 
-NimbrelNavigationElement* NodeOf(NimbrelButton* button) {
-    return button && button->IsActiveAndEnabled() ? button->GetComponent<NimbrelNavigationElement>()
-                                                  : nullptr;
-}
-
 void AddToScrollbar(Scrollbar* bar, float change) {
     if (bar) bar->SetValue(std::clamp(bar->Value() + change, 0.0f, 1.0f));
 }
 
-// The smallest vertical scroll of the list holding the node that shows the whole node, through the list's
-// scrollbar so the bar follows. Only the list's own edge margin is shown with an entry at either end, so the
-// first and the last entry bring the list to its ends.
+// The smallest vertical scroll of the list holding the node that shows the whole node with the list's gap
+// around it (so its glow is not cut and no sliver of the next entry shows), through the list's scrollbar so
+// the bar follows. The first and the last entry bring the list to its ends.
 void ScrollIntoView(Scrollbar* bar, const GameObject* node) {
     auto* scroll = node->GetComponentInParent<ScrollRect>();
     auto* rect = node->GetTransformAs<RectTransform>();
     if (!scroll || !rect || !scroll->Content() || !scroll->Viewport()) return;
     Rect item = rect->WorldRect();
+    if (auto* column = scroll->Content()->GetGameObject()->GetComponent<VerticalLayoutGroup>();
+        column && rect->Size().y > 0) {
+        const float gap = column->Spacing() * item.height / rect->Size().y;
+        item = Rect::MinMax(item.x, item.y - gap, item.XMax(), item.YMax() + gap);
+    }
     const Rect content = scroll->Content()->WorldRect();
     const Rect view = scroll->Viewport()->WorldRect();
     const float scrollable = content.height - view.height;
     if (!(scrollable > 0)) return;
-    if (content.YMax() - item.YMax() < item.height)
+    if (content.YMax() - item.YMax() < item.height / 2)
         item = Rect::MinMax(item.x, item.y, item.XMax(), content.YMax());
-    if (item.YMin() - content.YMin() < item.height)
+    if (item.YMin() - content.YMin() < item.height / 2)
         item = Rect::MinMax(item.x, content.YMin(), item.XMax(), item.YMax());
     float shift = 0;
     if (item.YMax() > view.YMax())
@@ -246,8 +247,8 @@ void UINavigationController::OnMessageWindowShown() {
     MessageWindowManager* windows = MessageWindowManager::Instance();
     MessageWindow* window = windows ? windows->DefaultMessageWindow() : nullptr;
     if (window) {
-        NimbrelNavigationElement* target = NodeOf(window->FirstNButton());
-        if (!IsShown(target)) target = NodeOf(window->FirstSButton());
+        NimbrelNavigationElement* target = NimbrelNavigationElement::Of(window->FirstNButton());
+        if (!IsShown(target)) target = NimbrelNavigationElement::Of(window->FirstSButton());
         if (IsShown(target)) {
             EndHover(_current.Get());
             SetCurrent(target);
@@ -306,7 +307,7 @@ bool UINavigationController::IsFooter(NimbrelNavigationElement* node) const {
     if (!node) return false;
     for (NimbrelButton* b :
          {_resetToFactoryButton.Get(), _applySettingsButton.Get(), _revertSettingsButton.Get()})
-        if (b && b->GetComponent<NimbrelNavigationElement>() == node) return true;
+        if (NimbrelNavigationElement::Of(b) == node) return true;
     return false;
 }
 
@@ -383,8 +384,8 @@ void UINavigationController::SettingsDown() {
     // The footer is the bottom: from one of its buttons there is nowhere further down, and remembering a
     // footer button as the way back would leave Up with no way back to the rows.
     if (IsFooter(current)) return;
-    NimbrelNavigationElement* footer = NodeOf(_resetToFactoryButton.Get());
-    if (!IsShown(footer)) footer = NodeOf(_applySettingsButton.Get());
+    NimbrelNavigationElement* footer = NimbrelNavigationElement::Of(_resetToFactoryButton.Get());
+    if (!IsShown(footer)) footer = NimbrelNavigationElement::Of(_applySettingsButton.Get());
     if (!IsShown(footer)) return;
     _settingsDefaultInitial = current;
     UpdateDefaultInitial(footer);

@@ -12,6 +12,7 @@
 #include "controls/CalibrationPilot.h"
 #include "core/Maps.h"
 #include "core/NimbrelPaths.h"
+#include "engine/ui/Layout.h"
 #include "engine/ui/ScrollRect.h"
 #include "screens/ChooseMapButtonController.h"
 #include "screens/ChooseMapButtonListener.h"
@@ -152,6 +153,9 @@ TEST_F(KeyboardNavigationTest, LongTrackListScrollsJustEnoughToShowTheFocus) {
     ASSERT_NE(Navigation()->Current(), nullptr);
     EXPECT_FLOAT_EQ(bar->Value(), 1.0f);
     const Rect view = list->GetTransformAs<RectTransform>()->WorldRect();
+    // The list's gap between buttons, on screen: shown beside the focused button so its glow is whole.
+    const float gap = list->GetComponentInChildren<VerticalLayoutGroup>()->Spacing() * view.height /
+                      list->GetTransformAs<RectTransform>()->Size().y;
     constexpr float TOLERANCE = 0.5f;
     int scrolls = 0;
     auto walk = [&](KeyCode key, int presses) {
@@ -161,15 +165,16 @@ TEST_F(KeyboardNavigationTest, LongTrackListScrollsJustEnoughToShowTheFocus) {
             const Rect focus =
                 Navigation()->Current()->GetGameObject()->GetTransformAs<RectTransform>()->WorldRect();
             SCOPED_TRACE(Navigation()->Current()->GetGameObject()->Name());
-            EXPECT_GE(focus.YMin(), view.YMin() - TOLERANCE);
-            EXPECT_LE(focus.YMax(), view.YMax() + TOLERANCE);
+            EXPECT_GE(focus.YMin(), view.YMin() + gap - TOLERANCE);
+            EXPECT_LE(focus.YMax(), view.YMax() - gap + TOLERANCE);
             if (bar->Value() == before) continue;
             ++scrolls;
-            // Just until the focused edge meets the viewport's, or to the list's end for its end entries.
+            // Just until the focused edge with its gap meets the viewport's, or to the list's end for its end
+            // entries.
             const bool atEnd = bar->Value() == (key == KeyCode::DOWN_ARROW ? 0.0f : 1.0f);
             const float edgeGap =
                 key == KeyCode::DOWN_ARROW ? focus.YMin() - view.YMin() : view.YMax() - focus.YMax();
-            EXPECT_TRUE(std::fabs(edgeGap) < TOLERANCE || atEnd)
+            EXPECT_TRUE(std::fabs(edgeGap - gap) < TOLERANCE || atEnd)
                 << "scrolled further than needed: " << edgeGap;
         }
     };

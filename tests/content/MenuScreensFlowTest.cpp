@@ -159,6 +159,7 @@ TEST_F(MenuScreensFlowTest, ControllerCheckDecidesWhatTheMainMenuButtonsDo) {
         S expectedState;
         const char* expectedWindow;  // the message term, "" for none
         bool trainingStarts;
+        bool quickFlightStarts = false;
     };
     const char* noController = "User Display Notification/No Controller";
     const char* notCalibrated = "User Display Notification/Joystick Not Calibrated";
@@ -167,13 +168,14 @@ TEST_F(MenuScreensFlowTest, ControllerCheckDecidesWhatTheMainMenuButtonsDo) {
         {"none, training", false, false, "Training Button", S::LOADING_SCENE_SCREEN, noController, true},
         {"none, calibration", false, false, "Joystick Calibration Button", S::MAIN_MENU_SCREEN,
          "User Display Notification/Calibration Disabled", false},
-        {"none, quick fly", false, false, "Quick Fly Button", S::MAIN_MENU_SCREEN, noController, false},
+        {"none, quick fly", false, false, "Quick Fly Button", S::LOADING_SCENE_SCREEN, noController, false,
+         true},
         {"uncalibrated, fly", true, false, "Fly Button", S::MAIN_MENU_SCREEN, notCalibrated, false},
         {"uncalibrated, training", true, false, "Training Button", S::MAIN_MENU_SCREEN, notCalibrated, false},
         {"uncalibrated, calibration", true, false, "Joystick Calibration Button",
          S::JOYSTICK_CALIBRATION_SCREEN, "", false},
-        {"uncalibrated, quick fly", true, false, "Quick Fly Button", S::MAIN_MENU_SCREEN, notCalibrated,
-         false},
+        {"uncalibrated, quick fly", true, false, "Quick Fly Button", S::LOADING_SCENE_SCREEN, notCalibrated,
+         false, true},
         {"calibrated, fly", true, true, "Fly Button", S::CHOOSE_SCENE_SCREEN, "", false},
         {"calibrated, training", true, true, "Training Button", S::LOADING_SCENE_SCREEN, "", true},
     };
@@ -195,14 +197,16 @@ TEST_F(MenuScreensFlowTest, ControllerCheckDecidesWhatTheMainMenuButtonsDo) {
         Press(Button(c.button));
         EXPECT_EQ(menu->CurrentMenuUIState(), c.expectedState);
         // Windows wait while the loading screen shows.
-        if (c.trainingStarts) RunUntilFlying();
+        const bool flies = c.trainingStarts || c.quickFlightStarts;
+        if (flies) RunUntilFlying();
         EXPECT_EQ(OpenWindowMessage(), c.expectedWindow);
         if (windows->IsMessageWindowOpened()) CloseWindow();
         EXPECT_EQ(chosen, c.trainingStarts
                               ? (std::vector<std::string>{"Stadium@MAIN_MENU_SCREEN", "training"})
-                              : std::vector<std::string>{});
+                          : c.quickFlightStarts ? (std::vector<std::string>{"Stadium@MAIN_MENU_SCREEN"})
+                                                : std::vector<std::string>{});
         EXPECT_EQ(quickFlights - quickBefore, std::string(c.button) == "Quick Fly Button" ? 1 : 0);
-        if (c.trainingStarts) {
+        if (flies) {
             GoTo(S::UNLOADING_SCENE_SCREEN);
             RunWhile([&] {
                 return menu->CurrentMenuUIState() != S::MAIN_MENU_SCREEN || menu->IsTransitionInProgress();
@@ -306,6 +310,71 @@ TEST_F(MenuScreensFlowTest, FromTheMainMenuThroughMapAndTrackToAFlightAndBack) {
     RunWhile(
         [&] { return menu->CurrentMenuUIState() != S::MAIN_MENU_SCREEN || menu->IsTransitionInProgress(); });
     EXPECT_FALSE(SceneManager::GetSceneByName(SceneNames::STADIUM));
+}
+
+// Quick fly, the main menu's default focus, starts a free flight through the same track manager calls as Fly:
+// on a first start the first map's FREESTYLE track, afterwards the free flight flown last.
+TEST_F(MenuScreensFlowTest, QuickFlyStartsTheFreeFlightFlownLastOrTheFirstMapsOnAFirstStart) {
+    auto quickFly = [&](const char* map, const char* track) {
+        SCOPED_TRACE(track);
+        chosen.clear();
+        Press(Button("Quick Fly Button"));
+        EXPECT_EQ(chosen, (std::vector<std::string>{std::string(map) + "@MAIN_MENU_SCREEN"}));
+        EXPECT_EQ(TrackManager::Instance()->Map().BuildSceneName, map);
+        EXPECT_EQ(TrackManager::Instance()->TrackName(), track);
+        Image* loadingPicture = GameObject::Find("Map Picture")->GetComponent<Image>();
+        EXPECT_EQ(loadingPicture->GetSprite(), loader->Maps().Find(map)->MapSprite);
+        RunUntilFlying();
+        // The controller check's warning waits out the loading screen.
+        EXPECT_EQ(OpenWindowMessage(), "User Display Notification/No Controller");
+        CloseWindow();
+        EXPECT_EQ(loader->GetActiveSceneName(), map);
+        ASSERT_NE(TrackManager::Instance()->TrackGeneratorController()->TrackData(), nullptr);
+        EXPECT_TRUE(TrackManager::Instance()->TrackGeneratorController()->IsFreestyle());
+    };
+    auto backToTheMainMenu = [&] {
+        PressEscape();
+        Press(Button("Main Menu Button"));
+        RunWhile([&] {
+            return menu->CurrentMenuUIState() != S::MAIN_MENU_SCREEN || menu->IsTransitionInProgress();
+        });
+    };
+    GoTo(S::MAIN_MENU_SCREEN);
+    quickFly(SceneNames::STADIUM, "Stadium Free Flight");
+    backToTheMainMenu();
+
+    // A free flight chosen on the map and track screens becomes the next quick flight.
+    Press(Button("Fly Button"));
+    CloseWindowIfOpen();
+    Press(Tiles()[1]);
+    auto* trackList = FindObjectOfType<ChooseTrackButtonListener>();
+    NimbrelButton* freeFlight = nullptr;
+    for (const Ref<NimbrelButton>& button : trackList->TrackButtons())
+        if (button && button->GetGameObject()->ActiveSelf() &&
+            button->Text()->GetText() == "Quarry Free Flight")
+            freeFlight = button.Get();
+    ASSERT_NE(freeFlight, nullptr);
+    Press(freeFlight);
+    RunUntilFlying();
+    CloseWindowIfOpen();
+    backToTheMainMenu();
+    quickFly(SceneNames::QUARRY, "Quarry Free Flight");
+    backToTheMainMenu();
+
+    // A race flown since does not count: Quick fly stays a free flight.
+    Press(Button("Fly Button"));
+    CloseWindowIfOpen();
+    Press(Tiles()[0]);
+    NimbrelButton* race = nullptr;
+    for (const Ref<NimbrelButton>& button : trackList->TrackButtons())
+        if (button && button->GetGameObject()->ActiveSelf() && button->Text()->GetText() == "Stadium Loop")
+            race = button.Get();
+    ASSERT_NE(race, nullptr);
+    Press(race);
+    RunUntilFlying();
+    CloseWindowIfOpen();
+    backToTheMainMenu();
+    quickFly(SceneNames::QUARRY, "Quarry Free Flight");
 }
 
 // A file in a map's track folder that is no track: listed, chosen, and the loading screen gives way with a

@@ -10,6 +10,7 @@
 #include "engine/ui/UISystem.h"
 #include "support/EngineFixture.h"
 #include "support/StartUpHold.h"
+#include "support/TestPromoList.h"
 
 namespace nimbrel::testing {
 
@@ -18,6 +19,7 @@ protected:
     void StartAtSplash() {
         Input::SetPhysicalControllersIgnored(true);
         UISystem::Get().SetScreenSize({2400, 1080});
+        ServeTestPromoList();
         RegisterContent();
         SceneManager::LoadSceneAsync(SceneNames::SPLASH);
         Frames(1);

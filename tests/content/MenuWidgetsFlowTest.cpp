@@ -18,6 +18,7 @@
 #include "support/EngineFixture.h"
 #include "support/FakeTrackManager.h"
 #include "support/StartUpHold.h"
+#include "support/TestPromoList.h"
 #include "widgets/MessageWindow.h"
 #include "widgets/MessageWindowManager.h"
 #include "widgets/NimbrelButton.h"
@@ -32,6 +33,7 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         UISystem::Get().SetScreenSize({2400, 1080});
+        ServeTestPromoList();
         RegisterContent();
         if (!Templates::Exists(TemplateNames::DRONE))
             Templates::Register(TemplateNames::DRONE,

@@ -19,6 +19,7 @@
 #include "support/FakeTrackManager.h"
 #include "support/MenuHarness.h"
 #include "support/StartUpHold.h"
+#include "support/TestPromoList.h"
 
 using namespace nimbrel;
 using namespace nimbrel::testing;
@@ -31,6 +32,7 @@ class SceneFlowTest : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
+        ServeTestPromoList();
         RegisterContent();
         SceneManager::LoadSceneAsync(SceneNames::SPLASH);
         Frames(1);

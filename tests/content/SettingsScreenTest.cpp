@@ -11,6 +11,7 @@
 #include "content/Content.h"
 #include "content/ContentNames.h"
 #include "content/MenuStartTest.h"
+#include "content/SettingRows.h"
 #include "controls/JoystickManager.h"
 #include "core/MenuUIManager.h"
 #include "core/NimbrelPaths.h"
@@ -20,6 +21,7 @@
 #include "engine/core/Format.h"
 #include "engine/input/Input.h"
 #include "engine/io/FileSystem.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UISystem.h"
@@ -32,6 +34,8 @@
 #include "support/StartUpHold.h"
 #include "training/TrainingManager.h"
 #include "widgets/NimbrelButton.h"
+#include "widgets/NimbrelMSliderElement.h"
+#include "widgets/NimbrelMToggleElement.h"
 #include "widgets/NimbrelOptionElement.h"
 #include "widgets/NimbrelSliderElement.h"
 #include "widgets/NimbrelToggleButton.h"
@@ -218,6 +222,46 @@ TEST_F(SettingsScreenTest, EveryRowEditsExactlyItsFieldAndRevertRestoresIt) {
             EXPECT_EQ(toggle->CurrentIndex(), c.read(factory));
         }
     }
+}
+
+// Disabling the screen takes its handler off every row it hooked; enabling it again puts them all back.
+TEST_F(SettingsScreenTest, ADisabledScreenHearsNoRowAndAnEnabledOneHearsThemAll) {
+    const std::vector<std::vector<const char*>> pages = {
+        {"Camera Noise", "Language", "Joystick HUD", "Post Processing", "Line Assistance", "Drone Motors"},
+        {"Flight Mode", "Camera Angle", "Field Of View", "Fisheye"},
+        {"Resolution", "Frame Limit", "Texture Quality", "Anti Aliasing", "Anisotropic Filtering",
+         "Vertical Sync", "Shadows", "Shadow Quality", "Level Of Detail", "Motion Blur"},
+        {"Rate Profile", "Pitch RC Rate", "Pitch Super Rate", "Pitch RC Expo", "Roll RC Rate",
+         "Roll Super Rate", "Roll RC Expo", "Yaw RC Rate", "Yaw Super Rate", "Yaw RC Expo",
+         "Throttle Super Rate"},
+    };
+    int seeThrough = 0;
+    SettingMenuView::OnSeeThroughElementHover.Add(this, [&] { ++seeThrough; });
+    const Records factory = Applied();
+    for (bool enabled : {false, true}) {
+        SCOPED_TRACE(enabled ? "enabled again" : "disabled");
+        view->SetEnabled(enabled);
+        EXPECT_EQ(view->RowsHooked(), enabled);
+        seeThrough = 0;
+        for (size_t tab = 0; tab < pages.size(); ++tab) {
+            OpenTab(static_cast<int>(tab));
+            for (const char* row : pages[tab]) {
+                SCOPED_TRACE(row);
+                const Records before = Edited();
+                StepRight(row);
+                EXPECT_EQ(!Same(Edited(), before), enabled);
+            }
+        }
+        EXPECT_EQ(seeThrough, enabled ? 4 : 0);
+        EXPECT_EQ(Shown("Apply Settings Button"), enabled);
+        if (enabled) {
+            Row<NimbrelButton>("Revert Settings Button")->Click();
+            Frames(20);
+        }
+        ExpectNothingPending();
+        EXPECT_TRUE(Same(Applied(), factory));
+    }
+    SettingMenuView::OnSeeThroughElementHover.Remove(this);
 }
 
 TEST_F(SettingsScreenTest, SlidersConvertAtTheirEndsAndAChangeBackIsNoEdit) {
@@ -422,6 +466,57 @@ TEST_F(SettingsScreenTest, TabsShowOnePageAndAnAudioMarkerNeverShows) {
     EXPECT_TRUE(MarkerShown("General Tab"));
     SettingsManager::OnRateSettingsChanged.Invoke(true);
     EXPECT_FALSE(marker->ActiveSelf());
+}
+
+// The platform switcher keeps the phone layout, so the screen carries the touch rows: option rows with one
+// button per option, chosen by a tap, and sliders that take every change.
+TEST_F(SettingsScreenTest, OnThePhoneLayoutTheRowsAreTouchRowsAndATapChooses) {
+    ASSERT_TRUE(Shown("Canvas Mobile"));
+    ASSERT_FALSE(Shown("Canvas PC"));
+    std::vector<NimbrelToggleElement*> options;
+    std::vector<NimbrelSliderElement*> sliders;
+    view->GetGameObject()->GetComponentsInChildren(options, true);
+    view->GetGameObject()->GetComponentsInChildren(sliders, true);
+    ASSERT_EQ(options.size(), 15u);
+    ASSERT_EQ(sliders.size(), 16u);
+    for (NimbrelToggleElement* row : options)
+        EXPECT_NE(dynamic_cast<NimbrelMToggleElement*>(row), nullptr) << row->GetGameObject()->Name();
+    for (NimbrelSliderElement* row : sliders)
+        EXPECT_NE(dynamic_cast<NimbrelMSliderElement*>(row), nullptr) << row->GetGameObject()->Name();
+
+    // One button shown per option.
+    auto buttonsShown = [](const std::string& row) {
+        int shown = 0;
+        Transform* strip = GameObject::Find(row)->GetTransform()->Find("Options");
+        if (!strip) return -1;
+        for (int i = 0; i < SettingRows::TOUCH_OPTION_BUTTONS; ++i)
+            shown += strip->Find("Option " + std::to_string(i))->GetGameObject()->ActiveInHierarchy();
+        return shown;
+    };
+    EXPECT_EQ(buttonsShown("Language"), 5);
+    EXPECT_EQ(buttonsShown("Camera Noise"), 2);
+
+    OpenTab(1);
+    Frames(2);
+    const int before = settings->UnapliedDroneSettings().FlightMode;
+    const int chosen = (before + 2) % 3;
+    auto* button = GameObject::Find("Flight Mode")
+                       ->GetTransform()
+                       ->Find("Options/Option " + std::to_string(chosen))
+                       ->GetGameObject()
+                       ->GetTransformAs<RectTransform>();
+    const Vector2 at = button->WorldRect().Center();
+    constexpr int FINGER = 0;
+    for (PointerPhase phase : {PointerPhase::DOWN, PointerPhase::UP}) {
+        PointerEvent touch;
+        touch.PointerId = FINGER;
+        touch.Position = at;
+        touch.Phase = phase;
+        EventSystem::Current().ProcessPointer(touch);
+    }
+    EXPECT_EQ(settings->UnapliedDroneSettings().FlightMode, chosen);
+    Frames(2);
+    EXPECT_TRUE(Shown("Apply Settings Button"));
 }
 
 // A hand-edited file with a choice the screen does not have.

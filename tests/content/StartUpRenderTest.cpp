@@ -13,6 +13,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
 #include "engine/io/AppPaths.h"
+#include "engine/localization/LocalizationManager.h"
 #include "engine/localization/TableLocalization.h"
 #include "engine/platform/Host.h"
 #include "engine/platform/Localization.h"
@@ -23,6 +24,7 @@
 #include "engine/video/VideoPlayer.h"
 #include "screens/SplashScreenController.h"
 #include "support/TestDataServer.h"
+#include "support/TestPromoList.h"
 #include "widgets/MessageWindowManager.h"
 
 namespace nimbrel::testing {
@@ -48,6 +50,7 @@ protected:
         ResetDisplay();
     }
     static void ResetDisplay() {
+        LocalizationManager::SetLanguage("English");
         Localization::SetBackend(nullptr);
         QualitySettings::ResetToDefaults();
         RenderQuality::Reset();
@@ -57,8 +60,8 @@ protected:
     std::filesystem::path Home;
 };
 
-// What the player sees from a fresh start: the splash with its video and blinking label once the data is in,
-// then the main menu it leads to.
+// What the player sees from a fresh start: the splash with its video and blinking label once the data is in
+// (the clip held before its end, which would lead on by itself), then the main menu it leads to.
 TEST_F(StartUpRender, TheSplashAndTheMainMenuItLeadsTo) {
     TestDataServer server;
     ASSERT_TRUE(server.Started);
@@ -74,6 +77,7 @@ TEST_F(StartUpRender, TheSplashAndTheMainMenuItLeadsTo) {
         ASSERT_NE(window, nullptr);
         InstallLocalizationTables();
         Input::SetPhysicalControllersIgnored(true);
+        ServeTestPromoList();
         RegisterContent();
         SceneManager::LoadSceneAsync(SceneNames::SPLASH);
         auto run = [&](const std::function<bool()>& done, int limit) {
@@ -86,12 +90,15 @@ TEST_F(StartUpRender, TheSplashAndTheMainMenuItLeadsTo) {
         SplashScreenController* controller = nullptr;
         ASSERT_TRUE(
             run([&] { return (controller = FindObjectOfType<SplashScreenController>()) != nullptr; }, 5));
-        ASSERT_TRUE(run([&] { return controller->IsFilesVerified(); }, 3000));
         MenuUIManager* menu = MenuUIManager::Instance();
         VideoPlayer* video = FindObjectOfType<VideoPlayer>();
-        ASSERT_TRUE(video->IsPlaying()) << "the splash is still showing its video";
-        // Into the blink, still before the clip's end.
-        run([&] { return video->PlaybackTime() > 2.5; }, 400);
+        ASSERT_TRUE(video->IsPlaying());
+        // The clip is held in mid-flight, among its gates, so the splash waits for the key with its label.
+        ASSERT_TRUE(run([&] { return video->PlaybackTime() > 1.0; }, 400));
+        video->Stop();
+        ASSERT_TRUE(run([&] { return controller->IsFilesVerified(); }, 3000));
+        // Into the blink.
+        for (int i = 0; i < 90; ++i) engine->Step(1.0f / 60.0f);
         EXPECT_EQ(menu->CurrentMenuUIState(), MenuUIState::START_SPLASH_SCREEN);
         RenderSystem& renderer = engine->GetSystem<RenderSystem>();
         // The screen buffer follows the applied video settings from the next frame on.
@@ -121,16 +128,20 @@ TEST_F(StartUpRender, TheSplashAndTheMainMenuItLeadsTo) {
     }
 }
 
-// No server and no data: the warning over the splash, as the player meets it.
+// No server and no data: the warning over the splash, as the player meets it, with the failure named on the
+// progress line, in English and German.
 TEST_F(StartUpRender, TheWarningOverTheSplash) {
     SimDataDownloader::SetServerOverride("https://127.0.0.1:1/v", "https://127.0.0.1:1/p",
                                          TestDataServer::Options());
-    {
+    for (const char* language : {"English", "German"}) {
+        SCOPED_TRACE(language);
         auto engine = std::make_unique<Engine>();
         // The application's own window, as `make run` opens it.
         std::unique_ptr<Window> window = Window::Open();
         ASSERT_NE(window, nullptr);
         InstallLocalizationTables();
+        ASSERT_TRUE(LocalizationManager::SetLanguage(language));
+        ServeTestPromoList();
         RegisterContent();
         SceneManager::LoadSceneAsync(SceneNames::SPLASH);
         // The host's own loop, which draws the interface also while no scene has a camera. It steps with the
@@ -140,8 +151,8 @@ TEST_F(StartUpRender, TheWarningOverTheSplash) {
         Host::Run(*engine, *window, 90);
         MessageWindowManager* windows = MessageWindowManager::Instance();
         ASSERT_TRUE(windows && windows->IsMessageWindowOpened());
-        engine->GetSystem<RenderSystem>().Capture()->WritePng(std::string(NIMBREL_TEST_ARTIFACTS) +
-                                                              "/render/StartUp.FailureWarning.png");
+        engine->GetSystem<RenderSystem>().Capture()->WritePng(
+            std::string(NIMBREL_TEST_ARTIFACTS) + "/render/StartUp.FailureWarning." + language + ".png");
         engine.reset();
         window.reset();
     }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 
 #include "content/Content.h"
@@ -19,7 +20,9 @@
 #include "engine/ui/UISystem.h"
 #include "engine/video/VideoPlayer.h"
 #include "screens/SplashScreenController.h"
+#include "support/LogCapture.h"
 #include "support/TestDataServer.h"
+#include "support/TestPromoList.h"
 #include "support/ZipWriter.h"
 #include "widgets/MessageWindow.h"
 #include "widgets/MessageWindowManager.h"
@@ -54,6 +57,7 @@ protected:
             << error;
         Server.Put(VERSION_PATH, "5");
         UseServer(Server.Url(VERSION_PATH), Server.Url(PACKAGE_PATH));
+        ServeTestPromoList();
         RegisterContent();
     }
     void TearDown() override {
@@ -208,9 +212,115 @@ TEST_F(StartUpTest, WithoutServerOrDataTheWarningOpensOverTheSplash) {
               texts.end());
     Frames(60);
     EXPECT_EQ(Menu->CurrentMenuUIState(), S::START_SPLASH_SCREEN);
-    EXPECT_EQ(Progress->GetText(), English("Splash Screen/Downloading Sim Data"));
+    EXPECT_EQ(Progress->GetText(), English("Splash Screen/Failed No Network"));
     EXPECT_FALSE(SceneManager::GetSceneByName(SceneNames::BACKGROUND));
     EXPECT_FALSE(DataExists(""));
+}
+
+// The progress line names what failed, and the spinner stops.
+TEST_F(StartUpTest, TheProgressLineNamesTheFailure) {
+    struct Case {
+        const char* name;
+        const char* versionPath;  // nullptr: nothing listens
+        const char* package;      // served in place of the package; nullptr: the build's package
+        const char* term;
+    };
+    const Case cases[] = {
+        {"no network", nullptr, nullptr, "Splash Screen/Failed No Network"},
+        {"server error", "Nimbrel/Mobile/Missing.txt", nullptr, "Splash Screen/Failed Server Error"},
+        {"refused package", VERSION_PATH, "<html>not a zip</html>", "Splash Screen/Failed Refused Package"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        if (c.package) Server.Put(PACKAGE_PATH, c.package);
+        if (c.versionPath)
+            UseServer(Server.Url(c.versionPath), Server.Url(PACKAGE_PATH));
+        else
+            UseServer("https://127.0.0.1:1/v", "https://127.0.0.1:1/p");
+        Launch();
+        RunUntil([&] { return Controller->IsFailed(); }, 600);
+        Frames(2);
+        EXPECT_EQ(Progress->GetText(), English(c.term));
+        EXPECT_TRUE(Progress->GetGameObject()->ActiveInHierarchy());
+        GameObject* spinner = GameObject::Find("Loading Animation");
+        EXPECT_TRUE(spinner == nullptr || !spinner->ActiveInHierarchy()) << "the spinner still runs";
+    }
+}
+
+// Return or Escape close the warning (no focus controller runs on the splash); start-up stays stopped, and
+// no later key leads anywhere.
+TEST_F(StartUpTest, DismissingTheStartUpFailureWindowLeavesStartUpStopped) {
+    for (KeyCode key : {KeyCode::RETURN, KeyCode::ESCAPE}) {
+        SCOPED_TRACE(static_cast<int>(key));
+        TearDown();
+        SetUp();
+        UseServer("https://127.0.0.1:1/v", "https://127.0.0.1:1/p");
+        Launch();
+        MessageWindowManager* windows = MessageWindowManager::Instance();
+        ASSERT_NE(windows, nullptr);
+        RunUntil([&] { return windows->IsMessageWindowOpened(); }, 600);
+        PressKey(key);
+        RunUntil([&] { return !windows->IsMessageWindowOpened(); }, 120);
+        PressKey(KeyCode::SPACE);
+        Controller->LoopPointReached(Video);
+        Frames(60);
+        EXPECT_FALSE(windows->IsMessageWindowOpened());
+        EXPECT_EQ(Menu->CurrentMenuUIState(), S::START_SPLASH_SCREEN);
+        EXPECT_TRUE(Controller->IsFailed());
+        EXPECT_FALSE(Controller->IsFilesVerified());
+        EXPECT_FALSE(SceneManager::GetSceneByName(SceneNames::BACKGROUND));
+        EXPECT_TRUE(SplashLoaded());
+        EXPECT_EQ(Progress->GetText(), English("Splash Screen/Failed No Network"));
+    }
+}
+
+// A refused update with valid data on the device goes on with that data to the main menu, which then shows
+// one window saying so.
+TEST_F(StartUpTest, ARefusedUpdateGoesOnWithTheOldDataAndSaysSoOnce) {
+    WriteData("QuadAssembler.txt", "installed");
+    std::ofstream(Folder() + "/SimDataVersion.txt", std::ios::binary) << "1";
+    Server.Put(PACKAGE_PATH, "<html>not a zip</html>");
+    Launch();
+    MessageWindowManager* windows = MessageWindowManager::Instance();
+    RunUntil([&] { return Controller->IsFilesVerified(); });
+    EXPECT_FALSE(Controller->IsFailed());
+    EXPECT_EQ(ReadData("QuadAssembler.txt"), "installed");
+    PressKey(KeyCode::SPACE);
+    EXPECT_EQ(Menu->CurrentMenuUIState(), S::MAIN_MENU_SCREEN);
+    int opened = 0;
+    bool wasOpen = false;
+    for (int i = 0; i < 400; ++i) {
+        Frames(1);
+        const bool open = windows->IsMessageWindowOpened();
+        if (open && !wasOpen) {
+            ++opened;
+            std::vector<std::string> texts;
+            for (Text* text :
+                 windows->DefaultMessageWindow()->GetGameObject()->GetComponentsInChildren<Text>())
+                texts.push_back(text->GetText());
+            EXPECT_NE(
+                std::find(texts.begin(), texts.end(), English("User Display Notification/Update Failed")),
+                texts.end());
+            PressKey(KeyCode::RETURN);
+        }
+        wasOpen = open;
+    }
+    EXPECT_EQ(opened, 1);
+}
+
+// Start-up without the scene loader it hands the next step to says so instead of stalling in silence.
+TEST_F(StartUpTest, AMissingSceneLoaderIsLoggedInsteadOfStallingSilently) {
+    UseServer("https://127.0.0.1:1/v", "https://127.0.0.1:1/p");
+    WriteData("QuadAssembler.txt", "installed");
+    LogCapture log;
+    GameObject* holder = GameObject::Create("Start-up alone");
+    holder->AddComponent<SimDataDownloader>();
+    auto* controller = holder->AddComponent<SplashScreenController>();
+    RunUntil([&] { return log.Contains("there is no SceneLoadManager"); }, 600);
+    EXPECT_TRUE(log.Contains("SplashScreenController :: OnSimDataReady :: there is no SceneLoadManager"));
+    EXPECT_FALSE(controller->IsFailed());
 }
 
 }  // namespace

@@ -241,7 +241,9 @@ TEST_F(SimDataDownloaderTest, TheVersionsDecideWhetherToDownload) {
         {"not a number, server 1", "abc", true, "1", Outcome::SUCCESS, true},
         {"no version file, server 0", nullptr, true, "0", Outcome::SUCCESS, true},
         {"version file without data", "5", false, "5", Outcome::SUCCESS, true},
-        {"server text not a number", "1", true, "v2", Outcome::FAILED, false},
+        // An unreadable answer is a failed update: the data on the device carries on, if there is any.
+        {"server text not a number", "1", true, "v2", Outcome::SUCCESS, false},
+        {"server text not a number, no data", nullptr, false, "v2", Outcome::FAILED, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -257,7 +259,11 @@ TEST_F(SimDataDownloaderTest, TheVersionsDecideWhetherToDownload) {
         if (c.downloads) {
             EXPECT_EQ(InstalledVersion(), c.serverText);
         }
-        if (c.outcome == Outcome::FAILED) {
+        const bool unreadable = std::string(c.serverText) == "v2";
+        EXPECT_EQ(Downloader->KeptOldData(), unreadable && c.dataPresent);
+        EXPECT_EQ(Downloader->LastProblem(),
+                  unreadable ? SimDataDownloader::Problem::SERVER_ERROR : SimDataDownloader::Problem::NONE);
+        if (unreadable) {
             EXPECT_TRUE(
                 Logs.Contains("SimDataDownloader :: CheckServerVersionCoroutine :: Failed to parse the "
                               "server's SimDataVersion.txt content!"));
@@ -304,7 +310,8 @@ TEST_F(SimDataDownloaderTest, AnUnreachableOrRefusingServerFailsOnlyWithoutData)
     }
 }
 
-// Whatever comes instead of a good package, the device keeps its data and the user's files.
+// Whatever comes instead of a good package, the device keeps its data and the user's files, and start-up goes
+// on with them; only a device without data fails.
 TEST_F(SimDataDownloaderTest, ABrokenOrHostilePackageIsRefusedWithTheOldDataIntact) {
     std::string validZip;
     {
@@ -321,14 +328,16 @@ TEST_F(SimDataDownloaderTest, ABrokenOrHostilePackageIsRefusedWithTheOldDataInta
         std::vector<ZipEntry> entries;  // empty: `body` is served as it stands
         std::string body;
         bool missing = false;
+        bool alsoWithoutData = false;
     };
     const std::vector<Case> cases = {
         {"404",
          "DownloadSimDataCoroutine :: Downloading SimData.zip file failed! Message: HttpError",
          {},
          "",
+         true,
          true},
-        {"garbage", "does not open", {}, "<html>Service unavailable</html>"},
+        {"garbage", "does not open", {}, "<html>Service unavailable</html>", false, true},
         {"truncated", "does not open", {}, validZip.substr(0, validZip.size() / 2)},
         {"parent entry", "'../evil.txt' lies outside", {{"SimData/ok.txt", "x"}, {"../evil.txt", "evil"}}},
         {"parent inside the folder",
@@ -345,11 +354,7 @@ TEST_F(SimDataDownloaderTest, ABrokenOrHostilePackageIsRefusedWithTheOldDataInta
          {{"SimData/ok.txt", "x"}, {"SimData/link", "/etc/passwd", K::LINK}}},
         {"zip bomb", "compressed more than", {{"SimData/zeros.bin", std::string(24 * 1024 * 1024, '\0')}}},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        UseRoot(c.name);
-        InstallOldData();
-        const std::map<std::string, std::string> before = Snapshot(DataPath(""));
+    auto serve = [&](const Case& c) {
         Server.Put(VERSION_PATH, "9");
         if (c.missing)
             Server.Remove(PACKAGE_PATH);
@@ -357,9 +362,29 @@ TEST_F(SimDataDownloaderTest, ABrokenOrHostilePackageIsRefusedWithTheOldDataInta
             Server.Put(PACKAGE_PATH, c.body);
         else
             PublishArchive("9", c.entries);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const SimDataDownloader::Problem problem = c.missing ? SimDataDownloader::Problem::SERVER_ERROR
+                                                             : SimDataDownloader::Problem::REFUSED_PACKAGE;
+        if (c.alsoWithoutData) {
+            UseRoot(std::string(c.name) + " without data");
+            serve(c);
+            EXPECT_EQ(Check(), Outcome::FAILED);
+            EXPECT_EQ(Downloader->LastProblem(), problem);
+            EXPECT_FALSE(Downloader->KeptOldData());
+            EXPECT_FALSE(DataExists(""));
+        }
+        UseRoot(c.name);
+        InstallOldData();
+        const std::map<std::string, std::string> before = Snapshot(DataPath(""));
+        serve(c);
         Logs.Lines.clear();
 
-        EXPECT_EQ(Check(), Outcome::FAILED);
+        EXPECT_EQ(Check(), Outcome::SUCCESS);
+        EXPECT_TRUE(Downloader->KeptOldData());
+        EXPECT_EQ(Downloader->LastProblem(), problem);
+        EXPECT_TRUE(Logs.Contains("going on with the data on the device"));
         EXPECT_EQ(Snapshot(DataPath("")), before);
         EXPECT_EQ(InstalledVersion(), "1");
         EXPECT_EQ(BesideRoot(), (std::vector<std::string>{"SimData", "SimDataVersion.txt"}));
@@ -403,3 +428,48 @@ TEST_F(SimDataDownloaderTest, AnInterruptedSwapIsUndoneAtTheNextStart) {
 }
 
 }  // namespace
+
+// The new tree cannot be moved into place after the old one was set aside (here the staging folder went
+// along with the old tree): the old tree is put back whole and nothing of the attempt is left.
+TEST_F(SimDataDownloaderTest, ARenameThatFailsDuringTheSwapIsUndoneAndLeavesTheOldDataWhole) {
+    InstallOldData();
+    const std::map<std::string, std::string> before = Snapshot(DataPath(""));
+    SimDataInstaller::Locations locations = SimDataInstaller::Locations::Current();
+    locations.Staging = DataPath("staging-inside-the-old-tree");
+    ASSERT_TRUE(WriteZip(locations.Zip, {{"SimData/QuadAssembler.txt", "new assembler"}}));
+
+    std::string error;
+    EXPECT_FALSE(SimDataInstaller::Install(locations, 9, ZipLimits{}, error));
+    EXPECT_NE(error.find("could not move the new data into place"), std::string::npos) << error;
+    EXPECT_EQ(Snapshot(DataPath("")), before);
+    EXPECT_EQ(InstalledVersion(), "1");
+    EXPECT_EQ(BesideRoot(), (std::vector<std::string>{"SimData", "SimDataVersion.txt"}));
+}
+
+// A new check stops the download of the one before: the package it was fetching never replaces the data the
+// new check went on with.
+TEST_F(SimDataDownloaderTest, StartingAgainStopsARunningDownload) {
+    InstallOldData();
+    Publish("9", {{"QuadAssembler.txt", "downloaded"}});
+    bool firstFinished = false;
+    Downloader->StartChecking([&] { firstFinished = true; }, [&] { firstFinished = true; });
+    for (int i = 0; i < 2000 && !Logs.Contains("; downloading"); ++i) {
+        Frames(1);
+        SleepMilliseconds(1);
+    }
+    ASSERT_TRUE(Logs.Contains("; downloading"));
+
+    // The second check finds the server out of reach and goes on with the installed data.
+    const std::string closed = "https://127.0.0.1:" + std::to_string(ClosedPort()) + "/";
+    PointAt(closed + VERSION_PATH, closed + PACKAGE_PATH);
+    EXPECT_EQ(Check(), Outcome::SUCCESS);
+    for (int i = 0; i < 300; ++i) {
+        Frames(1);
+        SleepMilliseconds(2);
+    }
+    EXPECT_FALSE(firstFinished);
+    EXPECT_EQ(ReadData("QuadAssembler.txt"), "old assembler");
+    EXPECT_EQ(InstalledVersion(), "1");
+    EXPECT_FALSE(Logs.Contains("installed version 9"));
+    EXPECT_EQ(BesideRoot(), (std::vector<std::string>{"SimData", "SimDataVersion.txt"}));
+}

@@ -75,6 +75,7 @@ protected:
         HttpRequestOptions options = TestDataServer::Options();
         options.MaxBodyBytes = AdsPromo::MAX_LIST_BYTES;
         promo->SetListUrl(listUrl, options);
+        promo->SetPictureAuthority(NIMBREL_DATA_SERVER_CERTIFICATE);
         return promo;
     }
     // Waits for the downloads on very short frames.
@@ -178,6 +179,34 @@ TEST_F(AdsPromoTest, HostileEntriesAreRefusedAndFailedPicturesShowNothing) {
     link->SetUrl("javascript:alert(1)");
     EXPECT_FALSE(link->OpenURL());
     EXPECT_TRUE(opened.empty());
+}
+
+// The list server's private authority vouches for that server alone: pictures are checked against the
+// system store, or against a promo authority of their own when one is set.
+TEST_F(AdsPromoTest, PicturesAreTrustedThroughTheirOwnAuthorityNotTheLists) {
+    struct Case {
+        const char* name;
+        std::string pictureAuthority;
+        bool shown;
+    };
+    const Case cases[] = {{"system store", "", false},
+                          {"promo authority", NIMBREL_DATA_SERVER_CERTIFICATE, true}};
+    server.Put("promo/0.png", Png(11, 4, {0, 1, 0, 1}));
+    Serve({Entry("https://example.org/ad", server.Url("promo/0.png"))});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogCapture log;
+        AdsPromo* promo = MakeBanner(server.Url("promo/list.json"));
+        promo->SetPictureAuthority(c.pictureAuthority);
+        Load(promo);
+        ASSERT_TRUE(promo->AdsLoaded()) << "the list itself comes through the list's authority";
+        ASSERT_EQ(promo->AdsTextures().size(), 1u);
+        EXPECT_EQ(promo->AdsTextures()[0] != nullptr, c.shown);
+        EXPECT_EQ(banner->Enabled(), c.shown);
+        int failed = 0;
+        for (const auto& line : log.Lines) failed += line.Text.starts_with("Failed: ");
+        EXPECT_EQ(failed, c.shown ? 0 : 1);
+    }
 }
 
 TEST_F(AdsPromoTest, UnreachableOrEmptyListsShowNothing) {

@@ -31,6 +31,8 @@
 #include "screens/TrainingMenuView.h"
 #include "support/DataPackageCopy.h"
 #include "support/EngineFixture.h"
+#include "support/StartUpHold.h"
+#include "support/TestPromoList.h"
 #include "training/TrainingBase.h"
 #include "training/TrainingManager.h"
 
@@ -65,9 +67,11 @@ protected:
         FileSystem::CreateDirectories(FileSystem::GetDirectoryName(NimbrelPaths::GetRateSettingsFilePath()));
         ASSERT_TRUE(WriteSettingsFile(NimbrelPaths::GetRateSettingsFilePath(), PilotRates));
 
+        ServeTestPromoList();
         RegisterContent();
         SceneManager::LoadSceneAsync(SceneNames::SPLASH);
         Frames(1);
+        HoldStartUp();
         Menu = MenuUIManager::Instance();
         Loader = SceneLoadManager::Instance();
         ASSERT_NE(Menu, nullptr);
@@ -112,7 +116,7 @@ protected:
     void RunWhile(const std::function<bool()>& busy, int limit = 600) {
         const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         for (int i = 0; i < limit && busy();) {
-            Frames(1);
+            Frames(1, FrameTime);
             TrackGeneratorController* generator = Tracks ? Tracks->TrackGeneratorController() : nullptr;
             if (generator && generator->IsLoading() && std::chrono::steady_clock::now() < until) {
                 std::this_thread::sleep_for(std::chrono::microseconds(200));
@@ -124,11 +128,11 @@ protected:
     }
     // Flies with `pilot` setting the sticks before every frame until `done`; false when it never came.
     bool Fly(const std::function<void()>& pilot, const std::function<bool()>& done, float seconds) {
-        const int frames = static_cast<int>(seconds / FRAME);
+        const int frames = static_cast<int>(seconds / FrameTime);
         for (int i = 0; i < frames; ++i) {
             if (done()) return true;
             pilot();
-            Frames(1);
+            Frames(1, FrameTime);
         }
         return done();
     }
@@ -203,6 +207,8 @@ protected:
     ScriptedStick* Left = nullptr;
     ScriptedStick* Right = nullptr;
     float YawStick = 0;
+    // The frame time the helpers step with; tests that time or detect something set several in turn.
+    float FrameTime = FRAME;
 };
 
 }  // namespace nimbrel::testing

@@ -26,6 +26,8 @@ namespace {
 constexpr int ARM = 1, THROTTLE = 2, YAW = 3, YAW_THROTTLE = 4, PITCH = 5, PITCH_THROTTLE = 6,
               ROLL_THROTTLE = 8;
 constexpr int ACRO = 0, ANGLE = 1, HORIZON = 2;
+// Several physics steps per frame, and a frame that is not a whole number of them.
+constexpr float FRAME_TIMES[] = {0.02f, 1.0f / 30, 0.04f};
 
 // The flight mode DroneSettings.json holds.
 int FlightModeInFile() {
@@ -307,49 +309,60 @@ TEST_F(TrainingFlightTest, BrokenOrEmptySequencesNeverStartAMissingLesson) {
 // However the flight screen comes back during an intro (Resume in the pause menu, or a request straight from
 // the panel as a closed message window makes), the lesson's panel follows, and Proceed still starts it.
 TEST_F(TrainingFlightTest, EnteringTheFlightDuringAnIntroBringsThePanelBack) {
-    StartTraining();
-    SkipTo(ARM);
-    auto* arm = Lesson<ArmTraining>();
-    for (bool throughThePauseMenu : {true, false}) {
-        SCOPED_TRACE(throughThePauseMenu ? "Resume" : "from the panel");
-        if (throughThePauseMenu) GoTo(S::IN_GAME_MENU_SCREEN);
+    for (float dt : FRAME_TIMES) {
+        SCOPED_TRACE(dt);
+        FrameTime = dt;
+        StartTraining();
+        SkipTo(ARM);
+        auto* arm = Lesson<ArmTraining>();
+        for (bool throughThePauseMenu : {true, false}) {
+            SCOPED_TRACE(throughThePauseMenu ? "Resume" : "from the panel");
+            if (throughThePauseMenu) GoTo(S::IN_GAME_MENU_SCREEN);
+            GoTo(S::IN_GAME_SCREEN);
+            AwaitPanel();
+            EXPECT_EQ(Menu->CurrentMenuUIState(), S::TRAINING_IN_GAME_MENU_SCREEN);
+            EXPECT_EQ(arm->State(), TrainingState::INTRO);
+        }
+        Proceed();
+        EXPECT_EQ(arm->State(), TrainingState::PILOT);
+        EXPECT_EQ(Menu->CurrentMenuUIState(), S::IN_GAME_SCREEN);
+        // In flight, entering the flight again brings no panel; going back from the pause menu to the panel
+        // (as the back table does when the panel was among the last screens) brings the flight back, since
+        // the panel's Proceed does nothing now.
+        GoTo(S::IN_GAME_MENU_SCREEN);
         GoTo(S::IN_GAME_SCREEN);
-        AwaitPanel();
-        EXPECT_EQ(Menu->CurrentMenuUIState(), S::TRAINING_IN_GAME_MENU_SCREEN);
-        EXPECT_EQ(arm->State(), TrainingState::INTRO);
+        Frames(30);
+        EXPECT_EQ(Menu->CurrentMenuUIState(), S::IN_GAME_SCREEN);
+        GoTo(S::IN_GAME_MENU_SCREEN);
+        Menu->ChangeMenuUIState(S::TRAINING_IN_GAME_MENU_SCREEN);
+        RunWhile([&] {
+            return Menu->CurrentMenuUIState() != S::IN_GAME_SCREEN || Menu->IsTransitionInProgress();
+        });
+        EXPECT_EQ(arm->State(), TrainingState::PILOT);
+        LeaveThroughThePauseMenu();
     }
-    Proceed();
-    EXPECT_EQ(arm->State(), TrainingState::PILOT);
-    EXPECT_EQ(Menu->CurrentMenuUIState(), S::IN_GAME_SCREEN);
-    // In flight, entering the flight again brings no panel; going back from the pause menu to the panel (as
-    // the back table does when the panel was among the last screens) brings the flight back, since the
-    // panel's Proceed does nothing now.
-    GoTo(S::IN_GAME_MENU_SCREEN);
-    GoTo(S::IN_GAME_SCREEN);
-    Frames(30);
-    EXPECT_EQ(Menu->CurrentMenuUIState(), S::IN_GAME_SCREEN);
-    GoTo(S::IN_GAME_MENU_SCREEN);
-    Menu->ChangeMenuUIState(S::TRAINING_IN_GAME_MENU_SCREEN);
-    RunWhile(
-        [&] { return Menu->CurrentMenuUIState() != S::IN_GAME_SCREEN || Menu->IsTransitionInProgress(); });
-    EXPECT_EQ(arm->State(), TrainingState::PILOT);
 }
 
 // A Proceed that lands while the panel is still fading in: the flight screen follows once the fade is over.
 TEST_F(TrainingFlightTest, AProceedDuringAFadeShowsTheFlightOnceTheFadeIsOver) {
-    StartTraining();
-    SkipTo(ARM);
-    auto* arm = Lesson<ArmTraining>();
-    GoTo(S::IN_GAME_MENU_SCREEN);
-    Menu->ChangeMenuUIState(S::TRAINING_IN_GAME_MENU_SCREEN);
-    ASSERT_TRUE(Menu->IsTransitionInProgress());
-    TrainingMenuView::OnProceedClicked.Invoke();
-    EXPECT_EQ(arm->State(), TrainingState::PILOT);
-    RunWhile([&] { return Menu->IsTransitionInProgress(); });
-    Frames(2);
-    RunWhile([&] { return Menu->IsTransitionInProgress(); });
-    EXPECT_EQ(Menu->CurrentMenuUIState(), S::IN_GAME_SCREEN);
-    EXPECT_FALSE(ApplicationManager::Instance()->IsPaused());
+    for (float dt : FRAME_TIMES) {
+        SCOPED_TRACE(dt);
+        FrameTime = dt;
+        StartTraining();
+        SkipTo(ARM);
+        auto* arm = Lesson<ArmTraining>();
+        GoTo(S::IN_GAME_MENU_SCREEN);
+        Menu->ChangeMenuUIState(S::TRAINING_IN_GAME_MENU_SCREEN);
+        ASSERT_TRUE(Menu->IsTransitionInProgress());
+        TrainingMenuView::OnProceedClicked.Invoke();
+        EXPECT_EQ(arm->State(), TrainingState::PILOT);
+        RunWhile([&] { return Menu->IsTransitionInProgress(); });
+        Frames(2, dt);
+        RunWhile([&] { return Menu->IsTransitionInProgress(); });
+        EXPECT_EQ(Menu->CurrentMenuUIState(), S::IN_GAME_SCREEN);
+        EXPECT_FALSE(ApplicationManager::Instance()->IsPaused());
+        LeaveThroughThePauseMenu();
+    }
 }
 
 // The pilot flies Horizon with rates of their own. Whatever writes the settings files during training (an
@@ -402,21 +415,27 @@ class PausedLessonTest : public TrainingFlightTest, public ::testing::WithParamI
 
 TEST_P(PausedLessonTest, KeepsTestingWhilePaused) {
     const PausedLessonCase& c = GetParam();
-    StartTraining();
-    SkipTo(c.Lesson);
-    TrainingBase* lesson = Training->CurrentTraining();
-    Proceed();
-    Frames(30);
-    GoTo(S::IN_GAME_MENU_SCREEN);
-    ASSERT_TRUE(ApplicationManager::Instance()->IsPaused());
-    ASSERT_FALSE(c.Counted(lesson));
-    const Vector3 start = Body()->Position();
-    for (int step = 0; step <= 36; ++step) {
-        c.Move(Body(), start, step);
-        Frames(1);
+    for (float dt : FRAME_TIMES) {
+        SCOPED_TRACE(dt);
+        FrameTime = dt;
+        StartTraining();
+        SkipTo(c.Lesson);
+        TrainingBase* lesson = Training->CurrentTraining();
+        Proceed();
+        Frames(30, dt);
+        GoTo(S::IN_GAME_MENU_SCREEN);
+        ASSERT_TRUE(ApplicationManager::Instance()->IsPaused());
+        ASSERT_FALSE(c.Counted(lesson));
+        const Vector3 start = Body()->Position();
+        for (int step = 0; step <= 36; ++step) {
+            c.Move(Body(), start, step);
+            Frames(1, dt);
+        }
+        EXPECT_TRUE(c.Counted(lesson));
+        EXPECT_EQ(Training->CurrentTraining(), lesson);
+        GoTo(S::IN_GAME_SCREEN);
+        LeaveThroughThePauseMenu();
     }
-    EXPECT_TRUE(c.Counted(lesson));
-    EXPECT_EQ(Training->CurrentTraining(), lesson);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -437,8 +456,9 @@ INSTANTIATE_TEST_SUITE_P(
 // "Wrong way" only once the drone has flown back: lifting off after the flips of the lesson before, with the
 // pitch stick centred, it drifts back a little, at any frame rate, and that shows nothing.
 TEST_F(TrainingFlightTest, WrongWayWaitsUntilTheDroneHasFlownBack) {
-    for (float dt : {0.02f, 1.0f / 30, 0.04f}) {
+    for (float dt : FRAME_TIMES) {
         SCOPED_TRACE(dt);
+        FrameTime = dt;
         StartTraining();
         SkipTo(PITCH);
         auto* pitch = Lesson<PitchTraining>();

@@ -2,6 +2,7 @@
 // The loopback HTTPS server that publishes the simulator data: it serves the files of one folder (the packed
 // data, and whatever else is put there for the simulator to fetch) under their paths in that folder. Nothing
 // else is answered; a path outside the folder or a missing file is a 404.
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -19,8 +20,11 @@ public:
     DataServer(const DataServer&) = delete;
     DataServer& operator=(const DataServer&) = delete;
 
+    enum class RunResult { STOPPED, FAILED, PORT_TAKEN };
+
     // Listens on its own thread; port 0 takes any free port. False (with a line on stderr) when the
-    // certificate does not load or the port cannot be bound.
+    // certificate does not load or the port cannot be bound. The port is held exclusively: while another
+    // server listens on it, a second one does not start.
     bool Start(const std::string& host, int port);
     void Stop();
     int Port() const { return _port; }
@@ -28,8 +32,9 @@ public:
     void SetLogging(bool enabled) { _logging = enabled; }
     // "https://<host>:<port>"
     std::string BaseUrl() const;
-    // Serves from the calling thread until Stop() is called from another one (the command-line tool).
-    bool Run(const std::string& host, int port);
+    // Serves from the calling thread until Stop() is called from another one (the command-line tool);
+    // `onListening` runs once the port is bound.
+    RunResult Run(const std::string& host, int port, const std::function<void()>& onListening = {});
 
 private:
     bool Prepare();

@@ -12,7 +12,11 @@ std::locale SystemLocale() {
     try {
         return std::locale("");
     } catch (const std::exception&) {
-        Log::Info("PilotLocale :: the system's locale is not installed; numbers and names follow \"C\"");
+        static bool told = false;
+        if (!told) {
+            told = true;
+            Log::Info("PilotLocale :: the system's locale is not installed; numbers and names follow \"C\"");
+        }
         return std::locale::classic();
     }
 }

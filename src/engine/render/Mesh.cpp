@@ -158,6 +158,16 @@ void Mesh::RecalculateBounds() {
     _bounds = Bounds::FromMinMax(min, max);
 }
 
+void Mesh::Reserve(int vertexCount, int indexCount) {
+    _reservedVertices = static_cast<size_t>(std::max(vertexCount, 0));
+    _reservedIndices = static_cast<size_t>(std::max(indexCount, 0));
+    for (auto* v : {&_vertices, &_normals}) v->reserve(_reservedVertices);
+    _uv.reserve(_reservedVertices);
+    _colors.reserve(_reservedVertices);
+    _indices.reserve(_reservedIndices);
+    _interleaved.reserve(_reservedVertices * FLOATS_PER_VERTEX);
+}
+
 void Mesh::Upload() {
     const size_t count = _vertices.size();
     _interleaved.resize(count * FLOATS_PER_VERTEX);
@@ -173,14 +183,22 @@ void Mesh::Upload() {
     GLenum usage = _dynamic ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW;
     size_t vboBytes = _interleaved.size() * sizeof(float), iboBytes = _indices.size() * sizeof(uint32_t);
     glBindBuffer(GL_ARRAY_BUFFER, _vbo);
-    if (vboBytes > _vboCapacity || !_dynamic) {
+    if (_dynamic && vboBytes > _vboCapacity) {
+        _vboCapacity = std::max(vboBytes, _reservedVertices * FLOATS_PER_VERTEX * sizeof(float));
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_vboCapacity), nullptr, usage);
+    }
+    if (!_dynamic) {
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vboBytes), _interleaved.data(), usage);
         _vboCapacity = vboBytes;
     } else if (vboBytes > 0) {
         glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vboBytes), _interleaved.data());
     }
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _ibo);
-    if (iboBytes > _iboCapacity || !_dynamic) {
+    if (_dynamic && iboBytes > _iboCapacity) {
+        _iboCapacity = std::max(iboBytes, _reservedIndices * sizeof(uint32_t));
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(_iboCapacity), nullptr, usage);
+    }
+    if (!_dynamic) {
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(iboBytes), _indices.data(), usage);
         _iboCapacity = iboBytes;
     } else if (iboBytes > 0) {

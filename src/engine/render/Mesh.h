@@ -58,10 +58,14 @@ public:
     void MarkDynamic() { _dynamic = true; }
     // Writable views for dynamic meshes: fill, then call MarkChanged with the counts in use.
     std::vector<Vector3>& EditVertices() { return _vertices; }
+    std::vector<Vector3>& EditNormals() { return _normals; }
     std::vector<Vector2>& EditUVs() { return _uv; }
     std::vector<Color>& EditColors() { return _colors; }
     std::vector<uint32_t>& EditIndices() { return _indices; }
     void MarkChanged() { _dirty = true; }
+    // Room for this many vertices and indices, here and in the GL buffers, so a dynamic mesh growing up to
+    // it never reallocates.
+    void Reserve(int vertexCount, int indexCount);
 
     // Renderer only: binds the vertex array (uploading first), 0 without a context.
     uint32_t Bind();
@@ -95,6 +99,7 @@ private:
     uint32_t _vao = 0, _vbo = 0, _ibo = 0;
     uint32_t _generation = 0;
     size_t _vboCapacity = 0, _iboCapacity = 0;
+    size_t _reservedVertices = 0, _reservedIndices = 0;
     bool _dirty = true;
     bool _dynamic = false;
 };

@@ -524,6 +524,8 @@ void RenderSystem::DrawScene(Camera& camera, RenderTexture* target, int vx, int 
     }
     Matrix4x4 viewProj = camera.ViewProjectionMatrix();
     Vector3 position = camera.GetTransform()->Position();
+    const Vector3 forward = camera.GetTransform()->Forward();
+    _viewForward = {forward.x, forward.y, forward.z, camera.Orthographic() ? 1.0f : 0.0f};
     DrawItems(_opaque, viewProj, position, false);
     DrawItems(_transparent, viewProj, position, false);
     glDisable(GL_SCISSOR_TEST);
@@ -588,6 +590,8 @@ void RenderSystem::DrawItems(std::vector<DrawItem>& items, const Matrix4x4& view
             glUniformMatrix4fv(u.ViewProj, 1, GL_FALSE, viewProj.Data());
             if (u.CameraPosition >= 0)
                 glUniform3f(u.CameraPosition, cameraPosition.x, cameraPosition.y, cameraPosition.z);
+            if (u.ViewForward >= 0)
+                glUniform4f(u.ViewForward, _viewForward.x, _viewForward.y, _viewForward.z, _viewForward.w);
             if (shader->State().Lit && !shadowPass) {
                 Vector3 dir = sun ? sun->Direction() : Vector3(0, -1, 0);
                 Color lc = sun ? sun->LightColor() * sun->Intensity() : Color::Black();

@@ -118,6 +118,8 @@ private:
     float _shadowStrength = 1.0f;
     float _shadowTexel = 0.0f;
     Matrix4x4 _shadowMatrix;
+    // The drawing camera's forward; w is 1 for an orthographic camera.
+    Vector4 _viewForward;
     std::shared_ptr<Texture2D> _white;
     std::shared_ptr<Shader> _shadowShader;
     std::shared_ptr<Material> _copyMaterial;

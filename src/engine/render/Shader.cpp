@@ -50,6 +50,46 @@ void main() {
 }
 )";
 
+// Lines and trails: each point comes twice with the line's direction there, scaled by half the width, as its
+// normal; the texture's v tells the left edge (0) from the right (1). The strip is turned to face the camera
+// here, so a static line is uploaded once for every camera and frame.
+constexpr const char* LINE_VERTEX = R"(#version 300 es
+layout(location = 0) in vec3 a_Position;
+layout(location = 1) in vec3 a_Normal;
+layout(location = 2) in vec2 a_UV;
+layout(location = 3) in vec4 a_Color;
+layout(location = 4) in mat4 a_Model;
+uniform mat4 u_ViewProj;
+uniform vec3 u_CameraPosition;
+uniform vec4 u_ViewForward;
+out vec3 v_WorldPos;
+out vec3 v_Normal;
+out vec2 v_UV;
+out vec4 v_Color;
+out vec4 v_ShadowPos;
+const float TINY = 1e-5;
+void main() {
+    vec3 point = (a_Model * vec4(a_Position, 1.0)).xyz;
+    float halfWidth = length(a_Normal);
+    vec3 offset = vec3(0.0);
+    vec3 tangent = mat3(a_Model) * a_Normal;
+    vec3 toCamera = u_ViewForward.w > 0.5 ? -u_ViewForward.xyz : u_CameraPosition - point;
+    float tangentLength = length(tangent), toCameraLength = length(toCamera);
+    if (halfWidth > 0.0 && tangentLength > TINY && toCameraLength > TINY) {
+        vec3 side = cross(tangent / tangentLength, toCamera / toCameraLength);
+        float sideLength = length(side);
+        if (sideLength > TINY) offset = side / sideLength * halfWidth * (a_UV.y * 2.0 - 1.0);
+    }
+    vec3 world = point + offset;
+    v_WorldPos = world;
+    v_Normal = vec3(0.0, 1.0, 0.0);
+    v_UV = a_UV;
+    v_Color = a_Color;
+    v_ShadowPos = vec4(0.0);
+    gl_Position = u_ViewProj * vec4(world, 1.0);
+}
+)";
+
 constexpr const char* LIT_FRAGMENT = R"(#version 300 es
 precision highp float;
 precision highp sampler2DShadow;
@@ -148,6 +188,7 @@ std::shared_ptr<Shader> MakeBuiltin(std::string_view name) {
         state.DepthWrite = false;
         state.Cull = CullMode::OFF;
         state.Queue = RenderState::QUEUE_TRANSPARENT;
+        if (name == Shader::LINE) return Shader::CreateLineSurface(std::string(name), UNLIT_FRAGMENT, state);
         return std::make_shared<Shader>(std::string(name), MESH_VERTEX, UNLIT_FRAGMENT, state);
     }
     if (name == "Hidden/ShadowCaster") {
@@ -196,6 +237,13 @@ std::shared_ptr<Shader> Shader::TryFind(std::string_view name) {
 std::shared_ptr<Shader> Shader::CreateSurface(std::string name, std::string fragmentSource,
                                               RenderState state) {
     return Create(std::move(name), MESH_VERTEX, std::move(fragmentSource), state);
+}
+
+std::shared_ptr<Shader> Shader::CreateLineSurface(std::string name, std::string fragmentSource,
+                                                  RenderState state) {
+    std::shared_ptr<Shader> shader = Create(std::move(name), LINE_VERTEX, std::move(fragmentSource), state);
+    shader->_facesCamera = true;
+    return shader;
 }
 
 std::shared_ptr<Shader> Shader::Find(std::string_view name) {
@@ -273,6 +321,7 @@ bool Shader::Build() {
     auto at = [program](const char* name) { return glGetUniformLocation(program, name); };
     _uniforms.ViewProj = at("u_ViewProj");
     _uniforms.CameraPosition = at("u_CameraPosition");
+    _uniforms.ViewForward = at("u_ViewForward");
     _uniforms.LightDirection = at("u_LightDirection");
     _uniforms.LightColor = at("u_LightColor");
     _uniforms.Ambient = at("u_Ambient");

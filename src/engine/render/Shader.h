@@ -51,6 +51,11 @@ public:
     // `v_UV` and `v_Color`.
     static std::shared_ptr<Shader> CreateSurface(std::string name, std::string fragmentSource,
                                                  RenderState state = {});
+    // The same for lines and trails, over the vertex stage that turns their strips to face the camera.
+    static std::shared_ptr<Shader> CreateLineSurface(std::string name, std::string fragmentSource,
+                                                     RenderState state = {});
+    // Built by CreateLineSurface: draws the strips line renderers leave unturned.
+    bool FacesCamera() const { return _facesCamera; }
     // A full-screen pass: the fragment stage receives `in vec2 v_UV` and the source image as `_MainTex`.
     static std::shared_ptr<Shader> CreateImageEffect(std::string name, std::string fragmentSource);
     // Makes a shader findable by name (replacing one of the same name).
@@ -75,7 +80,8 @@ public:
 
     // Locations of the uniforms the renderer sets itself.
     struct Standard {
-        int ViewProj = -1, CameraPosition = -1, LightDirection = -1, LightColor = -1, Ambient = -1;
+        int ViewProj = -1, CameraPosition = -1, ViewForward = -1, LightDirection = -1, LightColor = -1,
+            Ambient = -1;
         int FogColor = -1, FogParams = -1, ShadowMatrix = -1, ShadowMap = -1, ShadowParams = -1;
         int MainTex = -1, MainTexelSize = -1, Time = -1;
     };
@@ -92,6 +98,7 @@ private:
     uint32_t _program = 0;
     uint32_t _generation = 0;
     bool _failed = false;
+    bool _facesCamera = false;
     Standard _uniforms;
     std::vector<int> _locations;  // by property id; -2 = not looked up yet
 };

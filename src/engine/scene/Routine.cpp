@@ -95,7 +95,7 @@ RoutineHandle RoutineScheduler::Start(Component* owner, Routine routine) {
                          "' is inactive or disabled"));
         return {};
     }
-    auto state = std::make_shared<RoutineState>();
+    auto state = std::allocate_shared<RoutineState>(RoutineFramePool::Allocator<RoutineState>());
     state->coroutine = routine.Release();
     state->coroutine.promise().state = state.get();
     state->owner = owner;

@@ -9,6 +9,8 @@
 #include <memory>
 #include <utility>
 
+#include "engine/scene/RoutineFramePool.h"
+
 namespace nimbrel {
 
 class Component;
@@ -65,6 +67,11 @@ public:
 
         Routine get_return_object() {
             return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
+        // Frames come from the routine pool: starting a routine at every gate passed must not reach the heap.
+        static void* operator new(std::size_t size) { return RoutineFramePool::Allocate(size); }
+        static void operator delete(void* frame, std::size_t size) noexcept {
+            RoutineFramePool::Release(frame, size);
         }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }

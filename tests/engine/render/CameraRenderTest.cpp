@@ -206,6 +206,31 @@ TEST_F(SceneRender, LineGraphCameraSeesOnlyItsLayer) {
     EXPECT_TRUE(Near(picture->GetPixel32(64, p), C32(Color::Green()), 40));
 }
 
+// A line that does not change is built once; every camera, each from its own side, still sees a full-width
+// ribbon, because the strip is turned to the camera as it is drawn.
+TEST_F(SceneRender, AStaticLineIsBuiltOnceAndFacesEveryCamera) {
+    auto side = std::make_shared<RenderTexture>(128, 128, 24);
+    auto above = std::make_shared<RenderTexture>(128, 128, 24);
+    MakeCamera({0, 0, -12}, {}, Color::Black())->GetComponent<Camera>()->SetTargetTexture(side);
+    MakeCamera({0, 12, 0}, {90, 0, 0}, Color::Black())->GetComponent<Camera>()->SetTargetTexture(above);
+    LineRenderer* line = GameObject::Create("Line")->AddComponent<LineRenderer>();
+    line->SetWidth(1, 1);
+    line->SetColors(Color::Green(), Color::Green());
+    line->SetPositions(std::vector<Vector3>{{-4, 0, 0}, {0, 0, 0}, {4, 0, 0}});
+    for (int i = 0; i < 4; ++i) Frame();
+    EXPECT_EQ(line->MeshBuilds(), 1);
+    for (const auto& target : {side, above}) {
+        auto picture = renderer().Capture(target.get());
+        Keep(*picture, target == side ? "_side" : "_above");
+        Blob green = FindColor(*picture, C32(Color::Green()), 40);
+        // About 8 by 1 units at this distance: a ribbon, not an edge-on sliver.
+        EXPECT_GT(green.count, 300) << (target == side ? "side" : "above");
+    }
+    line->SetWidth(2, 2);
+    Frame();
+    EXPECT_EQ(line->MeshBuilds(), 2);
+}
+
 TEST_F(SceneRender, TrailFollowsTheObjectAndFades) {
     MakeCamera({0, 0, -10}, {}, Color::Black());
     GameObject* ghost = GameObject::Create("Ghost");

@@ -2,6 +2,7 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "support/AllocationCounter.h"
 #include "support/LogCapture.h"
 
 using namespace nimbrel;
@@ -240,4 +241,43 @@ TEST_F(RoutineTest, StoppingAnOwnersRoutinesLeavesEveryOtherOwnersRunning) {
     EXPECT_TRUE(b3.IsRunning());
     other->StopAllRoutines();
     EXPECT_FALSE(b3.IsRunning());
+}
+
+namespace {
+// Restarts its sweep at every enable, as a timing gate does at every gate passed.
+class Sweeper : public Component {
+public:
+    int Sweeps = 0;
+    void OnEnable() override { _sweep = StartRoutine(Sweep()); }
+
+private:
+    Routine Sweep() {
+        for (;;) {
+            co_await WaitForFixedUpdate();
+            ++Sweeps;
+        }
+    }
+    RoutineHandle _sweep;
+};
+}  // namespace
+
+TEST_F(EngineTest, RoutinesStartedAndStoppedAtASteadyPaceStayOffTheHeap) {
+    std::vector<GameObject*> gates;
+    for (int i = 0; i < 3; ++i) {
+        gates.push_back(GameObject::Create("Gate"));
+        gates.back()->AddComponent<Sweeper>();
+        gates.back()->SetActive(false);
+    }
+    auto cycle = [&](int rounds) {
+        for (int i = 0; i < rounds; ++i) {
+            GameObject* next = gates[static_cast<size_t>(i) % gates.size()];
+            for (GameObject* gate : gates) gate->SetActive(gate == next);
+            Frames(1, 0.02f);
+        }
+    };
+    cycle(10);
+    nimbrel::testing::AllocationScope scope;
+    cycle(60);
+    EXPECT_EQ(scope.Count(), 0);
+    EXPECT_GT(gates[0]->GetComponent<Sweeper>()->Sweeps, 0);
 }
