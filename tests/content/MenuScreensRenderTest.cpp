@@ -60,8 +60,7 @@ protected:
         renderer = &engine->GetSystem<RenderSystem>();
         Localization::SetBackend(nullptr);
         ASSERT_TRUE(InstallLocalizationTables());
-        ServeTestPromoList();
-        RegisterContent();
+        RegisterContent({.Promo = ServeTestPromoList()});
         SceneManager::LoadSceneAsync(SceneNames::SPLASH);
         engine->Step(FRAME);
         HoldStartUp();

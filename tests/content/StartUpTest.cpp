@@ -57,15 +57,11 @@ protected:
             << error;
         Server.Put(VERSION_PATH, "5");
         UseServer(Server.Url(VERSION_PATH), Server.Url(PACKAGE_PATH));
-        ServeTestPromoList();
-        RegisterContent();
     }
-    void TearDown() override {
-        SimDataDownloader::ClearServerOverride();
-        DataRootTest::TearDown();
-    }
+    // The splash scenes loaded from now on update from this server.
     static void UseServer(const std::string& versionUrl, const std::string& packageUrl) {
-        SimDataDownloader::SetServerOverride(versionUrl, packageUrl, TestDataServer::Options());
+        const HttpRequestOptions options = TestDataServer::Options();
+        RegisterContent({.Data = {versionUrl, packageUrl, options, options}, .Promo = ServeTestPromoList()});
     }
 
     // Loads the splash scene; the video is held so that only the test decides when it ends.

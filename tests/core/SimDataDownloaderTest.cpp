@@ -61,9 +61,8 @@ protected:
     }
 
     void PointAt(const std::string& versionUrl, const std::string& packageUrl) {
-        Downloader->SetServerUrls(versionUrl, packageUrl);
         HttpRequestOptions options = TestDataServer::Options();
-        Downloader->SetRequestOptions(options, options);
+        Downloader->SetServer({versionUrl, packageUrl, options, options});
     }
 
     // Publishes a package: the version text and an archive of `files` (paths below SimData/).
@@ -400,12 +399,11 @@ TEST_F(SimDataDownloaderTest, ABrokenOrHostilePackageIsRefusedWithTheOldDataInta
 TEST_F(SimDataDownloaderTest, ASilentServerEndsInAFailureWithoutStoppingTheFrames) {
     SilentListener silent;
     const std::string base = "https://127.0.0.1:" + std::to_string(silent.Port) + "/";
-    Downloader->SetServerUrls(base + VERSION_PATH, base + PACKAGE_PATH);
     HttpRequestOptions options = TestDataServer::Options();
     options.ConnectTimeoutSeconds = 1;
     options.LowSpeedSeconds = 1;
     options.TotalTimeoutSeconds = 2;
-    Downloader->SetRequestOptions(options, options);
+    Downloader->SetServer({base + VERSION_PATH, base + PACKAGE_PATH, options, options});
 
     long long firstFrame = Time::FrameCount();
     EXPECT_EQ(Check(), Outcome::FAILED);
