@@ -23,6 +23,7 @@
 #include "engine/render/RenderQuality.h"
 #include "engine/video/VideoPlayer.h"
 #include "screens/SplashScreenController.h"
+#include "support/RefusingPort.h"
 #include "support/TestDataServer.h"
 #include "support/TestPromoList.h"
 #include "widgets/MessageWindowManager.h"
@@ -131,7 +132,9 @@ TEST_F(StartUpRender, TheSplashAndTheMainMenuItLeadsTo) {
 // progress line, in English and German.
 TEST_F(StartUpRender, TheWarningOverTheSplash) {
     const HttpRequestOptions options = TestDataServer::Options();
-    const SimDataServer data{"https://127.0.0.1:1/v", "https://127.0.0.1:1/p", options, options};
+    RefusingPort nowhere;
+    ASSERT_TRUE(nowhere.Bound);
+    const SimDataServer data{nowhere.Url("v"), nowhere.Url("p"), options, options};
     for (const char* language : {"English", "German"}) {
         SCOPED_TRACE(language);
         auto engine = std::make_unique<Engine>();

@@ -21,6 +21,7 @@
 #include "engine/video/VideoPlayer.h"
 #include "screens/SplashScreenController.h"
 #include "support/LogCapture.h"
+#include "support/RefusingPort.h"
 #include "support/TestDataServer.h"
 #include "support/TestPromoList.h"
 #include "support/ZipWriter.h"
@@ -51,6 +52,7 @@ protected:
         Input::SetPhysicalControllersIgnored(true);
         UISystem::Get().SetScreenSize({2400, 1080});
         ASSERT_TRUE(Server.Started);
+        ASSERT_TRUE(Nowhere.Bound);
         std::string error;
         ASSERT_TRUE(tools::DataPacker::Pack(std::string(NIMBREL_SOURCE_DIR) + "/data/SimData",
                                             Server.Path(PACKAGE_PATH), error))
@@ -58,6 +60,7 @@ protected:
         Server.Put(VERSION_PATH, "5");
         UseServer(Server.Url(VERSION_PATH), Server.Url(PACKAGE_PATH));
     }
+    void UseNoServer() { UseServer(Nowhere.Url("v"), Nowhere.Url("p")); }
     // The splash scenes loaded from now on update from this server.
     static void UseServer(const std::string& versionUrl, const std::string& packageUrl) {
         const HttpRequestOptions options = TestDataServer::Options();
@@ -101,6 +104,7 @@ protected:
     bool SplashLoaded() const { return SceneManager::GetSceneByName(SceneNames::SPLASH) != nullptr; }
 
     TestDataServer Server;
+    RefusingPort Nowhere;
     MenuUIManager* Menu = nullptr;
     SplashScreenController* Controller = nullptr;
     VideoPlayer* Video = nullptr;
@@ -167,12 +171,12 @@ TEST_F(StartUpTest, TheMainMenuFollowsVerificationAndTheVideosEndOrAKey) {
         {"video ends after verification", false, false, true},
     };
     // The installed data is enough; the server is out of reach.
-    UseServer("https://127.0.0.1:1/v", "https://127.0.0.1:1/p");
+    UseNoServer();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TearDown();
         SetUp();
-        UseServer("https://127.0.0.1:1/v", "https://127.0.0.1:1/p");
+        UseNoServer();
         WriteData("QuadAssembler.txt", "installed");
         Launch();
         RunUntil([&] { return Progress->GetText() == English("Splash Screen/Verifying Data"); });
@@ -194,7 +198,7 @@ TEST_F(StartUpTest, TheMainMenuFollowsVerificationAndTheVideosEndOrAKey) {
 
 // No server and no data: the warning opens over the splash and start-up goes no further.
 TEST_F(StartUpTest, WithoutServerOrDataTheWarningOpensOverTheSplash) {
-    UseServer("https://127.0.0.1:1/v", "https://127.0.0.1:1/p");
+    UseNoServer();
     Launch();
     MessageWindowManager* windows = MessageWindowManager::Instance();
     ASSERT_NE(windows, nullptr);
@@ -234,7 +238,7 @@ TEST_F(StartUpTest, TheProgressLineNamesTheFailure) {
         if (c.versionPath)
             UseServer(Server.Url(c.versionPath), Server.Url(PACKAGE_PATH));
         else
-            UseServer("https://127.0.0.1:1/v", "https://127.0.0.1:1/p");
+            UseNoServer();
         Launch();
         RunUntil([&] { return Controller->IsFailed(); }, 600);
         Frames(2);
@@ -252,7 +256,7 @@ TEST_F(StartUpTest, DismissingTheStartUpFailureWindowLeavesStartUpStopped) {
         SCOPED_TRACE(static_cast<int>(key));
         TearDown();
         SetUp();
-        UseServer("https://127.0.0.1:1/v", "https://127.0.0.1:1/p");
+        UseNoServer();
         Launch();
         MessageWindowManager* windows = MessageWindowManager::Instance();
         ASSERT_NE(windows, nullptr);
@@ -308,7 +312,7 @@ TEST_F(StartUpTest, ARefusedUpdateGoesOnWithTheOldDataAndSaysSoOnce) {
 
 // Start-up without the scene loader it hands the next step to says so instead of stalling in silence.
 TEST_F(StartUpTest, AMissingSceneLoaderIsLoggedInsteadOfStallingSilently) {
-    UseServer("https://127.0.0.1:1/v", "https://127.0.0.1:1/p");
+    UseNoServer();
     WriteData("QuadAssembler.txt", "installed");
     LogCapture log;
     GameObject* holder = GameObject::Create("Start-up alone");

@@ -10,6 +10,7 @@
 #include "core/SimDataDownloader.h"
 #include "core/SimDataInstaller.h"
 #include "engine/core/Threads.h"
+#include "support/RefusingPort.h"
 #include "support/TestDataServer.h"
 #include "support/ZipWriter.h"
 
@@ -44,12 +45,6 @@ public:
 private:
     int _socket = -1;
 };
-
-// A loopback port with nobody listening.
-int ClosedPort() {
-    SilentListener listener;
-    return listener.Port;
-}
 
 class SimDataDownloaderTest : public DataRootTest {
 protected:
@@ -285,7 +280,8 @@ TEST_F(SimDataDownloaderTest, AnUnreachableOrRefusingServerFailsOnlyWithoutData)
         {"404, data", true, true, Outcome::SUCCESS, nullptr},
         {"404, no data", false, true, Outcome::FAILED, "Message: HttpError"},
     };
-    const std::string closed = "https://127.0.0.1:" + std::to_string(ClosedPort()) + "/";
+    RefusingPort closed;
+    ASSERT_TRUE(closed.Bound);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         UseRoot(c.name);
@@ -294,7 +290,7 @@ TEST_F(SimDataDownloaderTest, AnUnreachableOrRefusingServerFailsOnlyWithoutData)
         if (c.serverListens)
             PointAt(Server.Url(VERSION_PATH), Server.Url(PACKAGE_PATH));
         else
-            PointAt(closed + VERSION_PATH, closed + PACKAGE_PATH);
+            PointAt(closed.Url(VERSION_PATH), closed.Url(PACKAGE_PATH));
         Logs.Lines.clear();
 
         EXPECT_EQ(Check(), c.outcome);
@@ -458,8 +454,9 @@ TEST_F(SimDataDownloaderTest, StartingAgainStopsARunningDownload) {
     ASSERT_TRUE(Logs.Contains("; downloading"));
 
     // The second check finds the server out of reach and goes on with the installed data.
-    const std::string closed = "https://127.0.0.1:" + std::to_string(ClosedPort()) + "/";
-    PointAt(closed + VERSION_PATH, closed + PACKAGE_PATH);
+    RefusingPort closed;
+    ASSERT_TRUE(closed.Bound);
+    PointAt(closed.Url(VERSION_PATH), closed.Url(PACKAGE_PATH));
     EXPECT_EQ(Check(), Outcome::SUCCESS);
     for (int i = 0; i < 300; ++i) {
         Frames(1);
