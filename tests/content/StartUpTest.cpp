@@ -60,11 +60,15 @@ protected:
         Server.Put(VERSION_PATH, "5");
         UseServer(Server.Url(VERSION_PATH), Server.Url(PACKAGE_PATH));
     }
-    void UseNoServer() { UseServer(Nowhere.Url("v"), Nowhere.Url("p")); }
+    static SimDataServer ServerAt(const std::string& versionUrl, const std::string& packageUrl) {
+        const HttpRequestOptions options = TestDataServer::Options();
+        return {versionUrl, packageUrl, options, options};
+    }
+    SimDataServer NoServer() const { return ServerAt(Nowhere.Url("v"), Nowhere.Url("p")); }
+    void UseNoServer() { RegisterContent({.Data = NoServer(), .Promo = ServeTestPromoList()}); }
     // The splash scenes loaded from now on update from this server.
     static void UseServer(const std::string& versionUrl, const std::string& packageUrl) {
-        const HttpRequestOptions options = TestDataServer::Options();
-        RegisterContent({.Data = {versionUrl, packageUrl, options, options}, .Promo = ServeTestPromoList()});
+        RegisterContent({.Data = ServerAt(versionUrl, packageUrl), .Promo = ServeTestPromoList()});
     }
 
     // Loads the splash scene; the video is held so that only the test decides when it ends.
@@ -316,7 +320,7 @@ TEST_F(StartUpTest, AMissingSceneLoaderIsLoggedInsteadOfStallingSilently) {
     WriteData("QuadAssembler.txt", "installed");
     LogCapture log;
     GameObject* holder = GameObject::Create("Start-up alone");
-    holder->AddComponent<SimDataDownloader>();
+    holder->AddComponent<SimDataDownloader>(NoServer());
     auto* controller = holder->AddComponent<SplashScreenController>();
     RunUntil([&] { return log.Contains("there is no SceneLoadManager"); }, 600);
     EXPECT_TRUE(log.Contains("SplashScreenController :: OnSimDataReady :: there is no SceneLoadManager"));
