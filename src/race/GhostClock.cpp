@@ -2,6 +2,9 @@
 
 #include <chrono>
 #include <thread>
+#include <utility>
+
+#include "engine/core/Threads.h"
 
 namespace nimbrel {
 namespace {
@@ -22,6 +25,18 @@ public:
 };
 
 }  // namespace
+
+void GhostClock::StartWorker(const std::shared_ptr<const GhostClock>& clock, std::atomic<bool>& running,
+                             std::function<void(double start)> work) {
+    auto thread = std::make_shared<WorkerThread>();
+    PendingWorkers::Track(thread);
+    const double start = clock->Now();
+    clock->WorkerStarting();
+    if (!thread->Start([work = std::move(work), start] { work(start); })) {
+        running = false;
+        clock->WorkerDone();
+    }
+}
 
 std::shared_ptr<const GhostClock> GhostClock::Steady() {
     static const auto clock = std::make_shared<const SteadyGhostClock>();

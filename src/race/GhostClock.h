@@ -2,6 +2,7 @@
 // The clock ghost recording and playback run on: the machine's monotonic clock in the game, a clock a test
 // moves itself in tests (so recordings follow the simulated flight however fast the frames run).
 #include <atomic>
+#include <functional>
 #include <memory>
 
 namespace nimbrel {
@@ -34,6 +35,12 @@ public:
         std::atomic<bool>& _running;
         const GhostClock& _clock;
     };
+
+    // Starts `work` on a worker thread on `clock` that the quit path joins, handing it the worker's start
+    // time read now, on the frame loop, however late the worker gets going. When no thread starts, `running`
+    // reads false at once and the clock hears the worker is done.
+    static void StartWorker(const std::shared_ptr<const GhostClock>& clock, std::atomic<bool>& running,
+                            std::function<void(double start)> work);
 
     // The machine's monotonic clock.
     static std::shared_ptr<const GhostClock> Steady();

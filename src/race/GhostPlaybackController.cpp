@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
-#include "engine/core/Threads.h"
 #include "engine/math/Mathf.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
@@ -67,15 +66,9 @@ bool GhostPlaybackController::PlayPlayback(std::shared_ptr<const GhostDataPerLap
         ghost->GetTransform()->SetPositionAndRotation(job->Pose->Position, job->Pose->Rotation);
     }
     _job = job;
-    auto thread = std::make_shared<WorkerThread>();
-    PendingWorkers::Track(thread);
     std::shared_ptr<const GhostClock> clock = _clock ? _clock : GhostClock::Steady();
-    const double start = clock->Now();
-    clock->WorkerStarting();
-    if (!thread->Start([job, lap, clock, start] { PlaybackLoop(*job, *lap, *clock, start); })) {
-        job->Running = false;
-        clock->WorkerDone();
-    }
+    GhostClock::StartWorker(clock, job->Running,
+                            [job, lap, clock](double start) { PlaybackLoop(*job, *lap, *clock, start); });
     if (_waitRoutine.IsRunning()) StopRoutine(_waitRoutine);
     _waitRoutine = StartRoutine(WaitForThreadFinishCoroutine(job));
     return true;

@@ -16,15 +16,10 @@ void GhostRecorderController::StartRecording(std::shared_ptr<GhostPoseSnapshot> 
     if (_job) _job->Run = false;
     auto job = std::make_shared<Job>();
     _job = job;
-    auto thread = std::make_shared<WorkerThread>();
-    PendingWorkers::Track(thread);
-    // The lap's clock starts now, on the frame loop, however late the worker gets going.
-    const double start = clock->Now();
-    clock->WorkerStarting();
-    if (!thread->Start([job, pose, clock, start] { RecordLapFlight(*job, *pose, *clock, start); })) {
-        job->Running = false;
-        clock->WorkerDone();
-    }
+    // The lap's clock starts now, on the frame loop.
+    GhostClock::StartWorker(clock, job->Running, [job, pose, clock](double start) {
+        RecordLapFlight(*job, *pose, *clock, start);
+    });
     StopWaitForThreadCoroutine();
     _destination = destination;
     _waitRoutine = StartRoutine(WaitForThreadDone(job, std::move(destination)));

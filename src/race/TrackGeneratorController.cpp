@@ -10,6 +10,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
 #include "race/DetectionGate.h"
+#include "race/LoadWorker.h"
 
 namespace nimbrel {
 
@@ -44,24 +45,14 @@ void TrackGeneratorController::GenerateTrack(const std::string& sceneName, const
     _onFailed = std::move(onFailed);
     auto job = std::make_shared<LoadJob>();
     job->Path = RaceFiles::TrackFilePath(sceneName, trackName);
-    // A finished earlier load still holds its thread until joined.
-    _threadLoadTrackData.Join();
     _loadJob = job;
-    const bool started = _threadLoadTrackData.Start([job] {
-        // Whatever happens in here, the handle is cleared at the end, so the wait for it always ends.
-        struct ClearHandle {
-            LoadJob& Job;
-            ~ClearHandle() { Job.Running.store(false, std::memory_order_release); }
-        } clear{*job};
-        job->Result = RaceFiles::ReadTrack(job->Path, job->Track);
-        if (job->Result == RaceFiles::ReadResult::MISSING)
-            Log::Error(Str("TrackGeneratorController :: LoadTrackData :: Track with name of '", job->Path,
+    const bool started = StartLoadWorker(_threadLoadTrackData, job, [](LoadJob& load) {
+        load.Result = RaceFiles::ReadTrack(load.Path, load.Track);
+        if (load.Result == RaceFiles::ReadResult::MISSING)
+            Log::Error(Str("TrackGeneratorController :: LoadTrackData :: Track with name of '", load.Path,
                            "' does not exist."));
     });
-    if (!started) {
-        job->Result = RaceFiles::ReadResult::UNREADABLE;
-        job->Running = false;
-    }
+    if (!started) job->Result = RaceFiles::ReadResult::UNREADABLE;
     _loadRoutine = StartRoutine(WaitForThread(job, _loadGeneration));
 }
 

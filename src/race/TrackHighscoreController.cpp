@@ -4,6 +4,7 @@
 
 #include "core/NimbrelPaths.h"
 #include "engine/core/Log.h"
+#include "race/LoadWorker.h"
 #include "race/RaceFiles.h"
 #include "race/TrackGeneratorController.h"
 #include "race/TrackLapController.h"
@@ -60,15 +61,8 @@ void TrackHighscoreController::OnTrackGeneratedCallback() {
     }
     auto job = std::make_shared<LoadJob>();
     job->Path = path;
-    _threadLoadTrackHighscore.Join();
-    const bool started = _threadLoadTrackHighscore.Start([job] {
-        struct ClearHandle {
-            LoadJob& Job;
-            ~ClearHandle() { Job.Running.store(false, std::memory_order_release); }
-        } clear{*job};
-        job->Data = RaceFiles::ReadHighscores(job->Path);
-    });
-    if (!started) job->Running = false;
+    StartLoadWorker(_threadLoadTrackHighscore, job,
+                    [](LoadJob& load) { load.Data = RaceFiles::ReadHighscores(load.Path); });
     _loadRoutine = StartRoutine(WaitForLoadThreadCoroutine(job));
 }
 
