@@ -86,7 +86,7 @@ RectTransform* Pinned(const std::string& name, Transform* parent, Vector2 anchor
 
 // A caption over its value; placed by its parent's row unless pinned afterwards.
 GameObject* Group(const std::string& name, Transform* parent, float width, const std::string& term,
-                  Text** value) {
+                  Ref<Text>* value) {
     RectTransform* rect = B::CreateRect(name, parent, {width, BOX_HEIGHT});
     B::AddPanel(rect, PANEL_COLOR);
     B::AddTermText(B::CreateRect("Caption", rect, {width - 12, 30}, {0, BOX_HEIGHT / 2 - 19}), term,
@@ -176,14 +176,10 @@ HeightGauge BuildHeightGauge(RectTransform* panel, const std::string& prefix, Ve
     return {gauge->GetGameObject(), band->GetGameObject(), marker->GetGameObject()};
 }
 
-void BuildTraining(IngameScreen* screen, RectTransform* parent) {
-    IngameScreen::TrainingElements t;
-    t.SpriteIncomplete = B::LoadSprite("mark_incomplete");
-    t.SpriteComplete = B::LoadSprite("mark_complete");
-    RectTransform* group = B::CreateRect("Training", parent, {0, 0});
-    group->StretchToParent();
-    t.GameObjectTraining = group->GetGameObject();
+using Training = IngameScreen::TrainingElements;
 
+// The instruction under the top edge, and the correction under it that shows only while it applies.
+void BuildLessonTexts(Training& t, RectTransform* group) {
     RectTransform* instructions = Pinned("Instructions", group, {0.5f, 1}, INSTRUCTIONS_SIZE, {0, -EDGE});
     B::AddPanel(instructions, PANEL_COLOR);
     t.TextTrainingInstructions =
@@ -196,82 +192,106 @@ void BuildTraining(IngameScreen* screen, RectTransform* parent) {
                                           CORRECTION_FONT, TextAnchor::MIDDLE_CENTER, CORRECTION_COLOR);
     correction->GetGameObject()->SetActive(false);
     t.GameObjectTrainingCorrection = correction->GetGameObject();
+}
 
-    RectTransform* arm = ObjectivePanel("Arm Objective", group);
-    t.ImageArmTrainingArmed = MarkRow(arm, 60, "Ingame Menu/Armed", t.SpriteIncomplete);
-    t.ImageArmTrainingDisarmed = MarkRow(arm, -60, "Ingame Menu/Disarmed", t.SpriteIncomplete);
-    t.GameObjectTrainingArmObjective = arm->GetGameObject();
+// An objective panel of two marks, the upper and the lower one.
+RectTransform* TwoMarkPanel(const std::string& name, RectTransform* group, const Training& t,
+                            const std::string& upperTerm, Ref<Image>* upper, const std::string& lowerTerm,
+                            Ref<Image>* lower) {
+    RectTransform* panel = ObjectivePanel(name, group);
+    *upper = MarkRow(panel, 60, upperTerm, t.SpriteIncomplete);
+    *lower = MarkRow(panel, -60, lowerTerm, t.SpriteIncomplete);
+    return panel;
+}
 
+void BuildThrottlePanel(Training& t, RectTransform* group) {
     RectTransform* throttle = ObjectivePanel("Throttle Objective", group);
-    {
-        const HeightGauge gauge = BuildHeightGauge(throttle, "", {-180, 0}, 60);
-        t.GameObjectThrottleTrainingBoundArea = gauge.Band;
-        t.GameObjectThrottleTrainingAltitudeLine = gauge.Marker;
-        // The counter sits right of the gauge, under its caption.
-        B::AddTermText(B::CreateRect("Caption", throttle, {340, 60}, {70, 45}), "Training Menu/Time Left",
-                       OBJECTIVE_FONT, TextAnchor::MIDDLE_CENTER, CAPTION_COLOR);
-        t.TextThrottleTrainingTimeLeft = B::AddText(B::CreateRect("Value", throttle, {340, 70}, {70, -35}),
-                                                    60, TextAnchor::MIDDLE_CENTER, VALUE_COLOR);
-    }
+    const HeightGauge gauge = BuildHeightGauge(throttle, "", {-180, 0}, 60);
+    t.GameObjectThrottleTrainingBoundArea = gauge.Band;
+    t.GameObjectThrottleTrainingAltitudeLine = gauge.Marker;
+    // The counter sits right of the gauge, under its caption.
+    B::AddTermText(B::CreateRect("Caption", throttle, {340, 60}, {70, 45}), "Training Menu/Time Left",
+                   OBJECTIVE_FONT, TextAnchor::MIDDLE_CENTER, CAPTION_COLOR);
+    t.TextThrottleTrainingTimeLeft = B::AddText(B::CreateRect("Value", throttle, {340, 70}, {70, -35}), 60,
+                                                TextAnchor::MIDDLE_CENTER, VALUE_COLOR);
     t.GameObjectTrainingThrottleObjective = throttle->GetGameObject();
+}
 
-    RectTransform* yaw = ObjectivePanel("Yaw Objective", group);
-    t.ImageYawTrainingLeftTurn = MarkRow(yaw, 60, "Training Menu/Left Turn", t.SpriteIncomplete);
-    t.ImageYawTrainingRightTurn = MarkRow(yaw, -60, "Training Menu/Right Turn", t.SpriteIncomplete);
+void BuildYawPanel(Training& t, RectTransform* group) {
+    RectTransform* yaw =
+        TwoMarkPanel("Yaw Objective", group, t, "Training Menu/Left Turn", &t.ImageYawTrainingLeftTurn,
+                     "Training Menu/Right Turn", &t.ImageYawTrainingRightTurn);
     t.GameObjectTrainingYawObjective = yaw->GetGameObject();
-    {
-        // The yaw-with-throttle lesson's height cue, at the panel's right edge clear of the labels.
-        const HeightGauge gauge = BuildHeightGauge(yaw, "Height ", {225, 0}, 40);
-        t.GameObjectYawThrottleTrainingHeightGauge = gauge.Gauge;
-        t.GameObjectYawThrottleTrainingBoundArea = gauge.Band;
-        t.GameObjectYawThrottleTrainingAltitudeLine = gauge.Marker;
-        gauge.Gauge->SetActive(false);
-    }
+    // The yaw-with-throttle lesson's height cue, at the panel's right edge clear of the labels.
+    const HeightGauge gauge = BuildHeightGauge(yaw, "Height ", {225, 0}, 40);
+    t.GameObjectYawThrottleTrainingHeightGauge = gauge.Gauge;
+    t.GameObjectYawThrottleTrainingBoundArea = gauge.Band;
+    t.GameObjectYawThrottleTrainingAltitudeLine = gauge.Marker;
+    gauge.Gauge->SetActive(false);
+}
 
-    RectTransform* pitch = ObjectivePanel("Pitch Objective", group);
-    t.ImagePitchTrainingFrontFlip = MarkRow(pitch, 60, "Training Menu/Front Flip", t.SpriteIncomplete);
-    t.ImagePitchTrainingBackFlip = MarkRow(pitch, -60, "Training Menu/Back Flip", t.SpriteIncomplete);
-    t.GameObjectTrainingPitchObjective = pitch->GetGameObject();
+// A mark over its label, above the roll-with-throttle lesson's side bar.
+Image* SideMark(const Training& t, RectTransform* panel, float x, const std::string& term) {
+    RectTransform* m = B::CreateRect("Mark", panel, {MARK_SIZE, MARK_SIZE}, {x, 90});
+    Image* image = B::AddImage(m, "", IngameScreen::MARK_INCOMPLETE);
+    image->SetSprite(t.SpriteIncomplete);
+    B::AddTermText(B::CreateRect("Label", panel, {250, 50}, {x, 30}), term, 32, TextAnchor::MIDDLE_CENTER,
+                   VALUE_COLOR);
+    return image;
+}
+
+void BuildRollThrottlePanel(Training& t, RectTransform* group) {
+    RectTransform* rollThrottle = ObjectivePanel("Roll Throttle Objective", group);
+    // The bar counts in metres from its centre; the two side areas lie beyond the lesson's targets.
+    RectTransform* bar = B::CreateRect("Bar", rollThrottle, {2 * SIDE_METRES * SIDE_SCALE, 70}, {0, -90});
+    B::AddImage(bar, "", GAUGE_COLOR);
+    RectTransform* units = B::CreateRect("Metres", bar, {2 * SIDE_METRES, 70 / SIDE_SCALE});
+    units->SetLocalScale({SIDE_SCALE, SIDE_SCALE, 1});
+    const float sideWidth = SIDE_METRES - SIDE_TARGET;
+    const float sideCentre = (SIDE_METRES + SIDE_TARGET) / 2;
+    auto side = [&](const char* name, float x) {
+        RectTransform* frame = B::CreateRect(name, units, {sideWidth, 70 / SIDE_SCALE}, {x, 0});
+        return B::AddImage(frame, "", IngameScreen::FRAME_OTHER);
+    };
+    t.ImageRollThrottleTrainingLeftSideBorder = side("Left Side", -sideCentre);
+    t.ImageRollThrottleTrainingRightSideBorder = side("Right Side", sideCentre);
+    RectTransform* marker = B::CreateRect("Position Marker", units, {2.0f, 90 / SIDE_SCALE});
+    B::AddImage(marker, "", MARKER_COLOR);
+    t.GameObjectRollThrottleTrainingPositionLine = marker->GetGameObject();
+    t.ImageRollThrottleTrainingLeftSide = SideMark(t, rollThrottle, -150, "Training Menu/Left Side");
+    t.ImageRollThrottleTrainingRightSide = SideMark(t, rollThrottle, 150, "Training Menu/Right Side");
+    t.GameObjectTrainingRollThrottleObjective = rollThrottle->GetGameObject();
+}
+
+void BuildTraining(IngameScreen* screen, RectTransform* parent) {
+    Training t;
+    t.SpriteIncomplete = B::LoadSprite("mark_incomplete");
+    t.SpriteComplete = B::LoadSprite("mark_complete");
+    RectTransform* group = B::CreateRect("Training", parent, {0, 0});
+    group->StretchToParent();
+    t.GameObjectTraining = group->GetGameObject();
+    BuildLessonTexts(t, group);
+
+    t.GameObjectTrainingArmObjective =
+        TwoMarkPanel("Arm Objective", group, t, "Ingame Menu/Armed", &t.ImageArmTrainingArmed,
+                     "Ingame Menu/Disarmed", &t.ImageArmTrainingDisarmed)
+            ->GetGameObject();
+    BuildThrottlePanel(t, group);
+    BuildYawPanel(t, group);
+    t.GameObjectTrainingPitchObjective =
+        TwoMarkPanel("Pitch Objective", group, t, "Training Menu/Front Flip", &t.ImagePitchTrainingFrontFlip,
+                     "Training Menu/Back Flip", &t.ImagePitchTrainingBackFlip)
+            ->GetGameObject();
 
     RectTransform* pitchThrottle = ObjectivePanel("Pitch Throttle Objective", group);
     t.TextPitchThrottleTrainingDistanceLeft = CounterRow(pitchThrottle, 0, "Training Menu/Distance Left");
     t.GameObjectTrainingPitchThrottleObjective = pitchThrottle->GetGameObject();
 
-    RectTransform* roll = ObjectivePanel("Roll Objective", group);
-    t.ImageRollTrainingLeftRoll = MarkRow(roll, 60, "Training Menu/Left Roll", t.SpriteIncomplete);
-    t.ImageRollTrainingRightRoll = MarkRow(roll, -60, "Training Menu/Right Roll", t.SpriteIncomplete);
-    t.GameObjectTrainingRollObjective = roll->GetGameObject();
-
-    RectTransform* rollThrottle = ObjectivePanel("Roll Throttle Objective", group);
-    {
-        // The bar counts in metres from its centre; the two side areas lie beyond the lesson's targets.
-        RectTransform* bar = B::CreateRect("Bar", rollThrottle, {2 * SIDE_METRES * SIDE_SCALE, 70}, {0, -90});
-        B::AddImage(bar, "", GAUGE_COLOR);
-        RectTransform* units = B::CreateRect("Metres", bar, {2 * SIDE_METRES, 70 / SIDE_SCALE});
-        units->SetLocalScale({SIDE_SCALE, SIDE_SCALE, 1});
-        const float sideWidth = SIDE_METRES - SIDE_TARGET;
-        const float sideCentre = (SIDE_METRES + SIDE_TARGET) / 2;
-        auto side = [&](const char* name, float x) {
-            RectTransform* frame = B::CreateRect(name, units, {sideWidth, 70 / SIDE_SCALE}, {x, 0});
-            return B::AddImage(frame, "", IngameScreen::FRAME_OTHER);
-        };
-        t.ImageRollThrottleTrainingLeftSideBorder = side("Left Side", -sideCentre);
-        t.ImageRollThrottleTrainingRightSideBorder = side("Right Side", sideCentre);
-        RectTransform* marker = B::CreateRect("Position Marker", units, {2.0f, 90 / SIDE_SCALE});
-        B::AddImage(marker, "", MARKER_COLOR);
-        t.GameObjectRollThrottleTrainingPositionLine = marker->GetGameObject();
-        auto mark = [&](float x, const std::string& term) {
-            RectTransform* m = B::CreateRect("Mark", rollThrottle, {MARK_SIZE, MARK_SIZE}, {x, 90});
-            Image* image = B::AddImage(m, "", IngameScreen::MARK_INCOMPLETE);
-            image->SetSprite(t.SpriteIncomplete);
-            B::AddTermText(B::CreateRect("Label", rollThrottle, {250, 50}, {x, 30}), term, 32,
-                           TextAnchor::MIDDLE_CENTER, VALUE_COLOR);
-            return image;
-        };
-        t.ImageRollThrottleTrainingLeftSide = mark(-150, "Training Menu/Left Side");
-        t.ImageRollThrottleTrainingRightSide = mark(150, "Training Menu/Right Side");
-    }
-    t.GameObjectTrainingRollThrottleObjective = rollThrottle->GetGameObject();
+    t.GameObjectTrainingRollObjective =
+        TwoMarkPanel("Roll Objective", group, t, "Training Menu/Left Roll", &t.ImageRollTrainingLeftRoll,
+                     "Training Menu/Right Roll", &t.ImageRollTrainingRightRoll)
+            ->GetGameObject();
+    BuildRollThrottlePanel(t, group);
 
     RectTransform* modes = ObjectivePanel("Flight Modes Objective", group);
     t.TextFlightModesTrainingFlightMode = CounterRow(modes, 60, "Training Menu/Flight Mode");
@@ -300,7 +320,7 @@ void BuildFlightData(IngameScreen::Elements& e, RectTransform* hud) {
                                  {0, -(BOX_HEIGHT / 2 + 26)}),
                    DIFFERENCE_FONT, TextAnchor::MIDDLE_CENTER, IngameScreen::DIFFERENCE_FASTER);
     e.TextLapDifferenceTime->SetEnabled(false);
-    for (GameObject* go : {e.GameObjectLapCount, e.GameObjectLapTime, e.GameObjectBestLap})
+    for (const Ref<GameObject>& go : {e.GameObjectLapCount, e.GameObjectLapTime, e.GameObjectBestLap})
         go->SetActive(false);
 
     // Speed and height low on either side, beside the touch sticks, the gate ahead between them.
@@ -312,8 +332,8 @@ void BuildFlightData(IngameScreen::Elements& e, RectTransform* hud) {
         rect->SetPivot(anchor);
         rect->SetAnchoredPosition(position);
     };
-    pin(e.GameObjectVelocity, {0, 0}, {BOTTOM_INSET, EDGE});
-    pin(e.GameObjectAltitude, {1, 0}, {-BOTTOM_INSET, EDGE});
+    pin(e.GameObjectVelocity.Get(), {0, 0}, {BOTTOM_INSET, EDGE});
+    pin(e.GameObjectAltitude.Get(), {1, 0}, {-BOTTOM_INSET, EDGE});
 }
 
 void BuildStickView(IngameScreen::Elements& e, RectTransform* hud) {
@@ -323,14 +343,15 @@ void BuildStickView(IngameScreen::Elements& e, RectTransform* hud) {
     view->SetAnchoredPosition({0, STICK_VIEW_INSET});
     e.GameObjectJoystickView = view->GetGameObject();
     e.GameObjectJoystickMovement = view->GetGameObject();
-    auto stick = [&](const char* name, float side, RectTransform** pointer) {
+    auto stick = [&](const char* name, float side, Ref<RectTransform>* pointer) {
         const Vector2 anchor{side < 0 ? 0.0f : 1.0f, 0.5f};
         RectTransform* box = Pinned(name, view, anchor, STICK_BOX_SIZE, {-side * STICK_VIEW_INSET, 0});
         B::AddPanel(box, PANEL_COLOR);
         B::AddImage(B::CreateRect("Frame", box, STICK_BOX_SIZE), "stick_base", STICK_BOX_COLOR)
             ->SetPreserveAspect(true);
-        *pointer = B::CreateRect("Pointer", box, STICK_POINTER_SIZE);
-        B::AddImage(*pointer, "stick_knob", STICK_POINTER_COLOR);
+        RectTransform* knob = B::CreateRect("Pointer", box, STICK_POINTER_SIZE);
+        B::AddImage(knob, "stick_knob", STICK_POINTER_COLOR);
+        *pointer = knob;
         return box;
     };
     e.LeftAnalogBox = stick("Left Stick", -1, &e.LeftAnalogPointer);

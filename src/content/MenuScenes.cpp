@@ -121,9 +121,8 @@ void CreateNavigation(const std::vector<MenuStateToCanvas>& screens) {
             if (entry.MenuUIState == state) return entry.RectTransform->Find(path);
         return nullptr;
     };
-    auto node = [&](MenuUIState state, const char* path) -> NimbrelNavigationElement* {
-        Transform* t = find(state, path);
-        return t ? t->GetComponent<NimbrelNavigationElement>() : nullptr;
+    auto node = [&](MenuUIState state, const char* path) {
+        return NimbrelNavigationElement::Of(find(state, path));
     };
     UINavigationController::Defaults defaults;
     defaults.MainMenu = node(MenuUIState::MAIN_MENU_SCREEN, "Quick Fly Button");

@@ -290,77 +290,88 @@ void MenuScreens::BuildTrackScreen(RectTransform* screen) {
     listener->SetTrackInfoTexts(bestTime, length);
 }
 
-void MenuScreens::BuildCalibrationScreen(RectTransform* screen) {
-    using View = JoystickCalibrationView;
-    ConstructionScope scope;
-    AddTitle(screen, "Joystick Calibration/Title", 440);
-    auto* view = screen->GetGameObject()->AddComponent<JoystickCalibrationView>();
-    auto layer = [&](const std::string& name, float alpha) {
-        RectTransform* rect = UiBuilders::CreateRect(name, screen, {0, 0});
-        rect->StretchToParent();
-        auto* group = rect->GetGameObject()->AddComponent<CanvasGroup>();
-        group->SetAlpha(alpha);
-        group->SetInteractable(alpha > 0);
-        group->SetBlocksRaycasts(alpha > 0);
-        return std::pair{rect, group};
-    };
-    const std::shared_ptr<Sprite> barSprite = Sprite::LoadPng(AssetPath("sprites/bar.png"), {4, 4, 4, 4});
-    // A bar: a dim track with the filled part over it.
-    auto bar = [&](const std::string& name, RectTransform* parent, Vector2 size, Vector2 position,
-                   Color color) {
-        RectTransform* track = UiBuilders::CreateRect(name, parent, size, position);
-        Image* back = track->GetGameObject()->AddComponent<Image>();
-        back->SetSprite(barSprite);
-        back->SetType(Image::Type::SLICED);
-        back->SetColor(BAR_TRACK_COLOR);
-        back->SetRaycastTarget(false);
-        RectTransform* fillRect = UiBuilders::CreateRect("Fill", track, {0, 0});
-        fillRect->StretchToParent();
-        Image* fill = fillRect->GetGameObject()->AddComponent<Image>();
-        fill->SetSprite(barSprite);
-        fill->SetType(Image::Type::FILLED);
-        fill->SetFillMethod(Image::FillMethod::HORIZONTAL);
-        fill->SetFillAmount(0.5f);
-        fill->SetColor(color);
-        fill->SetRaycastTarget(false);
-        return fill;
-    };
+namespace {
 
-    // The input view: one row per channel, its invert choice on the right, the start button under them.
-    auto [inputRect, inputGroup] = layer("Input View", 1);
+using CalibrationView = JoystickCalibrationView;
+
+struct CalibrationLayer {
+    RectTransform* Rect;
+    CanvasGroup* Group;
+};
+
+// One of the screen's two views, shown or hidden as a whole by its canvas group.
+CalibrationLayer AddCalibrationLayer(RectTransform* screen, const std::string& name, float alpha) {
+    RectTransform* rect = UiBuilders::CreateRect(name, screen, {0, 0});
+    rect->StretchToParent();
+    auto* group = rect->GetGameObject()->AddComponent<CanvasGroup>();
+    group->SetAlpha(alpha);
+    group->SetInteractable(alpha > 0);
+    group->SetBlocksRaycasts(alpha > 0);
+    return {rect, group};
+}
+
+// A bar: a dim track with the filled part over it.
+Image* AddBar(const std::shared_ptr<Sprite>& sprite, const std::string& name, RectTransform* parent,
+              Vector2 size, Vector2 position, Color color) {
+    RectTransform* track = UiBuilders::CreateRect(name, parent, size, position);
+    Image* back = track->GetGameObject()->AddComponent<Image>();
+    back->SetSprite(sprite);
+    back->SetType(Image::Type::SLICED);
+    back->SetColor(BAR_TRACK_COLOR);
+    back->SetRaycastTarget(false);
+    RectTransform* fillRect = UiBuilders::CreateRect("Fill", track, {0, 0});
+    fillRect->StretchToParent();
+    Image* fill = fillRect->GetGameObject()->AddComponent<Image>();
+    fill->SetSprite(sprite);
+    fill->SetType(Image::Type::FILLED);
+    fill->SetFillMethod(Image::FillMethod::HORIZONTAL);
+    fill->SetFillAmount(0.5f);
+    fill->SetColor(color);
+    fill->SetRaycastTarget(false);
+    return fill;
+}
+
+// A channel's row: its name, the live bar, the assigned/unassigned icon and the invert choice.
+NimbrelToggleElement* AddChannelRow(CalibrationView* view, CalibrationView::Channel channel, const char* term,
+                                    RectTransform* inputRect, float y,
+                                    const std::shared_ptr<Sprite>& barSprite) {
+    RectTransform* row = UiBuilders::CreateRect(std::string(term).substr(21), inputRect, {2000, 70}, {0, y});
+    UiBuilders::AddTermText(UiBuilders::CreateRect("Label", row, {420, 70}, {CHANNEL_LABEL_X + 210, 0}), term,
+                            INFO_FONT_SIZE, TextAnchor::MIDDLE_LEFT, TITLE_COLOR);
+    Image* value = AddBar(barSprite, "Value", row, {760, 26}, {-140, 0}, FRAME_COLOR);
+    RectTransform* iconRect = UiBuilders::CreateRect("Status", row, {56, 56}, {320, 0});
+    Image* icon = iconRect->GetGameObject()->AddComponent<Image>();
+    icon->SetPreserveAspect(true);
+    icon->SetRaycastTarget(false);
+    view->SetChannelImages(channel, value, icon);
+    float top = SettingRows::OPTION_ROW_HEIGHT / 2;
+    NimbrelToggleElement* invert = SettingRows::CreateOptionRow("Invert", row, {}, INVERT_CHOICE_WIDTH, top);
+    invert->GetGameObject()->GetComponent<RectTransform>()->SetAnchoredPosition({INVERT_X, 0});
+    view->SetInvertChoice(channel, invert);
+    return invert;
+}
+
+// The input view: one row per channel, its invert choice on the right, the start button under them.
+NimbrelButton* BuildCalibrationInputView(CalibrationView* view, RectTransform* inputRect,
+                                         const std::shared_ptr<Sprite>& barSprite) {
     UiBuilders::AddTermText(
         UiBuilders::CreateRect("Channel Heading", inputRect, {500, 60}, {CHANNEL_LABEL_X + 250, 320}),
         "Joystick Calibration/Channel", INFO_FONT_SIZE, TextAnchor::MIDDLE_LEFT, INFO_COLOR);
     UiBuilders::AddTermText(
         UiBuilders::CreateRect("Invert Heading", inputRect, {INVERT_CHOICE_WIDTH, 60}, {INVERT_X, 320}),
         "Joystick Calibration/Invert", INFO_FONT_SIZE, TextAnchor::MIDDLE_CENTER, INFO_COLOR);
-    const std::pair<View::Channel, const char*> channels[] = {
-        {View::THROTTLE, "Joystick Calibration/Throttle"},
-        {View::YAW, "Joystick Calibration/Yaw"},
-        {View::PITCH, "Joystick Calibration/Pitch"},
-        {View::ROLL, "Joystick Calibration/Roll"},
-        {View::RESET, "Joystick Calibration/Reset"},
-        {View::ARM, "Joystick Calibration/Arm"},
-        {View::FLIGHT_MODE, "Joystick Calibration/Flight Mode"}};
+    const std::pair<CalibrationView::Channel, const char*> channels[] = {
+        {CalibrationView::THROTTLE, "Joystick Calibration/Throttle"},
+        {CalibrationView::YAW, "Joystick Calibration/Yaw"},
+        {CalibrationView::PITCH, "Joystick Calibration/Pitch"},
+        {CalibrationView::ROLL, "Joystick Calibration/Roll"},
+        {CalibrationView::RESET, "Joystick Calibration/Reset"},
+        {CalibrationView::ARM, "Joystick Calibration/Arm"},
+        {CalibrationView::FLIGHT_MODE, "Joystick Calibration/Flight Mode"}};
     std::vector<Component*> invertColumn;
     float y = 240;
     for (const auto& [channel, term] : channels) {
-        RectTransform* row =
-            UiBuilders::CreateRect(std::string(term).substr(21), inputRect, {2000, 70}, {0, y});
-        UiBuilders::AddTermText(UiBuilders::CreateRect("Label", row, {420, 70}, {CHANNEL_LABEL_X + 210, 0}),
-                                term, INFO_FONT_SIZE, TextAnchor::MIDDLE_LEFT, TITLE_COLOR);
-        Image* value = bar("Value", row, {760, 26}, {-140, 0}, FRAME_COLOR);
-        RectTransform* iconRect = UiBuilders::CreateRect("Status", row, {56, 56}, {320, 0});
-        Image* icon = iconRect->GetGameObject()->AddComponent<Image>();
-        icon->SetPreserveAspect(true);
-        icon->SetRaycastTarget(false);
-        view->SetChannelImages(channel, value, icon);
-        float top = SettingRows::OPTION_ROW_HEIGHT / 2;
-        NimbrelToggleElement* invert =
-            SettingRows::CreateOptionRow("Invert", row, {}, INVERT_CHOICE_WIDTH, top);
-        invert->GetGameObject()->GetComponent<RectTransform>()->SetAnchoredPosition({INVERT_X, 0});
-        view->SetInvertChoice(channel, invert);
-        invertColumn.push_back(invert);
+        invertColumn.push_back(AddChannelRow(view, channel, term, inputRect, y, barSprite));
         y -= CHANNEL_ROW_STEP;
     }
     NimbrelButton* start =
@@ -368,13 +379,12 @@ void MenuScreens::BuildCalibrationScreen(RectTransform* screen) {
     // The choices stack down to the start button, which leads back up to the last of them.
     invertColumn.push_back(start);
     SettingRows::LinkColumn(invertColumn);
-    view->SetStatusLook(Sprite::LoadPng(AssetPath("sprites/calibration_correct.png")),
-                        Sprite::LoadPng(AssetPath("sprites/calibration_incorrect.png")),
-                        GOOD_CALIBRATION_COLOR, BAD_CALIBRATION_COLOR);
+    return start;
+}
 
-    // The process view: the type choice, then the stick and the switch phases.
-    auto [processRect, processGroup] = layer("Calibration Process", 0);
-    view->SetLayers(inputGroup, processGroup);
+// The controller-type choice that opens the procedure.
+RectTransform* BuildCalibrationTypePick(CalibrationView* view, RectTransform* processRect,
+                                        NimbrelButton* start) {
     RectTransform* typePick = UiBuilders::CreateRect("Type Pick", processRect, {0, 0});
     typePick->StretchToParent();
     UiBuilders::AddTermText(UiBuilders::CreateRect("Question", typePick, {2000, 90}, {0, 160}),
@@ -388,39 +398,47 @@ void MenuScreens::BuildCalibrationScreen(RectTransform* screen) {
     node(radio)->Right = node(gamepad);
     node(gamepad)->Left = node(radio);
     view->SetButtons(start, radio, gamepad);
+    return typePick;
+}
 
-    auto phaseView = [&](const std::string& name) {
-        RectTransform* rect = UiBuilders::CreateRect(name, processRect, {0, 0});
-        rect->StretchToParent();
-        rect->GetGameObject()->SetActive(false);
-        return rect;
-    };
-    RectTransform* analog = phaseView("Analog View");
+RectTransform* AddPhaseView(RectTransform* processRect, const std::string& name) {
+    RectTransform* rect = UiBuilders::CreateRect(name, processRect, {0, 0});
+    rect->StretchToParent();
+    rect->GetGameObject()->SetActive(false);
+    return rect;
+}
+
+// The stick and the switch phases: an instruction and a progress bar each, the stick phases a hint too.
+void BuildCalibrationPhaseViews(CalibrationView* view, RectTransform* processRect, RectTransform* typePick,
+                                const std::shared_ptr<Sprite>& barSprite) {
+    RectTransform* analog = AddPhaseView(processRect, "Analog View");
     Text* hint = UiBuilders::AddText(UiBuilders::CreateRect("Hint", analog, {2000, 60}, {0, 320}),
                                      INFO_FONT_SIZE, TextAnchor::MIDDLE_CENTER, INFO_COLOR);
     Text* analogText =
         UiBuilders::AddText(UiBuilders::CreateRect("Instruction", analog, {2100, 90}, {0, 230}),
                             HEADING_FONT_SIZE, TextAnchor::MIDDLE_CENTER, TITLE_COLOR);
-    Image* analogBar = bar("Progress", analog, {1100, 30}, {0, -330}, FRAME_COLOR);
+    Image* analogBar = AddBar(barSprite, "Progress", analog, {1100, 30}, {0, -330}, FRAME_COLOR);
     analogBar->SetFillAmount(0);
-    RectTransform* switches = phaseView("Switch View");
+    RectTransform* switches = AddPhaseView(processRect, "Switch View");
     Text* switchText =
         UiBuilders::AddText(UiBuilders::CreateRect("Instruction", switches, {2100, 90}, {0, 230}),
                             HEADING_FONT_SIZE, TextAnchor::MIDDLE_CENTER, TITLE_COLOR);
-    Image* switchBar = bar("Progress", switches, {1100, 30}, {0, -330}, FRAME_COLOR);
+    Image* switchBar = AddBar(barSprite, "Progress", switches, {1100, 30}, {0, -330}, FRAME_COLOR);
     switchBar->SetFillAmount(0);
     view->SetProcessViews(typePick->GetGameObject(), analog->GetGameObject(), switches->GetGameObject());
     view->SetProgressBars(analogBar, switchBar);
     view->SetTexts(hint, analogText, switchText);
+}
 
-    const std::pair<View::Illustration, const char*> illustrations[] = {
-        {View::PITCH_GRAPHICS, "calibration_pitch"},
-        {View::ROLL_GRAPHICS, "calibration_roll"},
-        {View::THROTTLE_GRAPHICS, "calibration_throttle"},
-        {View::YAW_GRAPHICS, "calibration_yaw"},
-        {View::RADIO_SWITCHES_GRAPHICS, "calibration_switches"},
-        {View::SWEEP_GRAPHICS, "calibration_sweep"},
-        {View::CENTER_GRAPHICS, "calibration_center"}};
+void BuildCalibrationIllustrations(CalibrationView* view, RectTransform* processRect) {
+    const std::pair<CalibrationView::Illustration, const char*> illustrations[] = {
+        {CalibrationView::PITCH_GRAPHICS, "calibration_pitch"},
+        {CalibrationView::ROLL_GRAPHICS, "calibration_roll"},
+        {CalibrationView::THROTTLE_GRAPHICS, "calibration_throttle"},
+        {CalibrationView::YAW_GRAPHICS, "calibration_yaw"},
+        {CalibrationView::RADIO_SWITCHES_GRAPHICS, "calibration_switches"},
+        {CalibrationView::SWEEP_GRAPHICS, "calibration_sweep"},
+        {CalibrationView::CENTER_GRAPHICS, "calibration_center"}};
     for (const auto& [which, sprite] : illustrations) {
         RectTransform* rect = UiBuilders::CreateRect(sprite, processRect, {560, 280}, {0, -30});
         Image* picture = rect->GetGameObject()->AddComponent<Image>();
@@ -431,19 +449,44 @@ void MenuScreens::BuildCalibrationScreen(RectTransform* screen) {
         rect->GetGameObject()->SetActive(false);
         view->SetIllustration(which, rect->GetGameObject());
     }
+}
 
-    view->SetTerms({.KeepMovingTheStick = "Joystick Calibration/Keep Moving",
-                    .MovePitch = "Joystick Calibration/Move Pitch",
-                    .MoveRoll = "Joystick Calibration/Move Roll",
-                    .MoveThrottle = "Joystick Calibration/Move Throttle",
-                    .MoveYaw = "Joystick Calibration/Move Yaw",
-                    .MoveReset = "Joystick Calibration/Move Reset",
-                    .MoveArm = "Joystick Calibration/Move Arm",
-                    .MoveFlightMode = "Joystick Calibration/Move Flight Mode",
-                    .Move360 = "Joystick Calibration/Move 360",
-                    .MoveCenter = "Joystick Calibration/Move Center",
-                    .Done = "Joystick Calibration/Done",
-                    .SupportedButNotPreferred = "Joystick Calibration/Supported But Not Preferred"});
+CalibrationView::Terms CalibrationTerms() {
+    return {.KeepMovingTheStick = "Joystick Calibration/Keep Moving",
+            .MovePitch = "Joystick Calibration/Move Pitch",
+            .MoveRoll = "Joystick Calibration/Move Roll",
+            .MoveThrottle = "Joystick Calibration/Move Throttle",
+            .MoveYaw = "Joystick Calibration/Move Yaw",
+            .MoveReset = "Joystick Calibration/Move Reset",
+            .MoveArm = "Joystick Calibration/Move Arm",
+            .MoveFlightMode = "Joystick Calibration/Move Flight Mode",
+            .Move360 = "Joystick Calibration/Move 360",
+            .MoveCenter = "Joystick Calibration/Move Center",
+            .Done = "Joystick Calibration/Done",
+            .SupportedButNotPreferred = "Joystick Calibration/Supported But Not Preferred"};
+}
+
+}  // namespace
+
+void MenuScreens::BuildCalibrationScreen(RectTransform* screen) {
+    ConstructionScope scope;
+    AddTitle(screen, "Joystick Calibration/Title", 440);
+    auto* view = screen->GetGameObject()->AddComponent<JoystickCalibrationView>();
+    const std::shared_ptr<Sprite> barSprite = Sprite::LoadPng(AssetPath("sprites/bar.png"), {4, 4, 4, 4});
+
+    const CalibrationLayer input = AddCalibrationLayer(screen, "Input View", 1);
+    NimbrelButton* start = BuildCalibrationInputView(view, input.Rect, barSprite);
+    view->SetStatusLook(Sprite::LoadPng(AssetPath("sprites/calibration_correct.png")),
+                        Sprite::LoadPng(AssetPath("sprites/calibration_incorrect.png")),
+                        GOOD_CALIBRATION_COLOR, BAD_CALIBRATION_COLOR);
+
+    // The process view: the type choice, then the stick and the switch phases.
+    const CalibrationLayer process = AddCalibrationLayer(screen, "Calibration Process", 0);
+    view->SetLayers(input.Group, process.Group);
+    RectTransform* typePick = BuildCalibrationTypePick(view, process.Rect, start);
+    BuildCalibrationPhaseViews(view, process.Rect, typePick, barSprite);
+    BuildCalibrationIllustrations(view, process.Rect);
+    view->SetTerms(CalibrationTerms());
 }
 
 }  // namespace nimbrel

@@ -12,6 +12,7 @@
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
 #include "widgets/CustomSlider.h"
+#include "widgets/NimbrelMSliderElement.h"
 #include "widgets/NimbrelMToggleButton.h"
 #include "widgets/NimbrelMToggleElement.h"
 #include "widgets/NimbrelNavigationElement.h"

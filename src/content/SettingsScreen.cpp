@@ -1,5 +1,6 @@
 #include "content/SettingsScreen.h"
 
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -38,12 +39,24 @@ namespace {
 
 using R = SettingRows;
 using SliderLook = SettingRows::SliderLook;
+using V = SettingMenuView;
 constexpr float TITLE_FONT_SIZE = 72;
+constexpr Vector2 TITLE_SIZE{2000, 100};
+constexpr float TITLE_Y = 470;
 constexpr float TAB_FONT_SIZE = 46;
-constexpr float PAGE_TOP = 300;
 constexpr Vector2 TAB_SIZE{400, 80};
+constexpr float TAB_SPACING = 20;
+constexpr float TAB_STRIP_Y = 370;
+constexpr float PAGE_TOP = 300;
+constexpr float SINGLE_COLUMN_WIDTH = 1500;
+constexpr float VIDEO_COLUMN_WIDTH = 1080;
+constexpr float VIDEO_COLUMN_X = 570;
+constexpr float RATE_PROFILE_WIDTH = 1100;
+constexpr float RATE_COLUMN_WIDTH = 570;
+constexpr float RATE_COLUMN_XS[] = {-885, -295, 295, 885};
 constexpr Vector2 FOOTER_BUTTON_SIZE{520, 96};
 constexpr float FOOTER_Y = -468;
+constexpr float FOOTER_PAIR_X = 300;
 // Small enough that a rate column under the touch profile row ends clear of the footer.
 constexpr Vector2 GRAPH_SIZE{156, 156};
 constexpr float GRAPH_HEADING_HEIGHT = 42;
@@ -55,16 +68,48 @@ constexpr Color GRAPH_LINE{0.35f, 0.85f, 1.0f, 1.0f};
 constexpr Vector3 GRAPH_RIG_ORIGIN{0, -20000, 0};
 constexpr float GRAPH_RIG_SPACING = 1000;
 
+constexpr SliderLook RC_RATE_LOOK{V::RC_RATE_MIN_VALUE, V::RC_RATE_MAX_VALUE, "", "F2"};
+constexpr SliderLook SUPER_RATE_LOOK{V::SUPER_RATE_MIN_VALUE, V::SUPER_RATE_MAX_VALUE, "", "F2"};
+constexpr SliderLook RC_EXPO_LOOK{V::RC_EXPO_MIN_VALUE, V::RC_EXPO_MAX_VALUE, "", "F2"};
+
+// What every page is built into and with: the screen, the row variant, the tab strip its first row goes up
+// to, and the widgets the screen's view takes over.
+struct PageContext {
+    RectTransform* Screen;
+    SettingRows::Variant Variant;
+    NimbrelNavigationElement* Tabs;
+    SettingMenuView::Widgets& Widgets;
+};
+
+// A column of rows, filled from its top down.
+struct RowColumn {
+    RectTransform* Rect;
+    float Width;
+    SettingRows::Variant Variant;
+    float Y = 0;
+
+    NimbrelToggleElement* Option(const std::string& name, const std::string& term) {
+        return R::CreateOptionRow(name, Rect, term, Width, Y, Variant);
+    }
+    NimbrelSliderElement* Slider(const std::string& name, const std::string& term, SliderLook look) {
+        return R::CreateSliderRow(name, Rect, term, Width, Y, look, Variant);
+    }
+};
+
 // Links a page's rows up and down in reading order (a column after another), the first one up to the tab
 // strip. The last row has no way down: the focus controller takes Down from there to the footer.
 void LinkPage(NimbrelNavigationElement* tabs, const std::vector<Component*>& rows) {
     R::LinkColumn(rows);
-    if (!rows.empty()) rows.front()->GetComponent<NimbrelNavigationElement>()->Up = tabs;
+    if (!rows.empty()) NimbrelNavigationElement::Of(rows.front())->Up = tabs;
 }
 
 RectTransform* CreateColumn(const std::string& name, Transform* page, float x, float width) {
-    RectTransform* column = UiBuilders::CreateRect(name, page, {width, 0}, {x, PAGE_TOP});
-    return column;
+    return UiBuilders::CreateRect(name, page, {width, 0}, {x, PAGE_TOP});
+}
+
+RowColumn CreateRowColumn(const PageContext& page, const std::string& name, Transform* parent, float x,
+                          float width) {
+    return {CreateColumn(name, parent, x, width), width, page.Variant};
 }
 
 NimbrelToggleButton* CreateTab(const std::string& name, Transform* strip, const std::string& term,
@@ -94,6 +139,86 @@ NimbrelToggleButton* CreateTab(const std::string& name, Transform* strip, const 
     return tab;
 }
 
+// The four tabs side by side, as one toggle group with one navigation node.
+NimbrelToggleLayoutGroup* BuildTabStrip(RectTransform* screen) {
+    RectTransform* strip = UiBuilders::CreateRect(
+        "Tabs", screen, {TAB_SIZE.x * 4 + TAB_SPACING * 3, TAB_SIZE.y}, {0, TAB_STRIP_Y});
+    auto* layout = strip->GetGameObject()->AddComponent<HorizontalLayoutGroup>();
+    layout->SetSpacing(TAB_SPACING);
+    layout->SetChildAlignment(TextAnchor::MIDDLE_CENTER);
+    layout->SetChildControlWidth(false);
+    layout->SetChildControlHeight(false);
+    layout->SetChildForceExpandWidth(false);
+    layout->SetChildForceExpandHeight(false);
+    std::vector<NimbrelToggleButton*> tabs = {
+        CreateTab("General Tab", strip, "Setting Menu/General", SettingsType::General),
+        CreateTab("Drone Tab", strip, "Setting Menu/Drone", SettingsType::Drone),
+        CreateTab("Video Tab", strip, "Setting Menu/Video", SettingsType::Video),
+        CreateTab("Rates Tab", strip, "Setting Menu/Rates", SettingsType::Rate),
+    };
+    auto* group = strip->GetGameObject()->AddComponent<NimbrelToggleLayoutGroup>();
+    group->SetToggleButtons(tabs);
+    strip->GetGameObject()->AddComponent<NimbrelNavigationElement>()->Base = group;
+    return group;
+}
+
+RectTransform* BuildGeneralPage(const PageContext& page) {
+    SettingMenuView::Widgets& w = page.Widgets;
+    RectTransform* general = UiBuilders::CreateStretched("General Page", page.Screen);
+    RowColumn column = CreateRowColumn(page, "Column", general, 0, SINGLE_COLUMN_WIDTH);
+    w.CameraNoise = column.Option("Camera Noise", "Setting Menu/Camera Noise");
+    w.Language = column.Option("Language", "Setting Menu/Language");
+    w.JoystickHUD = column.Option("Joystick HUD", "Setting Menu/Joystick HUD");
+    w.PostProcessing = column.Option("Post Processing", "Setting Menu/Post Processing");
+    w.LineAssistance = column.Option("Line Assistance", "Setting Menu/Line Assistance");
+    w.DroneMotors = column.Slider("Drone Motors", "Setting Menu/Drone Motors",
+                                  {V::MIN_DISPLAY_VOLUME_VALUE, V::MAX_DISPLAY_VOLUME_VALUE, "%", "F0"});
+    LinkPage(page.Tabs,
+             {w.CameraNoise, w.Language, w.JoystickHUD, w.PostProcessing, w.LineAssistance, w.DroneMotors});
+    return general;
+}
+
+RectTransform* BuildDronePage(const PageContext& page) {
+    SettingMenuView::Widgets& w = page.Widgets;
+    RectTransform* drone = UiBuilders::CreateStretched("Drone Page", page.Screen);
+    RowColumn column = CreateRowColumn(page, "Column", drone, 0, SINGLE_COLUMN_WIDTH);
+    w.FlightMode = column.Option("Flight Mode", "Setting Menu/Flight Mode");
+    w.CameraAngle = column.Slider("Camera Angle", "Setting Menu/Camera Angle",
+                                  {V::MIN_CAMERA_ANGLE, V::MAX_CAMERA_ANGLE, "\u00B0", "F0"});
+    w.FieldOfView = column.Slider("Field Of View", "Setting Menu/Field Of View",
+                                  {V::MIN_CAMERA_FOV, V::MAX_CAMERA_FOV, "\u00B0", "F0"});
+    w.CameraFisheyeAmount =
+        column.Slider("Fisheye", "Setting Menu/Fisheye",
+                      {V::MIN_DISPLAY_FISHEYE_VALUE, V::MAX_DISPLAY_FISHEYE_VALUE, "%", "F0"});
+    LinkPage(page.Tabs, {w.FlightMode, w.CameraAngle, w.FieldOfView, w.CameraFisheyeAmount});
+    return drone;
+}
+
+// In two columns.
+RectTransform* BuildVideoPage(const PageContext& page) {
+    SettingMenuView::Widgets& w = page.Widgets;
+    RectTransform* video = UiBuilders::CreateStretched("Video Page", page.Screen);
+    RowColumn left = CreateRowColumn(page, "Left Column", video, -VIDEO_COLUMN_X, VIDEO_COLUMN_WIDTH);
+    RowColumn right = CreateRowColumn(page, "Right Column", video, VIDEO_COLUMN_X, VIDEO_COLUMN_WIDTH);
+    w.ResolutionScaler = left.Slider("Resolution", "Setting Menu/Resolution",
+                                     {V::MIN_RESOLUTION_PERCENTAGE, V::MAX_RESOLUTION_PERCENTAGE, "", "F2"});
+    w.FrameLimiter =
+        left.Slider("Frame Limit", "Setting Menu/Frame Limit",
+                    {static_cast<float>(V::MIN_FPS_LIMIT), static_cast<float>(V::MAX_FPS_LIMIT), "", "F0"});
+    w.TextureQuality = left.Option("Texture Quality", "Setting Menu/Texture Quality");
+    w.AntiAliasing = left.Option("Anti Aliasing", "Setting Menu/Anti Aliasing");
+    w.AnisotropicFiltering = left.Option("Anisotropic Filtering", "Setting Menu/Anisotropic Filtering");
+    w.VSync = right.Option("Vertical Sync", "Setting Menu/Vertical Sync");
+    w.Shadows = right.Option("Shadows", "Setting Menu/Shadows");
+    w.ShadowsQuality = right.Option("Shadow Quality", "Setting Menu/Shadow Quality");
+    w.MaxLODValue = right.Option("Level Of Detail", "Setting Menu/Level Of Detail");
+    w.MotionBlur = right.Option("Motion Blur", "Setting Menu/Motion Blur");
+    LinkPage(page.Tabs,
+             {w.ResolutionScaler, w.FrameLimiter, w.TextureQuality, w.AntiAliasing, w.AnisotropicFiltering,
+              w.VSync, w.Shadows, w.ShadowsQuality, w.MaxLODValue, w.MotionBlur});
+    return video;
+}
+
 // A rate graph picture under its axis heading, with the full-stick label under it.
 RawImage* CreateGraph(const std::string& name, Transform* column, const std::string& term, float& y,
                       Text** maxLabel) {
@@ -117,168 +242,60 @@ RawImage* CreateGraph(const std::string& name, Transform* column, const std::str
     return picture;
 }
 
-}  // namespace
+// One axis column of the rates page: where its widgets go in the view's set; an axis without a row (the
+// throttle has only a super rate) or a full-stick label leaves it null.
+struct RateAxis {
+    const char* Name;
+    const char* Term;
+    Text** MaxLabel;
+    RawImage** Graph;
+    NimbrelSliderElement** RcRate;
+    NimbrelSliderElement** SuperRate;
+    NimbrelSliderElement** RcExpo;
+};
 
-void BuildSettingsScreen(RectTransform* screen, SettingRows::Variant variant) {
-    ConstructionScope scope;
-    R::AddText(UiBuilders::CreateRect("Title", screen, {2000, 100}, {0, 470}), TITLE_FONT_SIZE,
-               TextAnchor::MIDDLE_CENTER, R::TEXT_ACTIVE, "Main Menu/Settings");
-
-    // The tab strip.
-    RectTransform* strip =
-        UiBuilders::CreateRect("Tabs", screen, {TAB_SIZE.x * 4 + 60, TAB_SIZE.y}, {0, 370});
-    auto* layout = strip->GetGameObject()->AddComponent<HorizontalLayoutGroup>();
-    layout->SetSpacing(20);
-    layout->SetChildAlignment(TextAnchor::MIDDLE_CENTER);
-    layout->SetChildControlWidth(false);
-    layout->SetChildControlHeight(false);
-    layout->SetChildForceExpandWidth(false);
-    layout->SetChildForceExpandHeight(false);
-    std::vector<NimbrelToggleButton*> tabs = {
-        CreateTab("General Tab", strip, "Setting Menu/General", SettingsType::General),
-        CreateTab("Drone Tab", strip, "Setting Menu/Drone", SettingsType::Drone),
-        CreateTab("Video Tab", strip, "Setting Menu/Video", SettingsType::Video),
-        CreateTab("Rates Tab", strip, "Setting Menu/Rates", SettingsType::Rate),
+// The axis's graph over its sliders, the sliders appended to the page's reading order.
+void BuildRateAxis(const PageContext& page, RectTransform* rates, float x, float top, const RateAxis& axis,
+                   std::vector<Component*>& linked) {
+    const std::string name = axis.Name;
+    RowColumn column = CreateRowColumn(page, name + " Column", rates, x, RATE_COLUMN_WIDTH);
+    column.Y = top;
+    *axis.Graph = CreateGraph(name + " Graph", column.Rect, axis.Term, column.Y, axis.MaxLabel);
+    auto slider = [&](NimbrelSliderElement** row, const char* suffix, const char* term, SliderLook look) {
+        if (!row) return;
+        *row = column.Slider(name + suffix, term, look);
+        linked.push_back(*row);
     };
-    auto* group = strip->GetGameObject()->AddComponent<NimbrelToggleLayoutGroup>();
-    group->SetToggleButtons(tabs);
-    auto* tabsNode = strip->GetGameObject()->AddComponent<NimbrelNavigationElement>();
-    tabsNode->Base = group;
+    slider(axis.RcRate, " RC Rate", "Setting Menu/RC Rate", RC_RATE_LOOK);
+    slider(axis.SuperRate, " Super Rate", "Setting Menu/Super Rate", SUPER_RATE_LOOK);
+    slider(axis.RcExpo, " RC Expo", "Setting Menu/RC Expo", RC_EXPO_LOOK);
+}
 
-    auto page = [&](const std::string& name) {
-        RectTransform* p = UiBuilders::CreateStretched(name, screen);
-        return p;
+// The profile, then one column per axis with its graph over its sliders.
+RectTransform* BuildRatesPage(const PageContext& page) {
+    SettingMenuView::Widgets& w = page.Widgets;
+    RectTransform* rates = UiBuilders::CreateStretched("Rates Page", page.Screen);
+    RowColumn profile = CreateRowColumn(page, "Profile", rates, 0, RATE_PROFILE_WIDTH);
+    w.RatesProfile = profile.Option("Rate Profile", "Setting Menu/Rate Profile");
+    const RateAxis axes[] = {
+        {"Pitch", "Setting Menu/Pitch", &w.PitchRateMaxValue, &w.PitchGraph, &w.PitchRcRate,
+         &w.PitchSuperRate, &w.PitchRcExpo},
+        {"Roll", "Setting Menu/Roll", &w.RollRateMaxValue, &w.RollGraph, &w.RollRcRate, &w.RollSuperRate,
+         &w.RollRcExpo},
+        {"Yaw", "Setting Menu/Yaw", &w.YawRateMaxValue, &w.YawGraph, &w.YawRcRate, &w.YawSuperRate,
+         &w.YawRcExpo},
+        {"Throttle", "Setting Menu/Throttle", nullptr, &w.ThrottleGraph, nullptr, &w.ThrottleSuperRate,
+         nullptr},
     };
-    SettingMenuView::Widgets w;
-    using V = SettingMenuView;
+    std::vector<Component*> linked{w.RatesProfile};
+    for (size_t i = 0; i < std::size(axes); ++i)
+        BuildRateAxis(page, rates, RATE_COLUMN_XS[i], profile.Y, axes[i], linked);
+    LinkPage(page.Tabs, linked);
+    return rates;
+}
 
-    // General.
-    RectTransform* general = page("General Page");
-    {
-        constexpr float width = 1500;
-        RectTransform* column = CreateColumn("Column", general, 0, width);
-        float y = 0;
-        w.CameraNoise =
-            R::CreateOptionRow("Camera Noise", column, "Setting Menu/Camera Noise", width, y, variant);
-        w.Language = R::CreateOptionRow("Language", column, "Setting Menu/Language", width, y, variant);
-        w.JoystickHUD =
-            R::CreateOptionRow("Joystick HUD", column, "Setting Menu/Joystick HUD", width, y, variant);
-        w.PostProcessing =
-            R::CreateOptionRow("Post Processing", column, "Setting Menu/Post Processing", width, y, variant);
-        w.LineAssistance =
-            R::CreateOptionRow("Line Assistance", column, "Setting Menu/Line Assistance", width, y, variant);
-        w.DroneMotors = R::CreateSliderRow(
-            "Drone Motors", column, "Setting Menu/Drone Motors", width, y,
-            {V::MIN_DISPLAY_VOLUME_VALUE, V::MAX_DISPLAY_VOLUME_VALUE, "%", "F0"}, variant);
-        LinkPage(tabsNode, {w.CameraNoise, w.Language, w.JoystickHUD, w.PostProcessing, w.LineAssistance,
-                            w.DroneMotors});
-    }
-    // Drone.
-    RectTransform* drone = page("Drone Page");
-    {
-        constexpr float width = 1500;
-        RectTransform* column = CreateColumn("Column", drone, 0, width);
-        float y = 0;
-        w.FlightMode =
-            R::CreateOptionRow("Flight Mode", column, "Setting Menu/Flight Mode", width, y, variant);
-        w.CameraAngle =
-            R::CreateSliderRow("Camera Angle", column, "Setting Menu/Camera Angle", width, y,
-                               {V::MIN_CAMERA_ANGLE, V::MAX_CAMERA_ANGLE, "\u00B0", "F0"}, variant);
-        w.FieldOfView = R::CreateSliderRow("Field Of View", column, "Setting Menu/Field Of View", width, y,
-                                           {V::MIN_CAMERA_FOV, V::MAX_CAMERA_FOV, "\u00B0", "F0"}, variant);
-        w.CameraFisheyeAmount = R::CreateSliderRow(
-            "Fisheye", column, "Setting Menu/Fisheye", width, y,
-            {V::MIN_DISPLAY_FISHEYE_VALUE, V::MAX_DISPLAY_FISHEYE_VALUE, "%", "F0"}, variant);
-        LinkPage(tabsNode, {w.FlightMode, w.CameraAngle, w.FieldOfView, w.CameraFisheyeAmount});
-    }
-    // Video, in two columns.
-    RectTransform* video = page("Video Page");
-    {
-        constexpr float width = 1080;
-        RectTransform* left = CreateColumn("Left Column", video, -570, width);
-        RectTransform* right = CreateColumn("Right Column", video, 570, width);
-        float y = 0;
-        w.ResolutionScaler = R::CreateSliderRow(
-            "Resolution", left, "Setting Menu/Resolution", width, y,
-            {V::MIN_RESOLUTION_PERCENTAGE, V::MAX_RESOLUTION_PERCENTAGE, "", "F2"}, variant);
-        w.FrameLimiter = R::CreateSliderRow(
-            "Frame Limit", left, "Setting Menu/Frame Limit", width, y,
-            {static_cast<float>(V::MIN_FPS_LIMIT), static_cast<float>(V::MAX_FPS_LIMIT), "", "F0"}, variant);
-        w.TextureQuality =
-            R::CreateOptionRow("Texture Quality", left, "Setting Menu/Texture Quality", width, y, variant);
-        w.AntiAliasing =
-            R::CreateOptionRow("Anti Aliasing", left, "Setting Menu/Anti Aliasing", width, y, variant);
-        w.AnisotropicFiltering = R::CreateOptionRow("Anisotropic Filtering", left,
-                                                    "Setting Menu/Anisotropic Filtering", width, y, variant);
-        y = 0;
-        w.VSync = R::CreateOptionRow("Vertical Sync", right, "Setting Menu/Vertical Sync", width, y, variant);
-        w.Shadows = R::CreateOptionRow("Shadows", right, "Setting Menu/Shadows", width, y, variant);
-        w.ShadowsQuality =
-            R::CreateOptionRow("Shadow Quality", right, "Setting Menu/Shadow Quality", width, y, variant);
-        w.MaxLODValue =
-            R::CreateOptionRow("Level Of Detail", right, "Setting Menu/Level Of Detail", width, y, variant);
-        w.MotionBlur =
-            R::CreateOptionRow("Motion Blur", right, "Setting Menu/Motion Blur", width, y, variant);
-        LinkPage(tabsNode,
-                 {w.ResolutionScaler, w.FrameLimiter, w.TextureQuality, w.AntiAliasing,
-                  w.AnisotropicFiltering, w.VSync, w.Shadows, w.ShadowsQuality, w.MaxLODValue, w.MotionBlur});
-    }
-    // Rates: the profile, then one column per axis with its graph over its sliders.
-    RectTransform* rates = page("Rates Page");
-    {
-        float y = 0;
-        RectTransform* top = CreateColumn("Profile", rates, 0, 1100);
-        w.RatesProfile =
-            R::CreateOptionRow("Rate Profile", top, "Setting Menu/Rate Profile", 1100, y, variant);
-        const float columnTop = y;
-        constexpr float width = 570;
-        const float xs[] = {-885, -295, 295, 885};
-        auto axis = [&](const std::string& name, float x, const std::string& term, Text** maxLabel) {
-            RectTransform* column = CreateColumn(name + " Column", rates, x, width);
-            float cy = columnTop;
-            RawImage* graph = CreateGraph(name + " Graph", column, term, cy, maxLabel);
-            return std::make_pair(column, std::make_pair(graph, cy));
-        };
-        const SliderLook rcRate{V::RC_RATE_MIN_VALUE, V::RC_RATE_MAX_VALUE, "", "F2"};
-        const SliderLook superRate{V::SUPER_RATE_MIN_VALUE, V::SUPER_RATE_MAX_VALUE, "", "F2"};
-        const SliderLook rcExpo{V::RC_EXPO_MIN_VALUE, V::RC_EXPO_MAX_VALUE, "", "F2"};
-        std::vector<Component*> linked{w.RatesProfile};
-        struct AxisRows {
-            NimbrelSliderElement** Rate;
-            NimbrelSliderElement** Super;
-            NimbrelSliderElement** Expo;
-        };
-        auto axisRows = [&](const std::string& name, float x, const std::string& term, Text** maxLabel,
-                            RawImage** graph, AxisRows rows) {
-            auto [column, g] = axis(name, x, term, maxLabel);
-            *graph = g.first;
-            float cy = g.second;
-            if (rows.Rate) {
-                *rows.Rate = R::CreateSliderRow(name + " RC Rate", column, "Setting Menu/RC Rate", width, cy,
-                                                rcRate, variant);
-                linked.push_back(*rows.Rate);
-            }
-            *rows.Super = R::CreateSliderRow(name + " Super Rate", column, "Setting Menu/Super Rate", width,
-                                             cy, superRate, variant);
-            linked.push_back(*rows.Super);
-            if (rows.Expo) {
-                *rows.Expo = R::CreateSliderRow(name + " RC Expo", column, "Setting Menu/RC Expo", width, cy,
-                                                rcExpo, variant);
-                linked.push_back(*rows.Expo);
-            }
-        };
-        axisRows("Pitch", xs[0], "Setting Menu/Pitch", &w.PitchRateMaxValue, &w.PitchGraph,
-                 {&w.PitchRcRate, &w.PitchSuperRate, &w.PitchRcExpo});
-        axisRows("Roll", xs[1], "Setting Menu/Roll", &w.RollRateMaxValue, &w.RollGraph,
-                 {&w.RollRcRate, &w.RollSuperRate, &w.RollRcExpo});
-        axisRows("Yaw", xs[2], "Setting Menu/Yaw", &w.YawRateMaxValue, &w.YawGraph,
-                 {&w.YawRcRate, &w.YawSuperRate, &w.YawRcExpo});
-        axisRows("Throttle", xs[3], "Setting Menu/Throttle", nullptr, &w.ThrottleGraph,
-                 {nullptr, &w.ThrottleSuperRate, nullptr});
-        LinkPage(tabsNode, linked);
-    }
-
-    // The footer: Revert to factory alone, or Revert and Apply while edits are pending.
+// Revert to factory alone, or Revert and Apply while edits are pending.
+void BuildFooter(RectTransform* screen, SettingMenuView::Widgets& w) {
     auto footer = [&](const std::string& name, float x, const std::string& term) {
         NimbrelButton* button = WidgetContent::CreateButton(name, screen, WidgetContent::ButtonKind::DESKTOP,
                                                             FOOTER_BUTTON_SIZE, {x, FOOTER_Y});
@@ -286,18 +303,31 @@ void BuildSettingsScreen(RectTransform* screen, SettingRows::Variant variant) {
         button->GetGameObject()->SetActive(false);
         return button;
     };
-    w.RevertSettings = footer("Revert Settings Button", -300, "Setting Menu/Revert");
-    w.ApplySettings = footer("Apply Settings Button", 300, "Setting Menu/Apply");
+    w.RevertSettings = footer("Revert Settings Button", -FOOTER_PAIR_X, "Setting Menu/Revert");
+    w.ApplySettings = footer("Apply Settings Button", FOOTER_PAIR_X, "Setting Menu/Apply");
     w.RevertToFactory = footer("Revert To Factory Button", 0, "Setting Menu/Revert To Factory");
-    auto node = [](NimbrelButton* b) { return b->GetComponent<NimbrelNavigationElement>(); };
-    node(w.RevertSettings)->Right = node(w.ApplySettings);
-    node(w.ApplySettings)->Left = node(w.RevertSettings);
+    NimbrelNavigationElement::Of(w.RevertSettings)->Right = NimbrelNavigationElement::Of(w.ApplySettings);
+    NimbrelNavigationElement::Of(w.ApplySettings)->Left = NimbrelNavigationElement::Of(w.RevertSettings);
+}
+
+}  // namespace
+
+void BuildSettingsScreen(RectTransform* screen, SettingRows::Variant variant) {
+    ConstructionScope scope;
+    R::AddText(UiBuilders::CreateRect("Title", screen, TITLE_SIZE, {0, TITLE_Y}), TITLE_FONT_SIZE,
+               TextAnchor::MIDDLE_CENTER, R::TEXT_ACTIVE, "Main Menu/Settings");
+    NimbrelToggleLayoutGroup* tabs = BuildTabStrip(screen);
+    SettingMenuView::Widgets w;
+    const PageContext page{screen, variant, NimbrelNavigationElement::Of(tabs), w};
+    // Built in the tabs' order, which a braced list keeps.
+    std::vector<GameObject*> pages = {
+        BuildGeneralPage(page)->GetGameObject(), BuildDronePage(page)->GetGameObject(),
+        BuildVideoPage(page)->GetGameObject(), BuildRatesPage(page)->GetGameObject()};
+    BuildFooter(screen, w);
 
     GameObject* screenObject = screen->GetGameObject();
     screenObject->AddComponent<SettingMenuView>()->SetWidgets(w);
-    screenObject->AddComponent<SettingMenuButtonListener>()->SetParts(
-        group,
-        {general->GetGameObject(), drone->GetGameObject(), video->GetGameObject(), rates->GetGameObject()});
+    screenObject->AddComponent<SettingMenuButtonListener>()->SetParts(tabs, std::move(pages));
 }
 
 void BuildRateGraphRig() {

@@ -130,87 +130,64 @@ void JoystickCalibrationView::SetIllustration(Illustration which, GameObject* gr
     _gameObjectGraphics[which] = graphics;
 }
 
+std::span<const JoystickCalibrationView::Hook> JoystickCalibrationView::Hooks() {
+    using J = JoystickManager;
+    static const Hook HOOKS[] = {
+        {&SettingsManager::OnFileVerificationCompleted, [](View& v) { v.OnFileVerificationCompleted(); }},
+        {&J::OnJoystickCalibrationUpdated, [](View& v) { v.OnJoystickCalibrationUpdated(); }},
+        {&J::OnJoystickCalibrationCompleted, [](View& v) { v.OnJoystickCalibrationCompleted(); }},
+        {&J::OnJoystickCalibrationCanceled, [](View& v) { v.OnJoystickCalibrationCanceled(); }},
+        {&J::OnJoystickCalibratioThrottleBegun,
+         [](View& v) { v.AnalogPhaseBegun(v._terms.MoveThrottle, THROTTLE_GRAPHICS); }},
+        {&J::OnJoystickCalibratioYawBegun,
+         [](View& v) { v.AnalogPhaseBegun(v._terms.MoveYaw, YAW_GRAPHICS); }},
+        {&J::OnJoystickCalibratioPitchBegun,
+         [](View& v) { v.AnalogPhaseBegun(v._terms.MovePitch, PITCH_GRAPHICS); }},
+        {&J::OnJoystickCalibratioRollBegun,
+         [](View& v) { v.AnalogPhaseBegun(v._terms.MoveRoll, ROLL_GRAPHICS); }},
+        {&J::OnJoystickCalibratioThrottleDone, [](View& v) { v.AnalogPhaseDone(THROTTLE_GRAPHICS); }},
+        {&J::OnJoystickCalibratioYawDone, [](View& v) { v.AnalogPhaseDone(YAW_GRAPHICS); }},
+        {&J::OnJoystickCalibratioPitchDone, [](View& v) { v.AnalogPhaseDone(PITCH_GRAPHICS); }},
+        {&J::OnJoystickCalibratioRollDone,
+         [](View& v) {
+             v.AnalogPhaseDone(ROLL_GRAPHICS);
+             SetText(v._textAnalogsKeepMovingTheStick, {});
+         }},
+        {&J::OnJoystickCalibratio360Begun,
+         [](View& v) {
+             SetActive(v._gameObjectAnalogDefaultView, true);
+             SetActive(v._gameObjectSwitchDefaultView, false);
+             v.AnalogPhaseBegun(v._terms.Move360, SWEEP_GRAPHICS);
+         }},
+        {&J::OnJoystickCalibratio360Done, [](View& v) { v.AnalogPhaseDone(SWEEP_GRAPHICS); }},
+        {&J::OnJoystickCalibratioCenteringBegun,
+         [](View& v) { v.AnalogPhaseBegun(v._terms.MoveCenter, CENTER_GRAPHICS); }},
+        {&J::OnJoystickCalibratioCenteringDone, [](View& v) { v.AnalogPhaseDone(CENTER_GRAPHICS); }},
+        {&J::OnJoystickCalibrationResetBegun, [](View& v) { v.SwitchPhaseBegun(v._terms.MoveReset); }},
+        {&J::OnJoystickCalibrationArmBegun, [](View& v) { v.SwitchPhaseBegun(v._terms.MoveArm); }},
+        {&J::OnJoystickCalibrationFlightModeBegun,
+         [](View& v) { v.SwitchPhaseBegun(v._terms.MoveFlightMode); }},
+        {&J::OnJoystickCalibrationResetDone, [](View& v) { v.SwitchPhaseDone(); }},
+        {&J::OnJoystickCalibrationArmDone, [](View& v) { v.SwitchPhaseDone(); }},
+        {&J::OnJoystickCalibrationFlightModeDone, [](View& v) { v.SwitchPhaseDone(); }},
+    };
+    return HOOKS;
+}
+
 void JoystickCalibrationView::OnEnable() {
-    SettingsManager::OnFileVerificationCompleted.Add(this, &View::OnFileVerificationCompleted);
-    JoystickManager::OnJoystickCalibrationUpdated.Add(this, &View::OnJoystickCalibrationUpdated);
-    JoystickManager::OnJoystickCalibrationCompleted.Add(this, &View::OnJoystickCalibrationCompleted);
-    JoystickManager::OnJoystickCalibrationCanceled.Add(this, &View::OnJoystickCalibrationCanceled);
+    for (const Hook& hook : Hooks()) hook.Raised->Add(this, [this, &hook] { hook.Handle(*this); });
     MenuUIManager::OnMenuUIStateChanged.Add(this, &View::OnMenuUIStateChanged);
     if (NimbrelButton* start = _nimbrelButtonStartCalibration.Get())
         start->OnClickAnimated.Add(this, &View::OnBeginCalibrationCallback);
-
-    using J = JoystickManager;
-    J::OnJoystickCalibratioThrottleBegun.Add(
-        this, [this] { AnalogPhaseBegun(_terms.MoveThrottle, THROTTLE_GRAPHICS); }, 1);
-    J::OnJoystickCalibratioYawBegun.Add(
-        this, [this] { AnalogPhaseBegun(_terms.MoveYaw, YAW_GRAPHICS); }, 2);
-    J::OnJoystickCalibratioPitchBegun.Add(
-        this, [this] { AnalogPhaseBegun(_terms.MovePitch, PITCH_GRAPHICS); }, 3);
-    J::OnJoystickCalibratioRollBegun.Add(
-        this, [this] { AnalogPhaseBegun(_terms.MoveRoll, ROLL_GRAPHICS); }, 4);
-    J::OnJoystickCalibratioThrottleDone.Add(
-        this, [this] { AnalogPhaseDone(THROTTLE_GRAPHICS); }, 5);
-    J::OnJoystickCalibratioYawDone.Add(
-        this, [this] { AnalogPhaseDone(YAW_GRAPHICS); }, 6);
-    J::OnJoystickCalibratioPitchDone.Add(
-        this, [this] { AnalogPhaseDone(PITCH_GRAPHICS); }, 7);
-    J::OnJoystickCalibratioRollDone.Add(
-        this,
-        [this] {
-            AnalogPhaseDone(ROLL_GRAPHICS);
-            SetText(_textAnalogsKeepMovingTheStick, {});
-        },
-        8);
-    J::OnJoystickCalibratio360Begun.Add(
-        this,
-        [this] {
-            SetActive(_gameObjectAnalogDefaultView, true);
-            SetActive(_gameObjectSwitchDefaultView, false);
-            AnalogPhaseBegun(_terms.Move360, SWEEP_GRAPHICS);
-        },
-        9);
-    J::OnJoystickCalibratio360Done.Add(
-        this, [this] { AnalogPhaseDone(SWEEP_GRAPHICS); }, 10);
-    J::OnJoystickCalibratioCenteringBegun.Add(
-        this, [this] { AnalogPhaseBegun(_terms.MoveCenter, CENTER_GRAPHICS); }, 11);
-    J::OnJoystickCalibratioCenteringDone.Add(
-        this, [this] { AnalogPhaseDone(CENTER_GRAPHICS); }, 12);
-    J::OnJoystickCalibrationResetBegun.Add(
-        this, [this] { SwitchPhaseBegun(_terms.MoveReset); }, 13);
-    J::OnJoystickCalibrationArmBegun.Add(
-        this, [this] { SwitchPhaseBegun(_terms.MoveArm); }, 14);
-    J::OnJoystickCalibrationFlightModeBegun.Add(
-        this, [this] { SwitchPhaseBegun(_terms.MoveFlightMode); }, 15);
-    J::OnJoystickCalibrationResetDone.Add(
-        this, [this] { SwitchPhaseDone(); }, 16);
-    J::OnJoystickCalibrationArmDone.Add(
-        this, [this] { SwitchPhaseDone(); }, 17);
-    J::OnJoystickCalibrationFlightModeDone.Add(
-        this, [this] { SwitchPhaseDone(); }, 18);
-
     // A view enabled after the start-up check (a rebuilt menu scene) would otherwise never hear of it.
     if (SettingsManager* settings = SettingsManager::Instance(); settings && settings->IsVerified())
         OnFileVerificationCompleted();
 }
 
 void JoystickCalibrationView::OnDisable() {
-    SettingsManager::OnFileVerificationCompleted.RemoveAll(this);
-    JoystickManager::OnJoystickCalibrationUpdated.RemoveAll(this);
-    JoystickManager::OnJoystickCalibrationCompleted.RemoveAll(this);
-    JoystickManager::OnJoystickCalibrationCanceled.RemoveAll(this);
+    for (const Hook& hook : Hooks()) hook.Raised->RemoveAll(this);
     MenuUIManager::OnMenuUIStateChanged.RemoveAll(this);
     if (NimbrelButton* start = _nimbrelButtonStartCalibration.Get()) start->OnClickAnimated.RemoveAll(this);
-    using J = JoystickManager;
-    for (Event<>* e : {&J::OnJoystickCalibratioThrottleBegun, &J::OnJoystickCalibratioYawBegun,
-                       &J::OnJoystickCalibratioPitchBegun, &J::OnJoystickCalibratioRollBegun,
-                       &J::OnJoystickCalibratioThrottleDone, &J::OnJoystickCalibratioYawDone,
-                       &J::OnJoystickCalibratioPitchDone, &J::OnJoystickCalibratioRollDone,
-                       &J::OnJoystickCalibratio360Begun, &J::OnJoystickCalibratio360Done,
-                       &J::OnJoystickCalibratioCenteringBegun, &J::OnJoystickCalibratioCenteringDone,
-                       &J::OnJoystickCalibrationResetBegun, &J::OnJoystickCalibrationArmBegun,
-                       &J::OnJoystickCalibrationFlightModeBegun, &J::OnJoystickCalibrationResetDone,
-                       &J::OnJoystickCalibrationArmDone, &J::OnJoystickCalibrationFlightModeDone})
-        e->RemoveAll(this);
     UnsubscribeInvertChoices();
     UnsubscribeRadioTypePick();
     StopProgressVisual();

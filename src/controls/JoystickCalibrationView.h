@@ -6,9 +6,11 @@
 // Entering the screen with a controller that looks like a gamepad warns that a radio works better.
 #include <array>
 #include <memory>
+#include <span>
 #include <string>
 
 #include "core/MenuUIState.h"
+#include "engine/core/Event.h"
 #include "engine/render/Color.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Routine.h"
@@ -108,6 +110,13 @@ public:
     bool IsProgressVisualRunning() const { return _timeoutVisual.IsRunning(); }
 
 private:
+    // An event the view listens to while enabled and what it does on it; hooked and unhooked by one loop.
+    struct Hook {
+        Event<>* Raised;
+        void (*Handle)(JoystickCalibrationView&);
+    };
+    static std::span<const Hook> Hooks();
+
     void InvertChanged(Channel channel, int index);
     void SubscribeRadioTypePick();
     void UnsubscribeRadioTypePick();

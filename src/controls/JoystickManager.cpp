@@ -24,11 +24,6 @@ constexpr float THROTTLE_IDLE = 1000;
 constexpr float THROTTLE_FULL = 2000;
 constexpr float THROTTLE_RANGE = 1000;
 
-// A channel index from a hand-edited or foreign calibration may point past the buffer: it reads 0.
-float ChannelValue(const std::vector<float>& buffer, int index) {
-    return index >= 0 && index < static_cast<int>(buffer.size()) ? buffer[static_cast<size_t>(index)] : 0.0f;
-}
-
 // A stick value within -1..1 whatever the calibration made of it: NaN (an infinite axis over an infinite
 // rest) reads as rest.
 float Bounded(float value) {
@@ -40,6 +35,10 @@ float ThrottleFromNormalized(float t) {
 }
 
 }  // namespace
+
+float JoystickManager::ChannelValue(const std::vector<float>& buffer, int index) {
+    return index >= 0 && index < static_cast<int>(buffer.size()) ? buffer[static_cast<size_t>(index)] : 0.0f;
+}
 
 void JoystickManager::SetOnScreenSticks(GameObject* holder, MobileJoystick* left, MobileJoystick* right) {
     _gameObjectUIJoystick = holder;
@@ -63,7 +62,7 @@ void JoystickManager::OnDisable() {
     SpawnDroneManager::OnDroneCreated.Remove(this, &JoystickManager::OnDroneCreated);
     // Disabling stops the routine without a word; the stored calibration was never touched, so only the
     // working copy and the listeners need to hear of it.
-    if (_calibrationStep != CalibrationStep::IDLE) CancelJoystickCalibration("manager disabled", false);
+    if (_calibration.IsRunning()) _calibration.Cancel("manager disabled", nullptr);
 }
 
 void JoystickManager::Start() {
@@ -267,25 +266,7 @@ void JoystickManager::CopyJoystickSettings() {
         Log::Error("JoystickManager :: CopyJoystickSettings :: no settings manager");
         return;
     }
-    const JoystickSettings& stored = settings->JoystickSettings();
-    JoystickSettings copy;
-    copy.IsCalibrated = stored.IsCalibrated;
-    copy.IsRadioTransmitter = stored.IsRadioTransmitter;
-    copy.Axis = stored.Axis;
-    copy.IndexThrottle = stored.IndexThrottle;
-    copy.IndexYaw = stored.IndexYaw;
-    copy.IndexPitch = stored.IndexPitch;
-    copy.IndexRoll = stored.IndexRoll;
-    copy.IndexReset = stored.IndexReset;
-    copy.IndexArm = stored.IndexArm;
-    copy.IndexFlightMode = stored.IndexFlightMode;
-    copy.InvertThrottle = stored.InvertThrottle;
-    copy.InvertYaw = stored.InvertYaw;
-    copy.InvertPitch = stored.InvertPitch;
-    copy.InvertRoll = stored.InvertRoll;
-    copy.InvertReset = stored.InvertReset;
-    copy.InvertArm = stored.InvertArm;
-    copy.InvertFlightMode = stored.InvertFlightMode;
+    JoystickSettings copy = settings->JoystickSettings().CalibrationCopy();
     const std::pair<const char*, int> indices[] = {
         {"IndexThrottle", copy.IndexThrottle},    {"IndexYaw", copy.IndexYaw},
         {"IndexPitch", copy.IndexPitch},          {"IndexRoll", copy.IndexRoll},
@@ -360,281 +341,6 @@ void JoystickManager::RestAllChannels() {
     _throttle = THROTTLE_IDLE;
 }
 
-// ---- Calibration procedure -------------------------------------------------------------------------------
-
-namespace {
-
-using Channel = int JoystickSettings::*;
-
-// One detection phase: the channel it finds, its events and its log lines.
-struct DetectionPhase {
-    JoystickManager::CalibrationStep Step;
-    Event<>& Begun;
-    Event<>& Done;
-    Channel Index;
-    Channel Invert;
-    const char* DoneLog;
-    const char* NextLog;
-};
-
-}  // namespace
-
-void JoystickManager::StartJoystickCalibrationProcess() {
-    InputManager* input = InputManager::Instance();
-    if (!input || input->JoystickIndex() == -1) {
-        Log::Error("JoystickManager :: No joystick selected to calibrate!");
-        return;
-    }
-    if (IsCalibrationRunning()) {
-        Log::Error("JoystickManager :: Joystick calibration already in process!");
-        return;
-    }
-    _calibratingJoystickName = input->PossibleInputs().empty() ? std::string() : input->PossibleInputs()[0];
-    _calibrationCancelled = false;
-    _calibrationStep = CalibrationStep::TYPE_PICK;
-    _calibrationProcess = StartRoutine(JoystickCalibrationProcess());
-}
-
-bool JoystickManager::CalibratedControllerPresent() {
-    InputManager* input = InputManager::Instance();
-    if (!input || input->PossibleInputs().empty() || input->PossibleInputs()[0] != _calibratingJoystickName)
-        return false;
-    return !input->ReadInput().empty();
-}
-
-void JoystickManager::BeginDetectionPhase(const std::vector<float>& buffer) {
-    _joystickVelocities.assign(buffer.size(), 0.0f);
-    _previousFrameInput.assign(buffer.begin(), buffer.end());
-}
-
-Routine JoystickManager::JoystickCalibrationProcess() {
-    InputManager* input = InputManager::Instance();
-    OnJoystickCalibrationStarted.Invoke();
-    if (_calibrationCancelled) co_return;
-    _isRadioTransmitter = RADIO_TYPE_NOT_CHOSEN;
-    _calibrationStep = CalibrationStep::TYPE_PICK;
-    OnJoystickTypePickBegun.Invoke();
-    // Every event below may reach a listener that ends the run; each is followed by a look.
-    if (_calibrationCancelled) co_return;
-    while (_isRadioTransmitter == RADIO_TYPE_NOT_CHOSEN) {
-        co_await NextFrame();
-        if (_calibrationCancelled) co_return;
-    }
-
-    OnJoystickTypePickDone.Invoke();
-    if (_calibrationCancelled) co_return;
-    // The controller may have gone while the pilot chose; a buffer without axes can calibrate nothing.
-    if (!input || !CalibratedControllerPresent()) {
-        CancelJoystickCalibration("the controller is gone", true);
-        co_return;
-    }
-    BeginDetectionPhase(input->ReadInput());
-    JoystickSettings fresh;
-    fresh.FillWithEditorValues();
-    fresh.IsRadioTransmitter = _isRadioTransmitter == RADIO_TYPE_RADIO_TRANSMITTER;
-    _joystickSettings = std::move(fresh);
-    Log::Info("JoystickManager :: Center analog sticks...");
-    _calibrationStep = CalibrationStep::PAUSE;
-    OnJoystickCalibratioCenteringBegun.Invoke();
-    if (_calibrationCancelled) co_return;
-    _calibrationTimerStartValue = _calibrationTimerCenter * 0.5f;
-    co_await WaitForSeconds(_calibrationTimerStartValue);
-    if (_calibrationCancelled) co_return;
-    OnJoystickCalibratioCenteringDone.Invoke();
-    if (_calibrationCancelled) co_return;
-    Log::Info("JoystickManager :: centering done!");
-    Log::Info("JoystickManager :: Calibrating Throttle...");
-
-    const DetectionPhase sticks[] = {
-        {CalibrationStep::THROTTLE, OnJoystickCalibratioThrottleBegun, OnJoystickCalibratioThrottleDone,
-         &JoystickSettings::IndexThrottle, &JoystickSettings::InvertThrottle,
-         "JoystickManager :: Throttle done!", "JoystickManager :: Calibrating Yaw..."},
-        {CalibrationStep::YAW, OnJoystickCalibratioYawBegun, OnJoystickCalibratioYawDone,
-         &JoystickSettings::IndexYaw, &JoystickSettings::InvertYaw, "JoystickManager :: Yaw done!",
-         "JoystickManager :: Calibrating PITCH..."},
-        {CalibrationStep::PITCH, OnJoystickCalibratioPitchBegun, OnJoystickCalibratioPitchDone,
-         &JoystickSettings::IndexPitch, &JoystickSettings::InvertPitch, "JoystickManager :: Pitch done!",
-         "JoystickManager :: Calibrating ROLL..."},
-        {CalibrationStep::ROLL, OnJoystickCalibratioRollBegun, OnJoystickCalibratioRollDone,
-         &JoystickSettings::IndexRoll, &JoystickSettings::InvertRoll, "JoystickManager :: Roll done!",
-         "JoystickManager :: Rotate analog sticks 360 degress..."},
-    };
-    std::vector<int> taken;
-    for (const DetectionPhase& phase : sticks) {
-        _calibrationStep = phase.Step;
-        phase.Begun.Invoke();
-        if (_calibrationCancelled) co_return;
-        BeginDetectionPhase(input->ReadInput());
-        _calibrationTimerStartValue = 0;
-        // No time limit: the phase waits until the stick is found (or the screen is left).
-        while ((*_joystickSettings).*phase.Index == -1) {
-            co_await NextFrame();
-            if (_calibrationCancelled) co_return;
-            if (!CalibratedControllerPresent()) {
-                CancelJoystickCalibration("the controller is gone", true);
-                co_return;
-            }
-            const std::vector<float>& buffer = input->ReadInput();
-            CalibratingBasicAxis((*_joystickSettings).*phase.Index, (*_joystickSettings).*phase.Invert,
-                                 buffer, taken);
-        }
-        taken.push_back((*_joystickSettings).*phase.Index);
-        phase.Done.Invoke();
-        Log::Info(phase.DoneLog);
-        Log::Info(phase.NextLog);
-        // A listener may have ended the run (the screen left on this very event).
-        if (_calibrationCancelled) co_return;
-    }
-
-    // The sweep: both sticks circled to their limits. Both limits start at rest position 0.
-    _calibrationStep = CalibrationStep::SWEEP;
-    OnJoystickCalibratio360Begun.Invoke();
-    if (_calibrationCancelled) co_return;
-    _calibrationTimerStartValue = _calibrationTimer360;
-    {
-        JoystickSettings& js = *_joystickSettings;
-        js.Axis = {{js.IndexPitch, 0, 0, 0},
-                   {js.IndexRoll, 0, 0, 0},
-                   {js.IndexThrottle, 0, 0, 0},
-                   {js.IndexYaw, 0, 0, 0}};
-    }
-    for (float remaining = _calibrationTimer360; remaining >= 0;) {
-        co_await NextFrame();
-        if (_calibrationCancelled) co_return;
-        if (!CalibratedControllerPresent()) {
-            CancelJoystickCalibration("the controller is gone", true);
-            co_return;
-        }
-        remaining -= Time::DeltaTime();
-        const std::vector<float>& buffer = input->ReadInput();
-        for (ChannelMap& map : _joystickSettings->Axis) {
-            if (map.ChannelIndex == -1) continue;
-            const float v = ChannelValue(buffer, map.ChannelIndex);
-            if (v >= map.ValueMaximum)
-                map.ValueMaximum = v;
-            else if (v <= map.ValueMinimum)
-                map.ValueMinimum = v;
-        }
-    }
-    OnJoystickCalibratio360Done.Invoke();
-    if (_calibrationCancelled) co_return;
-    Log::Info("JoystickManager :: 360 done!");
-    Log::Info("JoystickManager :: Center analog sticks...");
-
-    // The rest: the last sample of the sticks let go, not an average.
-    _calibrationStep = CalibrationStep::REST;
-    OnJoystickCalibratioCenteringBegun.Invoke();
-    if (_calibrationCancelled) co_return;
-    _calibrationTimerStartValue = _calibrationTimerCenter;
-    for (float remaining = _calibrationTimerCenter; remaining >= 0;) {
-        co_await NextFrame();
-        if (_calibrationCancelled) co_return;
-        if (!CalibratedControllerPresent()) {
-            CancelJoystickCalibration("the controller is gone", true);
-            co_return;
-        }
-        remaining -= Time::DeltaTime();
-        const std::vector<float>& buffer = input->ReadInput();
-        for (ChannelMap& map : _joystickSettings->Axis)
-            map.RestingValue = ChannelValue(buffer, map.ChannelIndex);
-    }
-    OnJoystickCalibratioCenteringDone.Invoke();
-    if (_calibrationCancelled) co_return;
-    Log::Info("JoystickManager :: centering done!");
-    Log::Info("JoystickManager :: Calibrating Reset...");
-
-    // The switches are optional: one not flipped within its time stays unassigned.
-    const DetectionPhase switches[] = {
-        {CalibrationStep::RESET, OnJoystickCalibrationResetBegun, OnJoystickCalibrationResetDone,
-         &JoystickSettings::IndexReset, &JoystickSettings::InvertReset, "JoystickManager :: Reset done!",
-         "JoystickManager :: Calibrating Arm..."},
-        {CalibrationStep::ARM, OnJoystickCalibrationArmBegun, OnJoystickCalibrationArmDone,
-         &JoystickSettings::IndexArm, &JoystickSettings::InvertArm, "JoystickManager :: Arm done!",
-         "JoystickManager :: Calibrating Flight Mode..."},
-        {CalibrationStep::FLIGHT_MODE, OnJoystickCalibrationFlightModeBegun,
-         OnJoystickCalibrationFlightModeDone, &JoystickSettings::IndexFlightMode,
-         &JoystickSettings::InvertFlightMode, "JoystickManager :: Flight Mode done!",
-         "JoystickManager :: Joystic calibration completed!"},
-    };
-    for (const DetectionPhase& phase : switches) {
-        _calibrationStep = phase.Step;
-        phase.Begun.Invoke();
-        if (_calibrationCancelled) co_return;
-        _calibrationTimerStartValue = _calibrationTimerAxisDetection;
-        BeginDetectionPhase(input->ReadInput());
-        for (float remaining = _calibrationTimerAxisDetection;
-             (*_joystickSettings).*phase.Index == -1 && remaining >= 0;) {
-            co_await NextFrame();
-            if (_calibrationCancelled) co_return;
-            if (!CalibratedControllerPresent()) {
-                CancelJoystickCalibration("the controller is gone", true);
-                co_return;
-            }
-            remaining -= Time::DeltaTime();
-            const std::vector<float>& buffer = input->ReadInput();
-            CalibratingBasicAxis((*_joystickSettings).*phase.Index, (*_joystickSettings).*phase.Invert,
-                                 buffer, taken);
-        }
-        if ((*_joystickSettings).*phase.Index != -1) taken.push_back((*_joystickSettings).*phase.Index);
-        phase.Done.Invoke();
-        Log::Info(phase.DoneLog);
-        Log::Info(phase.NextLog);
-        if (_calibrationCancelled) co_return;
-    }
-
-    // Completion: the working copy becomes the stored calibration of this controller.
-    SettingsManager* settings = SettingsManager::Instance();
-    if (!settings) {
-        CancelJoystickCalibration("no settings manager to store it", true);
-        co_return;
-    }
-    _joystickSettings->IsCalibrated = true;
-    _joystickSettings->JoystickName = _calibratingJoystickName;
-    if (!StoreCalibration(*settings, *_joystickSettings)) {
-        // Announced as done, it would be gone at the next start without the pilot knowing.
-        CancelJoystickCalibrationWith("the calibration could not be saved", TERM_CALIBRATION_NOT_SAVED);
-        co_return;
-    }
-    FinishCalibrationRun();
-    OnJoystickCalibrationCompleted.Invoke();
-    if (_lookupPending) {
-        _lookupPending = false;
-        if (input) OnConnectedJoystickUpdated(input->PossibleInputs());
-    }
-}
-
-void JoystickManager::CalibratingBasicAxis(int& axisIndex, int& axisInvert, const std::vector<float>& input,
-                                           const std::vector<int>& cantBeSameAsPrevious) {
-    const float dt = Time::DeltaTime();
-    const size_t count = std::min({input.size(), _joystickVelocities.size(), _previousFrameInput.size()});
-    for (size_t i = 0; i < count; ++i) {
-        const int slot = static_cast<int>(i);
-        if (std::find(cantBeSameAsPrevious.begin(), cantBeSameAsPrevious.end(), slot) !=
-            cantBeSameAsPrevious.end())
-            continue;
-        // Without elapsed time there is no speed to measure.
-        if (dt > 0) {
-            const float speed = std::fabs((input[i] - _previousFrameInput[i]) / dt);
-            if (speed > INPUT_CALIBRATION_DELTA_MINIMUM_TRESHOLD_TO_DETECT_MOVEMENT)
-                _joystickVelocities[i] += speed;
-        }
-        if (std::fabs(input[i]) <= INPUT_CALIBRATION_DELTA_MINIMUM_TRESHOLD_TO_DETECT_MOVEMENT) continue;
-        const auto largest = std::max_element(_joystickVelocities.begin(), _joystickVelocities.end());
-        if (static_cast<size_t>(largest - _joystickVelocities.begin()) != i) continue;
-        axisIndex = slot;
-        if (input[i] < 0) axisInvert = -1;
-        break;
-    }
-    _previousFrameInput.assign(input.begin(), input.end());
-}
-
-void JoystickManager::FinishCalibrationRun() {
-    _calibrationProcess.Reset();
-    _calibrationStep = CalibrationStep::IDLE;
-    _calibrationTimerStartValue = 0;
-    _calibratingJoystickName.clear();
-}
-
 bool JoystickManager::StoreCalibration(SettingsManager& settings, const JoystickSettings& record) {
     const JoystickSettings previous = settings.JoystickSettings();
     settings.SetJoystickSettings(record);
@@ -652,31 +358,9 @@ void JoystickManager::ShowWarning(const char* term) {
         Log::Error("JoystickManager :: no message window service to tell the pilot");
 }
 
-void JoystickManager::CancelJoystickCalibration(const char* reason, bool tellPilot) {
-    CancelJoystickCalibrationWith(reason, tellPilot ? TERM_CALIBRATION_CONTROLLER_LOST : nullptr);
-}
-
-void JoystickManager::CancelJoystickCalibrationWith(const char* reason, const char* pilotTerm) {
-    Log::Info("JoystickManager :: Joystick calibration abrupted!");
-    Log::Info(Str("JoystickManager :: CancelJoystickCalibration :: ", reason));
-    _calibrationCancelled = true;
-    StopRoutine(_calibrationProcess);
-    FinishCalibrationRun();
-    // The stored record was never touched, so the working copy returns to it.
-    CopyJoystickSettings();
-    OnJoystickCalibrationCanceled.Invoke();
-    if (pilotTerm) ShowWarning(pilotTerm);
-    if (_lookupPending) {
-        _lookupPending = false;
-        if (InputManager* input = InputManager::Instance())
-            OnConnectedJoystickUpdated(input->PossibleInputs());
-    }
-}
-
 void JoystickManager::OnTransitionOutDone(MenuUIState oldState) {
-    if (oldState != MenuUIState::JOYSTICK_CALIBRATION_SCREEN || _calibrationStep == CalibrationStep::IDLE)
-        return;
-    CancelJoystickCalibration("the calibration screen was left", false);
+    if (oldState != MenuUIState::JOYSTICK_CALIBRATION_SCREEN || !_calibration.IsRunning()) return;
+    _calibration.Cancel("the calibration screen was left", nullptr);
 }
 
 // ---- Ready-made calibrations -----------------------------------------------------------------------------
@@ -690,14 +374,8 @@ void JoystickManager::ListAvailableCalibrations() {
 
 void JoystickManager::OnConnectedJoystickUpdated(const std::vector<std::string>& possibleInputs) {
     if (!_isFileVerificationCompleted) return;
-    if (_calibrationStep != CalibrationStep::IDLE) {
-        // A second controller coming or going leaves the run alone; losing the one being calibrated ends it.
-        if (possibleInputs.empty() || possibleInputs[0] != _calibratingJoystickName) {
-            _lookupPending = true;
-            CancelJoystickCalibration("the controller being calibrated is gone", true);
-        } else {
-            _lookupPending = true;
-        }
+    if (_calibration.IsRunning()) {
+        _calibration.OnControllersChanged(possibleInputs);
         return;
     }
     if (possibleInputs.empty()) return;

@@ -10,9 +10,9 @@
 //  - otherwise the two on-screen touch sticks (SetOnScreenSticks): no keys, no switches.
 // Lessons freeze single channels and force the arm state and the flight mode.
 //
-// The same class runs the guided calibration (a routine across frames that the calibration screen follows
-// through the events below) and applies the ready-made calibrations of Settings/Calibrations when a
-// controller they were made for is plugged in.
+// The manager owns the guided calibration (JoystickCalibrationProcedure, a routine across frames that the
+// calibration screen follows through the events below) and applies the ready-made calibrations of
+// Settings/Calibrations when a controller they were made for is plugged in.
 //
 // The menu's state change and a new drone reach ShowUIJoystick and OnDroneCreated while the manager is
 // enabled. Until the application manager exists, restarting goes through Links; a bound menu-state link takes
@@ -22,13 +22,13 @@
 #include <string>
 #include <vector>
 
+#include "controls/JoystickCalibrationProcedure.h"
 #include "controls/MobileJoystick.h"
 #include "core/MenuUIState.h"
 #include "core/Singleton.h"
 #include "core/settings/JoystickSettings.h"
 #include "engine/core/Event.h"
 #include "engine/input/KeyCode.h"
-#include "engine/scene/Routine.h"
 
 namespace nimbrel {
 
@@ -90,9 +90,10 @@ public:
     static inline Event<> OnJoystickCalibrationBackDone;
 
     // Values of the controller-type choice.
-    static constexpr int RADIO_TYPE_NOT_CHOSEN = 0;
-    static constexpr int RADIO_TYPE_RADIO_TRANSMITTER = 1;
-    static constexpr int RADIO_TYPE_GAMEPAD = 2;
+    static constexpr int RADIO_TYPE_NOT_CHOSEN = JoystickCalibrationProcedure::RADIO_TYPE_NOT_CHOSEN;
+    static constexpr int RADIO_TYPE_RADIO_TRANSMITTER =
+        JoystickCalibrationProcedure::RADIO_TYPE_RADIO_TRANSMITTER;
+    static constexpr int RADIO_TYPE_GAMEPAD = JoystickCalibrationProcedure::RADIO_TYPE_GAMEPAD;
     // Message of the window that tells the pilot a calibration was cancelled because the controller left.
     static constexpr const char* TERM_CALIBRATION_CONTROLLER_LOST = "Joystick Calibration/Controller Lost";
     // Message of the window that tells the pilot the stored calibration could not be used.
@@ -101,20 +102,7 @@ public:
     static constexpr const char* TERM_CALIBRATION_NOT_SAVED = "Joystick Calibration/Not Saved";
 
     // Where the running procedure stands, for screens that show it.
-    enum class CalibrationStep {
-        IDLE,
-        TYPE_PICK,
-        PAUSE,
-        THROTTLE,
-        YAW,
-        PITCH,
-        ROLL,
-        SWEEP,
-        REST,
-        RESET,
-        ARM,
-        FLIGHT_MODE
-    };
+    using CalibrationStep = JoystickCalibrationProcedure::Step;
 
     struct Links {
         // The menu's current state; unbound it is the menu manager's (START_SPLASH_SCREEN without one, so the
@@ -143,7 +131,7 @@ public:
     float RawArm() const { return _rawArm; }
     float RawFlightMode() const { return _rawFlightMode; }
     // Duration in seconds of the running calibration phase; 0 for the stick phases, which wait until found.
-    float CalibrationTimerStartValue() const { return _calibrationTimerStartValue; }
+    float CalibrationTimerStartValue() const { return _calibration.TimerStartValue(); }
     // Paths of the ready-made calibration files, listed when the manager starts.
     const std::vector<std::string>& AvailableCalibrations() const { return _availableCalibrations; }
     // The working copy of the stored calibration; none before the settings files are verified.
@@ -163,23 +151,26 @@ public:
     // value relative to the channel's calibrated rest, in units of its travel to the limit on that side,
     // within -1..1.
     float Normalize(float value, int channelIndex) const;
+    // The working copy taken afresh from the stored calibration.
     void CopyJoystickSettings();
+    // A channel's value in the axis buffer; a channel index from a hand-edited or foreign calibration may
+    // point past the buffer: it reads 0.
+    static float ChannelValue(const std::vector<float>& buffer, int index);
 
     // The guided calibration. Refused (logged) without a controller or while one runs.
-    void StartJoystickCalibrationProcess();
+    void StartJoystickCalibrationProcess() { _calibration.Start(); }
     // True from the start request on, so listeners of the first events already see it.
-    bool IsCalibrationRunning() const { return _calibrationStep != CalibrationStep::IDLE; }
-    CalibrationStep CurrentCalibrationStep() const { return _calibrationStep; }
+    bool IsCalibrationRunning() const { return _calibration.IsRunning(); }
+    CalibrationStep CurrentCalibrationStep() const { return _calibration.CurrentStep(); }
     // 1 FPV radio transmitter, 2 gamepad; the procedure waits for it after its start.
-    void SetRadioInputType(int isRadioTransmitter) { _isRadioTransmitter = isRadioTransmitter; }
-    int RadioInputType() const { return _isRadioTransmitter; }
-    // Starts finding a channel: no slot has moved yet, and the buffer as it stands is the previous frame's.
-    void BeginDetectionPhase(const std::vector<float>& buffer);
-    // One frame of finding a channel by its movement: the slot moved most since the phase began, once it is
-    // deflected past half, becomes axisIndex (axisInvert -1 when deflected negative). Slots in
-    // cantBeSameAsPrevious belong to channels found earlier. The buffer then counts as the previous frame's.
+    void SetRadioInputType(int isRadioTransmitter) { _calibration.SetRadioInputType(isRadioTransmitter); }
+    int RadioInputType() const { return _calibration.RadioInputType(); }
+    // The procedure's channel finding, as JoystickCalibrationProcedure describes it.
+    void BeginDetectionPhase(const std::vector<float>& buffer) { _calibration.BeginDetectionPhase(buffer); }
     void CalibratingBasicAxis(int& axisIndex, int& axisInvert, const std::vector<float>& input,
-                              const std::vector<int>& cantBeSameAsPrevious);
+                              const std::vector<int>& cantBeSameAsPrevious) {
+        _calibration.CalibratingBasicAxis(axisIndex, axisInvert, input, cantBeSameAsPrevious);
+    }
     // Scene wiring: the message term of the window announcing a ready-made calibration.
     void SetTermPrecalibrated(std::string term) { termPrecalibrated = std::move(term); }
 
@@ -198,6 +189,9 @@ public:
     void Update() override;
 
 private:
+    // The procedure stores through the manager and tells the pilot through its warnings.
+    friend class JoystickCalibrationProcedure;
+
     void ApplyTouchSticks();
     void ApplyCalibrated(const std::vector<float>& buffer, const InputSystem& keys);
     void ApplyKeys(const InputSystem& keys);
@@ -206,16 +200,9 @@ private:
     // Raw and normalised readings back to their values before any controller was read.
     void ForgetReadings();
 
-    Routine JoystickCalibrationProcess();
-    // The controller being calibrated is still the first one and still delivers axes.
-    bool CalibratedControllerPresent();
-    void CancelJoystickCalibration(const char* reason, bool tellPilot);
-    // The same, telling the pilot with the given message term (none: nothing is shown).
-    void CancelJoystickCalibrationWith(const char* reason, const char* pilotTerm);
     // Makes the record the stored calibration and saves it; a failed save puts the old one back.
     bool StoreCalibration(SettingsManager& settings, const JoystickSettings& record);
     void ShowWarning(const char* term);
-    void FinishCalibrationRun();
     void ListAvailableCalibrations();
     void ApplyReadyMadeOrReset(const std::string& controllerName);
 
@@ -243,25 +230,11 @@ private:
     float _normalizedRoll = 0, _normalizedPitch = 0, _normalizedThrottle = 0, _normalizedYaw = 0;
     float _roll = 0, _pitch = 0, _yaw = 0, _throttle = 0;
     std::optional<JoystickSettings> _joystickSettings;
+    JoystickCalibrationProcedure _calibration{*this, _joystickSettings};
     std::string termPrecalibrated;
-    float _calibrationTimerAxisDetection = 3;
-    float _calibrationTimer360 = 5;
-    float _calibrationTimerCenter = 5;
     std::vector<std::string> _availableCalibrations;
     bool _calibrationsListed = false;
     bool _isFileVerificationCompleted = false;
-    float _calibrationTimerStartValue = 0;
-    // Working state of the calibration procedure.
-    RoutineHandle _calibrationProcess;
-    CalibrationStep _calibrationStep = CalibrationStep::IDLE;
-    std::vector<float> _joystickVelocities;
-    std::vector<float> _previousFrameInput;
-    int _isRadioTransmitter = RADIO_TYPE_NOT_CHOSEN;
-    // The controller the running procedure calibrates.
-    std::string _calibratingJoystickName;
-    bool _calibrationCancelled = false;
-    // A controller-list refresh came while the procedure ran; its lookup runs once the procedure ends.
-    bool _lookupPending = false;
     // Switch values of the previous calibrated frame.
     float _rawResetPreviousFrame = 0, _rawArmPreviousFrame = 0, _rawFlightModePreviousFrame = 0;
     Links _links;

@@ -62,6 +62,7 @@ void MapBoundsController::OnDroneCreated() {
     SpawnDroneManager* spawner = SpawnDroneManager::Instance();
     GameObject* drone = spawner ? spawner->DroneInstance() : nullptr;
     _drone = drone;
+    _restartRefused = false;
     Camera* camera = drone ? drone->GetComponentInChildren<Camera>(true) : nullptr;
     _droneCamera = camera;
     _cameraFilterVhs = camera ? camera->GetGameObject()->GetComponent<CameraVHSFilter>() : nullptr;

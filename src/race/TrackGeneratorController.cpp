@@ -126,8 +126,15 @@ void TrackGeneratorController::InstantiateTrackObjects() {
         }
         GameObject* copy = InstantiateAt(_prefabDetectionGate, detectorParent, gate);
         if (!copy) continue;
-        if (auto* detection = copy->GetComponent<DetectionGate>())
+        // Built resting, icon and all: a gate tests the drone only while it is the one to pass next, which
+        // the lap controller activates on a race track; elsewhere no gate can be passed, so none tests
+        // anything and a step costs the same however many gates stand.
+        if (auto* detection = copy->GetComponent<DetectionGate>()) {
             detection->SetBoxColliderSize(gate.LocalScale.ToVector3());
+            detection->DeactivateGate();
+        } else {
+            copy->SetActive(false);
+        }
     }
 
     std::vector<Vector3> anchors;

@@ -241,6 +241,8 @@ void TrackGhostController::OnLapFinishedCallback(float lapTime) {
     if (recorder && recorder->TakeRecording(lapTime, lap, destination)) {
         Publish(*_store, lap, destination.Generation);
         QueueSave(lap, destination);
+    } else if (recorder) {
+        recorder->StopRecording();
     }
     StopCurrentPlaybackObject();
 }

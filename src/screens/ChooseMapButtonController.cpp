@@ -7,14 +7,6 @@
 #include "widgets/NimbrelNavigationElement.h"
 
 namespace nimbrel {
-namespace {
-
-NimbrelNavigationElement* NodeOf(const Ref<NimbrelMapRectangle>& tile) {
-    return tile ? tile->GetComponent<NimbrelNavigationElement>() : nullptr;
-}
-
-}  // namespace
-
 void ChooseMapButtonController::Start() {
     _buildRoutine = StartRoutine(BuildRoutine());
 }
@@ -49,14 +41,15 @@ void ChooseMapButtonController::InstantiateMapRectangleNavigationElements() {
     const size_t count = _mapButtonData.size();
     if (count >= 2) {
         for (size_t i = 0; i < count; ++i) {
-            NimbrelNavigationElement* node = NodeOf(_mapButtonData[i].first);
+            NimbrelNavigationElement* node = NimbrelNavigationElement::Of(_mapButtonData[i].first);
             if (!node) continue;
-            if (i > 0) node->Left = NodeOf(_mapButtonData[i - 1].first);
-            if (i + 1 < count) node->Right = NodeOf(_mapButtonData[i + 1].first);
+            if (i > 0) node->Left = NimbrelNavigationElement::Of(_mapButtonData[i - 1].first);
+            if (i + 1 < count) node->Right = NimbrelNavigationElement::Of(_mapButtonData[i + 1].first);
         }
     }
     // Without a visible map there is no tile to hand out; the focus then has no default here.
-    NimbrelNavigationElement* first = count ? NodeOf(_mapButtonData.front().first) : nullptr;
+    NimbrelNavigationElement* first =
+        count ? NimbrelNavigationElement::Of(_mapButtonData.front().first) : nullptr;
     OnMapNavElementsInstantiated.Invoke(first, static_cast<int>(count));
 }
 

@@ -23,14 +23,6 @@
 #include "widgets/NimbrelNavigationElement.h"
 
 namespace nimbrel {
-namespace {
-
-NimbrelNavigationElement* NodeOf(const Ref<NimbrelButton>& button) {
-    return button ? button->GetComponent<NimbrelNavigationElement>() : nullptr;
-}
-
-}  // namespace
-
 void ChooseTrackButtonListener::OnEnable() {
     ChooseMapButtonController::OnMapRectanglesCreated.Add(this,
                                                           &ChooseTrackButtonListener::OnMapRectanglesCreated);
@@ -105,7 +97,7 @@ void ChooseTrackButtonListener::UpdateTracksBasedOnChosenMap(const Map& map) {
     std::sort(_tracksForPickedMap.begin(), _tracksForPickedMap.end(), PilotLocale::NameLess);
 
     for (const Ref<NimbrelButton>& button : _nimbrelTrackButtons)
-        if (NimbrelNavigationElement* node = NodeOf(button)) {
+        if (NimbrelNavigationElement* node = NimbrelNavigationElement::Of(button)) {
             node->Up.Reset();
             node->Down.Reset();
         }
@@ -117,10 +109,10 @@ void ChooseTrackButtonListener::UpdateTracksBasedOnChosenMap(const Map& map) {
         if (TrackButton* entry = EntryOf(_nimbrelTrackButtons[i]))
             entry->UpdateTrackBUtton(button, _tracksForPickedMap[i]);
         button->GetGameObject()->SetActive(true);
-        if (NimbrelNavigationElement* node = NodeOf(_nimbrelTrackButtons[i])) {
+        if (NimbrelNavigationElement* node = NimbrelNavigationElement::Of(_nimbrelTrackButtons[i])) {
             // The last shown button has no Down, also when more files than buttons are listed.
-            if (i > 0) node->Up = NodeOf(_nimbrelTrackButtons[i - 1]);
-            if (i + 1 < shown) node->Down = NodeOf(_nimbrelTrackButtons[i + 1]);
+            if (i > 0) node->Up = NimbrelNavigationElement::Of(_nimbrelTrackButtons[i - 1]);
+            if (i + 1 < shown) node->Down = NimbrelNavigationElement::Of(_nimbrelTrackButtons[i + 1]);
         }
         button->GetGameObject()->SetTag(TRACK_BUTTON_TAG);
     }
@@ -131,7 +123,7 @@ void ChooseTrackButtonListener::UpdateTracksBasedOnChosenMap(const Map& map) {
                          " has ", _tracksForPickedMap.size(), " track files; the first ", POOL_COUNT,
                          " are listed"));
 
-    OnTrackNavElementsInstantiated.Invoke(NodeOf(_nimbrelTrackButtons[0]));
+    OnTrackNavElementsInstantiated.Invoke(NimbrelNavigationElement::Of(_nimbrelTrackButtons[0]));
     if (Image* picture = _imageSelectedMap.Get()) picture->SetSprite(map.MapSprite);
     if (Text* title = _textMapTitle.Get()) title->SetText(map.BuildSceneName);
 }

@@ -71,72 +71,12 @@ void IngameScreen::SetActive(GameObject* go, bool active) {
     if (go) go->SetActive(active);
 }
 
-void IngameScreen::SetElements(const Elements& e) {
-    _textAverageFramePerSeconds = e.TextAverageFramePerSeconds;
-    _textFlightMode = e.TextFlightMode;
-    _textArmStatus = e.TextArmStatus;
-    _textCurrentDateTime = e.TextCurrentDateTime;
-    _textLapCount = e.TextLapCount;
-    _textLapTime = e.TextLapTime;
-    _textBestLaptTime = e.TextBestLaptTime;
-    _textLapDifferenceTime = e.TextLapDifferenceTime;
-    _textVelocity = e.TextVelocity;
-    _textAltitude = e.TextAltitude;
-    _gameObjectFPS = e.GameObjectFPS;
-    _gameObjectFlightMode = e.GameObjectFlightMode;
-    _gameObjectArmStatus = e.GameObjectArmStatus;
-    _gameObjectCurrentTime = e.GameObjectCurrentTime;
-    _gameObjectAltitude = e.GameObjectAltitude;
-    _gameObjectVelocity = e.GameObjectVelocity;
-    _gameObjectJoystickMovement = e.GameObjectJoystickMovement;
-    _gameObjectBestLap = e.GameObjectBestLap;
-    _gameObjectLapCount = e.GameObjectLapCount;
-    _gameObjectLapTime = e.GameObjectLapTime;
-    _gameObjectArmWarning = e.GameObjectArmWarning;
-    _gameObjectOutsideBounds = e.GameObjectOutsideBounds;
-    _gameObjectJoystickView = e.GameObjectJoystickView;
-    _leftAnalogBox = e.LeftAnalogBox;
-    _leftAnalogPointer = e.LeftAnalogPointer;
-    _rightAnalogPointer = e.RightAnalogPointer;
+void IngameScreen::SetElements(const Elements& elements) {
+    _elements = elements;
 }
 
-void IngameScreen::SetTrainingElements(const TrainingElements& e) {
-    _gameObjectTraining = e.GameObjectTraining;
-    _gameObjectTrainingCorrection = e.GameObjectTrainingCorrection;
-    _gameObjectTrainingArmObjective = e.GameObjectTrainingArmObjective;
-    _gameObjectTrainingThrottleObjective = e.GameObjectTrainingThrottleObjective;
-    _gameObjectTrainingYawObjective = e.GameObjectTrainingYawObjective;
-    _gameObjectTrainingPitchObjective = e.GameObjectTrainingPitchObjective;
-    _gameObjectTrainingPitchThrottleObjective = e.GameObjectTrainingPitchThrottleObjective;
-    _gameObjectTrainingRollObjective = e.GameObjectTrainingRollObjective;
-    _gameObjectTrainingRollThrottleObjective = e.GameObjectTrainingRollThrottleObjective;
-    _gameObjectTrainingFlightModesObjective = e.GameObjectTrainingFlightModesObjective;
-    _gameObjectThrottleTrainingBoundArea = e.GameObjectThrottleTrainingBoundArea;
-    _gameObjectThrottleTrainingAltitudeLine = e.GameObjectThrottleTrainingAltitudeLine;
-    _gameObjectRollThrottleTrainingPositionLine = e.GameObjectRollThrottleTrainingPositionLine;
-    _gameObjectYawThrottleTrainingHeightGauge = e.GameObjectYawThrottleTrainingHeightGauge;
-    _gameObjectYawThrottleTrainingBoundArea = e.GameObjectYawThrottleTrainingBoundArea;
-    _gameObjectYawThrottleTrainingAltitudeLine = e.GameObjectYawThrottleTrainingAltitudeLine;
-    _spriteIncomplete = e.SpriteIncomplete;
-    _spriteComplete = e.SpriteComplete;
-    _imageArmTrainingArmed = e.ImageArmTrainingArmed;
-    _imageArmTrainingDisarmed = e.ImageArmTrainingDisarmed;
-    _imageYawTrainingRightTurn = e.ImageYawTrainingRightTurn;
-    _imageYawTrainingLeftTurn = e.ImageYawTrainingLeftTurn;
-    _imagePitchTrainingFrontFlip = e.ImagePitchTrainingFrontFlip;
-    _imagePitchTrainingBackFlip = e.ImagePitchTrainingBackFlip;
-    _imageRollTrainingRightRoll = e.ImageRollTrainingRightRoll;
-    _imageRollTrainingLeftRoll = e.ImageRollTrainingLeftRoll;
-    _imageRollThrottleTrainingRightSide = e.ImageRollThrottleTrainingRightSide;
-    _imageRollThrottleTrainingLeftSide = e.ImageRollThrottleTrainingLeftSide;
-    _imageRollThrottleTrainingRightSideBorder = e.ImageRollThrottleTrainingRightSideBorder;
-    _imageRollThrottleTrainingLeftSideBorder = e.ImageRollThrottleTrainingLeftSideBorder;
-    _textTrainingInstructions = e.TextTrainingInstructions;
-    _textTrainingCorrection = e.TextTrainingCorrection;
-    _textThrottleTrainingTimeLeft = e.TextThrottleTrainingTimeLeft;
-    _textPitchThrottleTrainingDistanceLeft = e.TextPitchThrottleTrainingDistanceLeft;
-    _textFlightModesTrainingTimeLeft = e.TextFlightModesTrainingTimeLeft;
-    _textFlightModesTrainingFlightMode = e.TextFlightModesTrainingFlightMode;
+void IngameScreen::SetTrainingElements(const TrainingElements& elements) {
+    _trainingElements = elements;
 }
 
 // ---- lifecycle ----
@@ -152,76 +92,9 @@ void IngameScreen::OnDestroy() {
     if (_instance == this) _instance = nullptr;
 }
 
-void IngameScreen::OnEnable() {
-    SettingsManager::OnFileVerificationCompleted.Add(this, &IngameScreen::OnFileVerificationCompleted);
-    SettingsManager::OnSettingsApplied.Add(this, &IngameScreen::OnSettingsApplied);
-    ApplicationManager::OnGameSceneRestart.Add(this, &IngameScreen::OnGameSceneRestart);
-    TrackGeneratorController::OnTrackGenerated.Add(this, &IngameScreen::OnTrackGeneratedCallback);
-    TrackGeneratorController::OnTrackDestroyed.Add(this, &IngameScreen::OnTrackDestroyedCallback);
-    SubscribeRace(true);
-    JoystickManager::OnArmStateFailed.Add(this, &IngameScreen::OnArmStateFailedCallback);
-    JoystickManager::OnArmStateUpdate.Add(this, &IngameScreen::OnArmStateUpdateCallback);
-    JoystickManager::OnFlightModeChanged.Add(this, &IngameScreen::OnFlightModeChanged);
-    MapBoundsController::OnDroneBeyondAllowedDistance.Add(this, &IngameScreen::OnDroneEntersBounds);
-    MapBoundsController::OnDroneWithinAllowedDistance.Add(this, &IngameScreen::OnDroneOutsideBounds);
-    SubscribeTraining(true);
-    // The clock dies with a disable; it runs for as long as the display does.
-    if (!_clockRoutine.IsRunning()) _clockRoutine = StartRoutine(ClockRoutine());
-}
-
-void IngameScreen::OnDisable() {
-    SettingsManager::OnFileVerificationCompleted.Remove(this, &IngameScreen::OnFileVerificationCompleted);
-    SettingsManager::OnSettingsApplied.Remove(this, &IngameScreen::OnSettingsApplied);
-    ApplicationManager::OnGameSceneRestart.Remove(this, &IngameScreen::OnGameSceneRestart);
-    TrackGeneratorController::OnTrackGenerated.Remove(this, &IngameScreen::OnTrackGeneratedCallback);
-    TrackGeneratorController::OnTrackDestroyed.Remove(this, &IngameScreen::OnTrackDestroyedCallback);
-    SubscribeRace(false);
-    JoystickManager::OnArmStateFailed.Remove(this, &IngameScreen::OnArmStateFailedCallback);
-    JoystickManager::OnArmStateUpdate.Remove(this, &IngameScreen::OnArmStateUpdateCallback);
-    JoystickManager::OnFlightModeChanged.Remove(this, &IngameScreen::OnFlightModeChanged);
-    MapBoundsController::OnDroneBeyondAllowedDistance.Remove(this, &IngameScreen::OnDroneEntersBounds);
-    MapBoundsController::OnDroneWithinAllowedDistance.Remove(this, &IngameScreen::OnDroneOutsideBounds);
-    SubscribeTraining(false);
-}
-
-void IngameScreen::SubscribeRace(bool subscribe) {
-    if (subscribe) {
-        // The race controllers' events belong to the track manager's own objects.
-        if (TrackLapController* lap = LapController()) {
-            lap->OnRaceStarted.Add(this, &IngameScreen::OnRaceStartedCallback);
-            lap->OnRaceFinished.Add(this, &IngameScreen::OnRaceFinishedCallback);
-            lap->OnLapFinished.Add(this, &IngameScreen::OnLapFinishedCallback);
-            lap->OnRaceRestarted.Add(this, &IngameScreen::OnRaceRestartedCallback);
-            _subscribedLap = lap;
-        }
-        if (TrackHighscoreController* highscore = HighscoreController()) {
-            highscore->OnHighscoreDataLoaded.Add(this, &IngameScreen::OnHighscoreDataLoadedCallback);
-            highscore->OnNewBestTime.Add(this, &IngameScreen::OnNewBestTimeCallback);
-            highscore->OnTopPickTime.Add(this, &IngameScreen::OnTopPickTimeCallback);
-            highscore->OnNoHighscore.Add(this, &IngameScreen::OnNoHighscoreCallback);
-            _subscribedHighscore = highscore;
-        }
-        return;
-    }
-    if (auto* lap = static_cast<TrackLapController*>(_subscribedLap.Get())) {
-        lap->OnRaceStarted.Remove(this, &IngameScreen::OnRaceStartedCallback);
-        lap->OnRaceFinished.Remove(this, &IngameScreen::OnRaceFinishedCallback);
-        lap->OnLapFinished.Remove(this, &IngameScreen::OnLapFinishedCallback);
-        lap->OnRaceRestarted.Remove(this, &IngameScreen::OnRaceRestartedCallback);
-    }
-    if (auto* highscore = static_cast<TrackHighscoreController*>(_subscribedHighscore.Get())) {
-        highscore->OnHighscoreDataLoaded.Remove(this, &IngameScreen::OnHighscoreDataLoadedCallback);
-        highscore->OnNewBestTime.Remove(this, &IngameScreen::OnNewBestTimeCallback);
-        highscore->OnTopPickTime.Remove(this, &IngameScreen::OnTopPickTimeCallback);
-        highscore->OnNoHighscore.Remove(this, &IngameScreen::OnNoHighscoreCallback);
-    }
-    _subscribedLap = nullptr;
-    _subscribedHighscore = nullptr;
-}
-
 namespace {
 
-// One row of the lessons' wiring: an event of a lesson and the display's handler for it, added or removed.
+// One row of the display's wiring: an event and the display's handler for it, added or removed.
 using Wiring = void (*)(IngameScreen*, bool);
 
 template <auto EVENT, auto HANDLER>
@@ -231,6 +104,89 @@ void Wire(IngameScreen* screen, bool subscribe) {
     else
         EVENT->Remove(screen, HANDLER);
 }
+
+constexpr Wiring FLIGHT_WIRING[] = {
+    Wire<&SettingsManager::OnFileVerificationCompleted, &IngameScreen::OnFileVerificationCompleted>,
+    Wire<&SettingsManager::OnSettingsApplied, &IngameScreen::OnSettingsApplied>,
+    Wire<&ApplicationManager::OnGameSceneRestart, &IngameScreen::OnGameSceneRestart>,
+    Wire<&TrackGeneratorController::OnTrackGenerated, &IngameScreen::OnTrackGeneratedCallback>,
+    Wire<&TrackGeneratorController::OnTrackDestroyed, &IngameScreen::OnTrackDestroyedCallback>,
+    Wire<&JoystickManager::OnArmStateFailed, &IngameScreen::OnArmStateFailedCallback>,
+    Wire<&JoystickManager::OnArmStateUpdate, &IngameScreen::OnArmStateUpdateCallback>,
+    Wire<&JoystickManager::OnFlightModeChanged, &IngameScreen::OnFlightModeChanged>,
+    Wire<&MapBoundsController::OnDroneBeyondAllowedDistance, &IngameScreen::OnDroneEntersBounds>,
+    Wire<&MapBoundsController::OnDroneWithinAllowedDistance, &IngameScreen::OnDroneOutsideBounds>,
+};
+
+// The same for the events of one race controller, which are its own rather than static.
+template <class Owner>
+using OwnedWiring = void (*)(Owner*, IngameScreen*, bool);
+
+template <auto EVENT, auto HANDLER, class Owner>
+void WireOn(Owner* owner, IngameScreen* screen, bool subscribe) {
+    if (subscribe)
+        (owner->*EVENT).Add(screen, HANDLER);
+    else
+        (owner->*EVENT).Remove(screen, HANDLER);
+}
+
+constexpr OwnedWiring<TrackLapController> LAP_WIRING[] = {
+    WireOn<&TrackLapController::OnRaceStarted, &IngameScreen::OnRaceStartedCallback>,
+    WireOn<&TrackLapController::OnRaceFinished, &IngameScreen::OnRaceFinishedCallback>,
+    WireOn<&TrackLapController::OnLapFinished, &IngameScreen::OnLapFinishedCallback>,
+    WireOn<&TrackLapController::OnRaceRestarted, &IngameScreen::OnRaceRestartedCallback>,
+};
+
+constexpr OwnedWiring<TrackHighscoreController> HIGHSCORE_WIRING[] = {
+    WireOn<&TrackHighscoreController::OnHighscoreDataLoaded, &IngameScreen::OnHighscoreDataLoadedCallback>,
+    WireOn<&TrackHighscoreController::OnNewBestTime, &IngameScreen::OnNewBestTimeCallback>,
+    WireOn<&TrackHighscoreController::OnTopPickTime, &IngameScreen::OnTopPickTimeCallback>,
+    WireOn<&TrackHighscoreController::OnNoHighscore, &IngameScreen::OnNoHighscoreCallback>,
+};
+
+template <class Owner, size_t N>
+void WireAll(const OwnedWiring<Owner> (&table)[N], Owner* owner, IngameScreen* screen, bool subscribe) {
+    for (OwnedWiring<Owner> wire : table) wire(owner, screen, subscribe);
+}
+
+}  // namespace
+
+void IngameScreen::OnEnable() {
+    for (Wiring wire : FLIGHT_WIRING) wire(this, true);
+    SubscribeRace(true);
+    SubscribeTraining(true);
+    // The clock dies with a disable; it runs for as long as the display does.
+    if (!_clockRoutine.IsRunning()) _clockRoutine = StartRoutine(ClockRoutine());
+}
+
+void IngameScreen::OnDisable() {
+    for (Wiring wire : FLIGHT_WIRING) wire(this, false);
+    SubscribeRace(false);
+    SubscribeTraining(false);
+}
+
+void IngameScreen::SubscribeRace(bool subscribe) {
+    if (subscribe) {
+        // The race controllers' events belong to the track manager's own objects.
+        if (TrackLapController* lap = LapController()) {
+            WireAll(LAP_WIRING, lap, this, true);
+            _subscribedLap = lap;
+        }
+        if (TrackHighscoreController* highscore = HighscoreController()) {
+            WireAll(HIGHSCORE_WIRING, highscore, this, true);
+            _subscribedHighscore = highscore;
+        }
+        return;
+    }
+    if (auto* lap = static_cast<TrackLapController*>(_subscribedLap.Get()))
+        WireAll(LAP_WIRING, lap, this, false);
+    if (auto* highscore = static_cast<TrackHighscoreController*>(_subscribedHighscore.Get()))
+        WireAll(HIGHSCORE_WIRING, highscore, this, false);
+    _subscribedLap = nullptr;
+    _subscribedHighscore = nullptr;
+}
+
+namespace {
 
 constexpr Wiring TRAINING_WIRING[] = {
     Wire<&TrainingBase::SetActiveTrainingObject, &IngameScreen::SetActiveTrainingObject>,
@@ -297,9 +253,9 @@ void IngameScreen::SubscribeTraining(bool subscribe) {
 
 void IngameScreen::Start() {
     // The scene hands over the clock's text after creation, so the first reading is shown here too.
-    SetText(_textCurrentDateTime.Get(), FormatDateTime(DateTime::Now(), CLOCK_FORMAT));
-    RectTransform* box = _leftAnalogBox.Get();
-    RectTransform* pointer = _leftAnalogPointer.Get();
+    SetText(_elements.TextCurrentDateTime.Get(), FormatDateTime(DateTime::Now(), CLOCK_FORMAT));
+    RectTransform* box = _elements.LeftAnalogBox.Get();
+    RectTransform* pointer = _elements.LeftAnalogPointer.Get();
     _joystickBoxWidth = box ? box->Size().x : 0.0f;
     _joystickPointerMaxRightPosition = _joystickBoxWidth / 2 - (pointer ? pointer->Size().x : 0.0f) / 2;
     // A box no wider than its pointer leaves the pointers at the centre rather than dividing by zero.
@@ -316,12 +272,12 @@ bool IngameScreen::SettingsReadable() const {
 
 void IngameScreen::LateUpdate() {
     if (ApplicationManager* app = ApplicationManager::Instance())
-        SetNumber(_textAverageFramePerSeconds.Get(), app->AverageFPSCount(), ZERO_FLOATING_POINT);
+        SetNumber(_elements.TextAverageFramePerSeconds.Get(), app->AverageFPSCount(), ZERO_FLOATING_POINT);
 
     // Until the settings are verified there is no applied value to read: the view counts as off.
     SettingsManager* settings = SettingsReadable() ? SettingsManager::Instance() : nullptr;
     const bool hudOn = settings && settings->GeneralSettings().JoystickHUD == 1;
-    GameObject* view = _gameObjectJoystickView.Get();
+    GameObject* view = _elements.GameObjectJoystickView.Get();
     InputManager* input = InputManager::Instance();
     const bool connected = input && input->IsAnyJoystickConnected();
     if (view && hudOn) {
@@ -335,9 +291,9 @@ void IngameScreen::LateUpdate() {
     JoystickManager* sticks = JoystickManager::Instance();
     if (!sticks || _joystickDivisor <= 0) return;
     const float m = _joystickPointerMaxRightPosition;
-    if (RectTransform* right = _rightAnalogPointer.Get())
+    if (RectTransform* right = _elements.RightAnalogPointer.Get())
         right->SetAnchoredPosition({sticks->Roll() / _joystickDivisor, sticks->Pitch() / _joystickDivisor});
-    if (RectTransform* left = _leftAnalogPointer.Get())
+    if (RectTransform* left = _elements.LeftAnalogPointer.Get())
         left->SetAnchoredPosition(
             {sticks->Yaw() / _joystickDivisor, -m + m * (sticks->Throttle() / 1000 - 1) * 2});
 }
@@ -346,7 +302,7 @@ void IngameScreen::LateUpdate() {
 
 Routine IngameScreen::ClockRoutine() {
     while (true) {
-        SetText(_textCurrentDateTime.Get(), FormatDateTime(DateTime::Now(), CLOCK_FORMAT));
+        SetText(_elements.TextCurrentDateTime.Get(), FormatDateTime(DateTime::Now(), CLOCK_FORMAT));
         co_await WaitForSeconds(CLOCK_REFRESH_SECONDS);
     }
 }
@@ -363,36 +319,36 @@ Routine IngameScreen::DisplayRaceTimeDifferenceCoroutine(float time) {
     const bool hadBest = highscore && !highscore->HighscoreData().TrackTimes.empty();
     const float best = hadBest ? highscore->HighscoreData().TrackTimes.front() : 0.0f;
     const float d = time - best;
-    Text* text = _textLapDifferenceTime.Get();
+    Text* text = _elements.TextLapDifferenceTime.Get();
     if (!text) co_return;
     std::string shown = FormatNumber(d, LAP_TIME_FLOATING_POINT);
     text->SetText(d > 0 ? "+" + shown : shown);
     text->SetColor(d > 0 && hadBest ? DIFFERENCE_SLOWER : DIFFERENCE_FASTER);
     text->SetEnabled(true);
     co_await WaitForSeconds(DIFFERENCE_SHOWN_SECONDS);
-    if (Text* still = _textLapDifferenceTime.Get()) still->SetEnabled(false);
+    if (Text* still = _elements.TextLapDifferenceTime.Get()) still->SetEnabled(false);
 }
 
 // ---- entry points ----
 
 void IngameScreen::UpdateDroneVelocity(std::string_view text) {
-    SetText(_textVelocity.Get(), text);
+    SetText(_elements.TextVelocity.Get(), text);
 }
 
 void IngameScreen::UpdateDroneAltitude(std::string_view text) {
-    SetText(_textAltitude.Get(), text);
+    SetText(_elements.TextAltitude.Get(), text);
 }
 
 void IngameScreen::UpdateLapTime(std::string_view text) {
-    SetText(_textLapTime.Get(), text);
+    SetText(_elements.TextLapTime.Get(), text);
 }
 
 void IngameScreen::UpdateLapCount(std::string_view text) {
-    SetText(_textLapCount.Get(), text);
+    SetText(_elements.TextLapCount.Get(), text);
 }
 
 void IngameScreen::UpdateBestLapTime(std::string_view text) {
-    SetText(_textBestLaptTime.Get(), text);
+    SetText(_elements.TextBestLaptTime.Get(), text);
 }
 
 void IngameScreen::StopLapTimeUpdateCoroutine() {
@@ -409,12 +365,13 @@ std::string IngameScreen::FlightModeName() const {
 
 void IngameScreen::UpdateDroneSettingsView() {
     if (!SettingsReadable()) return;
-    SetText(_textFlightMode.Get(), FlightModeName());
+    SetText(_elements.TextFlightMode.Get(), FlightModeName());
 }
 
 void IngameScreen::ApplyStickViewSetting() {
     if (!SettingsReadable()) return;
-    SetActive(_gameObjectJoystickView, SettingsManager::Instance()->GeneralSettings().JoystickHUD == 1);
+    SetActive(_elements.GameObjectJoystickView,
+              SettingsManager::Instance()->GeneralSettings().JoystickHUD == 1);
 }
 
 void IngameScreen::SetLapCountText() {
@@ -437,43 +394,43 @@ void IngameScreen::SetLapTimeText() {
 // ---- layouts ----
 
 void IngameScreen::ShowFreestyleHUD() {
-    SetActive(_gameObjectFPS, true);
-    SetActive(_gameObjectFlightMode, true);
-    SetActive(_gameObjectArmStatus, true);
-    SetActive(_gameObjectAltitude, true);
-    SetActive(_gameObjectVelocity, true);
-    SetActive(_gameObjectBestLap, false);
-    SetActive(_gameObjectLapCount, false);
-    SetActive(_gameObjectLapTime, false);
-    SetActive(_gameObjectTraining, false);
-    SetActive(_gameObjectOutsideBounds, false);
+    SetActive(_elements.GameObjectFPS, true);
+    SetActive(_elements.GameObjectFlightMode, true);
+    SetActive(_elements.GameObjectArmStatus, true);
+    SetActive(_elements.GameObjectAltitude, true);
+    SetActive(_elements.GameObjectVelocity, true);
+    SetActive(_elements.GameObjectBestLap, false);
+    SetActive(_elements.GameObjectLapCount, false);
+    SetActive(_elements.GameObjectLapTime, false);
+    SetActive(_trainingElements.GameObjectTraining, false);
+    SetActive(_elements.GameObjectOutsideBounds, false);
 }
 
 void IngameScreen::ShowRacingHUD() {
-    SetActive(_gameObjectFPS, true);
-    SetActive(_gameObjectFlightMode, true);
-    SetActive(_gameObjectArmStatus, true);
-    SetActive(_gameObjectAltitude, true);
-    SetActive(_gameObjectVelocity, true);
-    SetActive(_gameObjectBestLap, true);
-    SetActive(_gameObjectLapCount, true);
-    SetActive(_gameObjectLapTime, true);
-    SetActive(_gameObjectTraining, false);
-    SetActive(_gameObjectOutsideBounds, false);
+    SetActive(_elements.GameObjectFPS, true);
+    SetActive(_elements.GameObjectFlightMode, true);
+    SetActive(_elements.GameObjectArmStatus, true);
+    SetActive(_elements.GameObjectAltitude, true);
+    SetActive(_elements.GameObjectVelocity, true);
+    SetActive(_elements.GameObjectBestLap, true);
+    SetActive(_elements.GameObjectLapCount, true);
+    SetActive(_elements.GameObjectLapTime, true);
+    SetActive(_trainingElements.GameObjectTraining, false);
+    SetActive(_elements.GameObjectOutsideBounds, false);
 }
 
 void IngameScreen::ShowTrainingHUD() {
-    SetActive(_gameObjectFPS, false);
-    SetActive(_gameObjectFlightMode, false);
-    SetActive(_gameObjectCurrentTime, false);
-    SetActive(_gameObjectArmStatus, false);
-    SetActive(_gameObjectAltitude, false);
-    SetActive(_gameObjectVelocity, false);
-    SetActive(_gameObjectBestLap, false);
-    SetActive(_gameObjectLapCount, false);
-    SetActive(_gameObjectLapTime, false);
-    SetActive(_gameObjectTraining, true);
-    SetActive(_gameObjectOutsideBounds, false);
+    SetActive(_elements.GameObjectFPS, false);
+    SetActive(_elements.GameObjectFlightMode, false);
+    SetActive(_elements.GameObjectCurrentTime, false);
+    SetActive(_elements.GameObjectArmStatus, false);
+    SetActive(_elements.GameObjectAltitude, false);
+    SetActive(_elements.GameObjectVelocity, false);
+    SetActive(_elements.GameObjectBestLap, false);
+    SetActive(_elements.GameObjectLapCount, false);
+    SetActive(_elements.GameObjectLapTime, false);
+    SetActive(_trainingElements.GameObjectTraining, true);
+    SetActive(_elements.GameObjectOutsideBounds, false);
 }
 
 // ---- handlers ----
@@ -490,14 +447,14 @@ void IngameScreen::OnSettingsApplied() {
 }
 
 void IngameScreen::OnGameSceneRestart() {
-    SetActive(_gameObjectOutsideBounds, false);
+    SetActive(_elements.GameObjectOutsideBounds, false);
     StopLapTimeUpdateCoroutine();
 }
 
 void IngameScreen::OnTrackGeneratedCallback() {
     SetLapCountText();
     SetLapTimeText();
-    if (Text* difference = _textLapDifferenceTime.Get()) difference->SetEnabled(false);
+    if (Text* difference = _elements.TextLapDifferenceTime.Get()) difference->SetEnabled(false);
     const TrackData* track = LoadedTrack();
     const TrackType type = track ? track->TrackType : TrackType::FREESTYLE;
     if (type == TrackType::TRAINING)
@@ -561,11 +518,11 @@ void IngameScreen::OnHighscoreDataLoadedCallback(const HighscoreData& highscoreD
         UpdateBestLapTime(NO_BEST_TIME_SET);
         return;
     }
-    SetNumber(_textBestLaptTime.Get(), highscoreData.TrackTimes.front(), LAP_TIME_FLOATING_POINT);
+    SetNumber(_elements.TextBestLaptTime.Get(), highscoreData.TrackTimes.front(), LAP_TIME_FLOATING_POINT);
 }
 
 void IngameScreen::OnNewBestTimeCallback(float time) {
-    SetNumber(_textBestLaptTime.Get(), time, LAP_TIME_FLOATING_POINT);
+    SetNumber(_elements.TextBestLaptTime.Get(), time, LAP_TIME_FLOATING_POINT);
     StartRoutine(DisplayRaceTimeDifferenceCoroutine(time));
 }
 
@@ -578,69 +535,70 @@ void IngameScreen::OnNoHighscoreCallback(float time) {
 }
 
 void IngameScreen::OnArmStateFailedCallback() {
-    SetActive(_gameObjectArmWarning, true);
+    SetActive(_elements.GameObjectArmWarning, true);
 }
 
 void IngameScreen::OnArmStateUpdateCallback(bool isArmed) {
-    SetText(_textArmStatus.Get(), LocalizationManager::Translate(isArmed ? TERM_ARMED : TERM_DISARMED));
+    SetText(_elements.TextArmStatus.Get(),
+            LocalizationManager::Translate(isArmed ? TERM_ARMED : TERM_DISARMED));
 }
 
 void IngameScreen::OnFlightModeChanged(int) {
     UpdateDroneSettingsView();
-    if (_gameObjectTrainingFlightModesObjective.Get()) UpdateFlightModesTrainingFlightMode();
+    if (_trainingElements.GameObjectTrainingFlightModesObjective.Get()) UpdateFlightModesTrainingFlightMode();
 }
 
 void IngameScreen::OnDroneEntersBounds() {
-    SetActive(_gameObjectOutsideBounds, true);
+    SetActive(_elements.GameObjectOutsideBounds, true);
 }
 
 void IngameScreen::OnDroneOutsideBounds() {
-    SetActive(_gameObjectOutsideBounds, false);
+    SetActive(_elements.GameObjectOutsideBounds, false);
 }
 
 // ---- training ----
 
 void IngameScreen::SetMark(Image* image, bool complete) {
     if (!image) return;
-    image->SetSprite(complete ? _spriteComplete : _spriteIncomplete);
+    image->SetSprite(complete ? _trainingElements.SpriteComplete : _trainingElements.SpriteIncomplete);
     image->SetColor(complete ? MARK_COMPLETE : MARK_INCOMPLETE);
 }
 
 void IngameScreen::SetActiveTrainingObject(bool active) {
-    SetActive(_gameObjectTraining, active);
+    SetActive(_trainingElements.GameObjectTraining, active);
 }
 
 void IngameScreen::UpdateTrainingInstructions(const std::string& text) {
-    SetText(_textTrainingInstructions.Get(), text);
+    SetText(_trainingElements.TextTrainingInstructions.Get(), text);
 }
 
 void IngameScreen::SetActiveTrainingCorrection(bool active) {
-    SetActive(_gameObjectTrainingCorrection, active);
+    SetActive(_trainingElements.GameObjectTrainingCorrection, active);
 }
 
 void IngameScreen::UpdateTrainingCorrection(const std::string& text) {
-    SetText(_textTrainingCorrection.Get(), text);
+    SetText(_trainingElements.TextTrainingCorrection.Get(), text);
 }
 
 void IngameScreen::SetActiveArmTrainingObjective(bool active) {
-    SetActive(_gameObjectTrainingArmObjective, active);
+    SetActive(_trainingElements.GameObjectTrainingArmObjective, active);
 }
 
 void IngameScreen::OnArmTrainingArmComplete() {
-    SetMark(_imageArmTrainingArmed.Get(), true);
+    SetMark(_trainingElements.ImageArmTrainingArmed.Get(), true);
 }
 
 void IngameScreen::OnArmTrainingDisarmComplete() {
-    SetMark(_imageArmTrainingDisarmed.Get(), true);
+    SetMark(_trainingElements.ImageArmTrainingDisarmed.Get(), true);
 }
 
 void IngameScreen::ResetArmTrainingObjective() {
-    SetMark(_imageArmTrainingArmed.Get(), false);
-    SetMark(_imageArmTrainingDisarmed.Get(), false);
+    SetMark(_trainingElements.ImageArmTrainingArmed.Get(), false);
+    SetMark(_trainingElements.ImageArmTrainingDisarmed.Get(), false);
 }
 
 void IngameScreen::SetActiveThrottleTrainingObjective(bool active) {
-    SetActive(_gameObjectTrainingThrottleObjective, active);
+    SetActive(_trainingElements.GameObjectTrainingThrottleObjective, active);
 }
 
 void IngameScreen::PlaceBand(GameObject* band, float lower, float upper) {
@@ -658,128 +616,133 @@ void IngameScreen::PlaceAltitudeMarker(GameObject* marker, float altitude) {
 }
 
 void IngameScreen::SetThrottleTrainingBounds(float lower, float upper) {
-    PlaceBand(_gameObjectThrottleTrainingBoundArea.Get(), lower, upper);
+    PlaceBand(_trainingElements.GameObjectThrottleTrainingBoundArea.Get(), lower, upper);
 }
 
 void IngameScreen::UpdateThrottleTrainingTimeLeft(float value) {
-    SetNumber(_textThrottleTrainingTimeLeft.Get(), value, COUNTER_FORMAT);
+    SetNumber(_trainingElements.TextThrottleTrainingTimeLeft.Get(), value, COUNTER_FORMAT);
 }
 
 void IngameScreen::UpdateThrottleTrainingDroneAltitude(float altitude) {
-    PlaceAltitudeMarker(_gameObjectThrottleTrainingAltitudeLine.Get(), altitude);
+    PlaceAltitudeMarker(_trainingElements.GameObjectThrottleTrainingAltitudeLine.Get(), altitude);
 }
 
 void IngameScreen::SetActiveYawTrainingObjective(bool active) {
-    SetActive(_gameObjectTrainingYawObjective, active);
-    SetActive(_gameObjectYawThrottleTrainingHeightGauge, false);
+    SetActive(_trainingElements.GameObjectTrainingYawObjective, active);
+    SetActive(_trainingElements.GameObjectYawThrottleTrainingHeightGauge, false);
 }
 
 void IngameScreen::SetActiveYawThrottleTrainingObjective(bool active) {
-    SetActive(_gameObjectTrainingYawObjective, active);
-    SetActive(_gameObjectYawThrottleTrainingHeightGauge, active);
+    SetActive(_trainingElements.GameObjectTrainingYawObjective, active);
+    SetActive(_trainingElements.GameObjectYawThrottleTrainingHeightGauge, active);
 }
 
 void IngameScreen::SetYawThrottleTrainingBounds(float lower, float upper) {
-    PlaceBand(_gameObjectYawThrottleTrainingBoundArea.Get(), lower, upper);
+    PlaceBand(_trainingElements.GameObjectYawThrottleTrainingBoundArea.Get(), lower, upper);
 }
 
 void IngameScreen::UpdateYawThrottleTrainingDroneAltitude(float altitude) {
-    PlaceAltitudeMarker(_gameObjectYawThrottleTrainingAltitudeLine.Get(), altitude);
+    PlaceAltitudeMarker(_trainingElements.GameObjectYawThrottleTrainingAltitudeLine.Get(), altitude);
 }
 
 void IngameScreen::OnYawTrainingRightTurnComplete() {
-    SetMark(_imageYawTrainingRightTurn.Get(), true);
+    SetMark(_trainingElements.ImageYawTrainingRightTurn.Get(), true);
 }
 
 void IngameScreen::OnYawTrainingLeftTurnComplete() {
-    SetMark(_imageYawTrainingLeftTurn.Get(), true);
+    SetMark(_trainingElements.ImageYawTrainingLeftTurn.Get(), true);
 }
 
 void IngameScreen::ResetYawTrainingObjective() {
-    SetMark(_imageYawTrainingRightTurn.Get(), false);
-    SetMark(_imageYawTrainingLeftTurn.Get(), false);
+    SetMark(_trainingElements.ImageYawTrainingRightTurn.Get(), false);
+    SetMark(_trainingElements.ImageYawTrainingLeftTurn.Get(), false);
 }
 
 void IngameScreen::SetActivePitchTrainingObjective(bool active) {
-    SetActive(_gameObjectTrainingPitchObjective, active);
+    SetActive(_trainingElements.GameObjectTrainingPitchObjective, active);
 }
 
 void IngameScreen::OnPitchTrainingFrontFlipComplete() {
-    SetMark(_imagePitchTrainingFrontFlip.Get(), true);
+    SetMark(_trainingElements.ImagePitchTrainingFrontFlip.Get(), true);
 }
 
 void IngameScreen::OnPitchTrainingBackFlipComplete() {
-    SetMark(_imagePitchTrainingBackFlip.Get(), true);
+    SetMark(_trainingElements.ImagePitchTrainingBackFlip.Get(), true);
 }
 
 void IngameScreen::ResetPitchTrainingObjective() {
-    SetMark(_imagePitchTrainingFrontFlip.Get(), false);
-    SetMark(_imagePitchTrainingBackFlip.Get(), false);
+    SetMark(_trainingElements.ImagePitchTrainingFrontFlip.Get(), false);
+    SetMark(_trainingElements.ImagePitchTrainingBackFlip.Get(), false);
 }
 
 void IngameScreen::SetActivePitchThrottleTrainingObjective(bool active) {
-    SetActive(_gameObjectTrainingPitchThrottleObjective, active);
+    SetActive(_trainingElements.GameObjectTrainingPitchThrottleObjective, active);
 }
 
 void IngameScreen::UpdatePitchThrottleTrainingDistanceLeft(float value) {
-    SetNumber(_textPitchThrottleTrainingDistanceLeft.Get(), value, COUNTER_FORMAT);
+    SetNumber(_trainingElements.TextPitchThrottleTrainingDistanceLeft.Get(), value, COUNTER_FORMAT);
 }
 
 void IngameScreen::SetActiveRollTrainingObjective(bool active) {
-    SetActive(_gameObjectTrainingRollObjective, active);
+    SetActive(_trainingElements.GameObjectTrainingRollObjective, active);
 }
 
 void IngameScreen::OnRollTrainingRightSideComplete() {
-    SetMark(_imageRollTrainingRightRoll.Get(), true);
+    SetMark(_trainingElements.ImageRollTrainingRightRoll.Get(), true);
 }
 
 void IngameScreen::OnRollTrainingLeftSideComplete() {
-    SetMark(_imageRollTrainingLeftRoll.Get(), true);
+    SetMark(_trainingElements.ImageRollTrainingLeftRoll.Get(), true);
 }
 
 void IngameScreen::ResetRollTrainingObjective() {
-    SetMark(_imageRollTrainingRightRoll.Get(), false);
-    SetMark(_imageRollTrainingLeftRoll.Get(), false);
+    SetMark(_trainingElements.ImageRollTrainingRightRoll.Get(), false);
+    SetMark(_trainingElements.ImageRollTrainingLeftRoll.Get(), false);
 }
 
 void IngameScreen::SetActiveRollThrottleTrainingObjective(bool active) {
-    SetActive(_gameObjectTrainingRollThrottleObjective, active);
+    SetActive(_trainingElements.GameObjectTrainingRollThrottleObjective, active);
 }
 
 void IngameScreen::OnRollThrottleTrainingRightSideComplete() {
-    SetMark(_imageRollThrottleTrainingRightSide.Get(), true);
-    if (Image* right = _imageRollThrottleTrainingRightSideBorder.Get()) right->SetColor(FRAME_OTHER);
-    if (Image* left = _imageRollThrottleTrainingLeftSideBorder.Get()) left->SetColor(FRAME_TARGET);
+    SetMark(_trainingElements.ImageRollThrottleTrainingRightSide.Get(), true);
+    if (Image* right = _trainingElements.ImageRollThrottleTrainingRightSideBorder.Get())
+        right->SetColor(FRAME_OTHER);
+    if (Image* left = _trainingElements.ImageRollThrottleTrainingLeftSideBorder.Get())
+        left->SetColor(FRAME_TARGET);
 }
 
 void IngameScreen::OnRollThrottleTrainingLeftSideComplete() {
-    SetMark(_imageRollThrottleTrainingLeftSide.Get(), true);
-    if (Image* left = _imageRollThrottleTrainingLeftSideBorder.Get()) left->SetColor(FRAME_OTHER);
+    SetMark(_trainingElements.ImageRollThrottleTrainingLeftSide.Get(), true);
+    if (Image* left = _trainingElements.ImageRollThrottleTrainingLeftSideBorder.Get())
+        left->SetColor(FRAME_OTHER);
 }
 
 void IngameScreen::UpdateRollThrottleTrainingDronePosition(float z) {
-    if (GameObject* line = _gameObjectRollThrottleTrainingPositionLine.Get())
+    if (GameObject* line = _trainingElements.GameObjectRollThrottleTrainingPositionLine.Get())
         if (auto* rect = line->GetTransformAs<RectTransform>()) rect->SetAnchoredPosition({-z, 0});
 }
 
 void IngameScreen::ResetRollThrottleTrainingObjective() {
-    SetMark(_imageRollThrottleTrainingRightSide.Get(), false);
-    SetMark(_imageRollThrottleTrainingLeftSide.Get(), false);
-    if (Image* right = _imageRollThrottleTrainingRightSideBorder.Get()) right->SetColor(FRAME_TARGET);
-    if (Image* left = _imageRollThrottleTrainingLeftSideBorder.Get()) left->SetColor(FRAME_OTHER);
+    SetMark(_trainingElements.ImageRollThrottleTrainingRightSide.Get(), false);
+    SetMark(_trainingElements.ImageRollThrottleTrainingLeftSide.Get(), false);
+    if (Image* right = _trainingElements.ImageRollThrottleTrainingRightSideBorder.Get())
+        right->SetColor(FRAME_TARGET);
+    if (Image* left = _trainingElements.ImageRollThrottleTrainingLeftSideBorder.Get())
+        left->SetColor(FRAME_OTHER);
 }
 
 void IngameScreen::SetActiveFlightModesTrainingObjective(bool active) {
-    SetActive(_gameObjectTrainingFlightModesObjective, active);
+    SetActive(_trainingElements.GameObjectTrainingFlightModesObjective, active);
 }
 
 void IngameScreen::UpdateFlightModesTrainingTimeLeft(float value) {
-    SetNumber(_textFlightModesTrainingTimeLeft.Get(), value, COUNTER_FORMAT);
+    SetNumber(_trainingElements.TextFlightModesTrainingTimeLeft.Get(), value, COUNTER_FORMAT);
 }
 
 void IngameScreen::UpdateFlightModesTrainingFlightMode() {
     if (!SettingsReadable()) return;
-    SetText(_textFlightModesTrainingFlightMode.Get(), FlightModeName());
+    SetText(_trainingElements.TextFlightModesTrainingFlightMode.Get(), FlightModeName());
 }
 
 }  // namespace nimbrel

@@ -10,10 +10,12 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "training/TrainingManager.h"
+#include "widgets/ButtonClickTable.h"
 #include "widgets/NimbrelButton.h"
 #include "widgets/NimbrelOptionElement.h"
 #include "widgets/NimbrelSliderElement.h"
 #include "widgets/NimbrelToggleElement.h"
+#include "widgets/RowEventTable.h"
 
 namespace nimbrel {
 namespace {
@@ -86,17 +88,22 @@ float SettingMenuView::FisheyeIntoPercentages(float fisheyeAmount) {
     return (fisheyeAmount - MIN_FISHEYE_VALUE) / (MAX_FISHEYE_VALUE - MIN_FISHEYE_VALUE) * 100.0f;
 }
 
+void SettingMenuView::HookStoreEvents(bool hook) {
+    using V = SettingMenuView;
+    HookEvent(SettingsManager::OnFileVerificationCompleted, *this, &V::OnFileVerificationCompleted, hook);
+    HookEvent(SettingsManager::OnSettingsApplied, *this, &V::OnSettingsApplied, hook);
+    HookEvent(SettingsManager::OnSettingsReverted, *this, &V::OnSettingsReverted, hook);
+    HookEvent(SettingsManager::OnResetToFactory, *this, &V::OnResetToFactory, hook);
+    HookEvent(SettingsManager::OnAnySettingsChanged, *this, &V::OnAnySettingsChanged, hook);
+    HookEvent(SettingsManager::OnUnapliedRateSettingsChanged, *this, &V::OnUnapliedRateSettingsChanged, hook);
+    HookEvent(JoystickManager::OnFlightModeChanged, *this, &V::UpdateUIWithCurrentFlightModeData, hook);
+    HookEvent(RatesManager::OnGraphsGenerated, *this, &V::OnGraphsGenerated, hook);
+    HookEvent(TrainingManager::OnRateSettingsChanged, *this, &V::UpdateUIWithCurrentRateSettingsData, hook);
+    HookEvent(MenuUIManager::OnTransitionOutDone, *this, &V::OnTransitionOutDone, hook);
+}
+
 void SettingMenuView::OnEnable() {
-    SettingsManager::OnFileVerificationCompleted.Add(this, &SettingMenuView::OnFileVerificationCompleted);
-    SettingsManager::OnSettingsApplied.Add(this, &SettingMenuView::OnSettingsApplied);
-    SettingsManager::OnSettingsReverted.Add(this, &SettingMenuView::OnSettingsReverted);
-    SettingsManager::OnResetToFactory.Add(this, &SettingMenuView::OnResetToFactory);
-    SettingsManager::OnAnySettingsChanged.Add(this, &SettingMenuView::OnAnySettingsChanged);
-    SettingsManager::OnUnapliedRateSettingsChanged.Add(this, &SettingMenuView::OnUnapliedRateSettingsChanged);
-    JoystickManager::OnFlightModeChanged.Add(this, &SettingMenuView::UpdateUIWithCurrentFlightModeData);
-    RatesManager::OnGraphsGenerated.Add(this, &SettingMenuView::OnGraphsGenerated);
-    TrainingManager::OnRateSettingsChanged.Add(this, &SettingMenuView::UpdateUIWithCurrentRateSettingsData);
-    MenuUIManager::OnTransitionOutDone.Add(this, &SettingMenuView::OnTransitionOutDone);
+    HookStoreEvents(true);
     // A screen enabled after the start-up verification (a rebuilt menu) shows and hooks at once.
     if (!_rowsHooked)
         if (SettingsManager* store = SettingsManager::Instance(); store && store->IsVerified())
@@ -104,268 +111,82 @@ void SettingMenuView::OnEnable() {
 }
 
 void SettingMenuView::OnDisable() {
-    SettingsManager::OnFileVerificationCompleted.Remove(this, &SettingMenuView::OnFileVerificationCompleted);
-    SettingsManager::OnSettingsApplied.Remove(this, &SettingMenuView::OnSettingsApplied);
-    SettingsManager::OnSettingsReverted.Remove(this, &SettingMenuView::OnSettingsReverted);
-    SettingsManager::OnResetToFactory.Remove(this, &SettingMenuView::OnResetToFactory);
-    SettingsManager::OnAnySettingsChanged.Remove(this, &SettingMenuView::OnAnySettingsChanged);
-    SettingsManager::OnUnapliedRateSettingsChanged.Remove(this,
-                                                          &SettingMenuView::OnUnapliedRateSettingsChanged);
-    JoystickManager::OnFlightModeChanged.Remove(this, &SettingMenuView::UpdateUIWithCurrentFlightModeData);
-    RatesManager::OnGraphsGenerated.Remove(this, &SettingMenuView::OnGraphsGenerated);
-    TrainingManager::OnRateSettingsChanged.Remove(this,
-                                                  &SettingMenuView::UpdateUIWithCurrentRateSettingsData);
-    MenuUIManager::OnTransitionOutDone.Remove(this, &SettingMenuView::OnTransitionOutDone);
+    HookStoreEvents(false);
     HookRows(false);
 }
+
+// The rows and buttons with their handlers, in fill order, and the rows that let the live picture through
+// while hovered.
+struct SettingMenuView::Wiring {
+    using V = SettingMenuView;
+    static constexpr RowEventHandler<V, NimbrelToggleElement, int, const std::string&> OPTION_ROWS[] = {
+        {&V::_nimbrelToggleElementCameraNoise, &V::CameraNoiseValueChangedCallback},
+        {&V::_nimbrelToggleElementLanguage, &V::LanguageValueChangedCallback},
+        {&V::_nimbrelToggleElementJoystickHUD, &V::JoystickHUDValueChangedCallback},
+        {&V::_nimbrelToggleElementPostProcessing, &V::PostProcessingChangedCallback},
+        {&V::_nimbrelToggleElementLineAssitance, &V::LineAssistanceValueChangedCallback},
+        {&V::_nimbrelToggleElementFlightMode, &V::FlightModeChangedCallback},
+        {&V::_nimbrelToggleElementTextureQuality, &V::TextureQualityChangedCallback},
+        {&V::_nimbrelToggleElementAntiAliasing, &V::AntiAliasingChangedCallback},
+        {&V::_nimbrelToggleElementAnisotropicFiltering, &V::AnisotropicFilteringChangedCallback},
+        {&V::_nimbrelToggleElementVSync, &V::VSyncChangedCallback},
+        {&V::_nimbrelToggleElementShadows, &V::ShadowsChangedCallback},
+        {&V::_nimbrelToggleElementShadowsQuality, &V::ShadowsQualityChangedCallback},
+        {&V::_nimbrelToggleElementMaxLODValue, &V::MaxLODValueChangedCallback},
+        {&V::_nimbrelToggleElementMotionBlur, &V::MotionBlurChangedCallback},
+        {&V::_nimbrelToggleElementRatesProfile, &V::RatesProfileChangedCallback},
+    };
+    static constexpr RowEventHandler<V, NimbrelSliderElement, float, float> SLIDER_ROWS[] = {
+        {&V::_nimbrelSliderElementDroneMotors, &V::DroneMotorsChangedCallback},
+        {&V::_nimbrelSliderElementCameraAngle, &V::CameraAngleChangedCallback},
+        {&V::_nimbrelSliderElementFieldOfView, &V::FieldOfViewChangedCallback},
+        {&V::_nimbrelSliderElementCameraFiyheyeAmount, &V::CameraFisheyeAmountChangedCallback},
+        {&V::_nimbrelSliderElementResolutionScaler, &V::ResolutionScalerChangedCallback},
+        {&V::_nimbrelSliderElementFrameLimiter, &V::FrameLimiterChangedCallback},
+        {&V::_nimbrelSliderElementPitchRcRate, &V::PitchRcRateChangedCallback},
+        {&V::_nimbrelSliderElementPitchSuperRate, &V::PitchSuperRateChangedCallback},
+        {&V::_nimbrelSliderElementPitchRcExpo, &V::PitchRcExpoChangedCallback},
+        {&V::_nimbrelSliderElementRollRcRate, &V::RollRcRateChangedCallback},
+        {&V::_nimbrelSliderElementRollSuperRate, &V::RollSuperRateChangedCallback},
+        {&V::_nimbrelSliderElementRollRcExpo, &V::RollRcExpoChangedCallback},
+        {&V::_nimbrelSliderElementYawRcRate, &V::YawRcRateChangedCallback},
+        {&V::_nimbrelSliderElementYawSuperRate, &V::YawSuperRateChangedCallback},
+        {&V::_nimbrelSliderElementYawRcExpo, &V::YawRcExpoChangedCallback},
+        {&V::_nimbrelSliderElementThrottleSuperRate, &V::ThrottleSuperRateChangedCallback},
+    };
+    static constexpr ButtonClickHandler<V> BUTTONS[] = {
+        {&V::_nimbrelButtonApplySettings, &V::OnApplySettingsClickedCallback},
+        {&V::_nimbrelButtonRevertSettings, &V::OnRevertSettingsClickedCallback},
+        {&V::_nimbrelButtonRevertToFactory, &V::OnRevertToFactorySettingsClickedCallback},
+    };
+    static constexpr Ref<NimbrelToggleElement> V::*SEE_THROUGH_OPTION_ROWS[] = {
+        &V::_nimbrelToggleElementPostProcessing,
+    };
+    static constexpr Ref<NimbrelSliderElement> V::*SEE_THROUGH_SLIDER_ROWS[] = {
+        &V::_nimbrelSliderElementCameraAngle,
+        &V::_nimbrelSliderElementFieldOfView,
+        &V::_nimbrelSliderElementCameraFiyheyeAmount,
+    };
+
+    template <class Row, std::size_t N>
+    static void HookSeeThrough(V& view, Ref<Row> V::*const (&rows)[N], bool hook) {
+        for (Ref<Row> V::*row : rows)
+            if (Row* widget = (view.*row).Get())
+                if (NimbrelOptionElement* option = widget->OptionElement()) {
+                    HookEvent(option->OnHoverBegin, view, &V::OnSeeThroughRowHoverBeginCallback, hook);
+                    HookEvent(option->OnHoverEnd, view, &V::OnSeeThroughRowHoverEndCallback, hook);
+                }
+    }
+};
 
 void SettingMenuView::HookRows(bool hook) {
     if (hook == _rowsHooked) return;
     _rowsHooked = hook;
-    if (NimbrelToggleElement* row = _nimbrelToggleElementCameraNoise.Get()) {
-        if (hook)
-            row->OnValueChanged.Add(this, &SettingMenuView::CameraNoiseValueChangedCallback);
-        else
-            row->OnValueChanged.Remove(this, &SettingMenuView::CameraNoiseValueChangedCallback);
-    }
-    if (NimbrelToggleElement* row = _nimbrelToggleElementLanguage.Get()) {
-        if (hook)
-            row->OnValueChanged.Add(this, &SettingMenuView::LanguageValueChangedCallback);
-        else
-            row->OnValueChanged.Remove(this, &SettingMenuView::LanguageValueChangedCallback);
-    }
-    if (NimbrelToggleElement* row = _nimbrelToggleElementJoystickHUD.Get()) {
-        if (hook)
-            row->OnValueChanged.Add(this, &SettingMenuView::JoystickHUDValueChangedCallback);
-        else
-            row->OnValueChanged.Remove(this, &SettingMenuView::JoystickHUDValueChangedCallback);
-    }
-    if (NimbrelToggleElement* row = _nimbrelToggleElementPostProcessing.Get()) {
-        if (hook)
-            row->OnValueChanged.Add(this, &SettingMenuView::PostProcessingChangedCallback);
-        else
-            row->OnValueChanged.Remove(this, &SettingMenuView::PostProcessingChangedCallback);
-    }
-    if (NimbrelToggleElement* row = _nimbrelToggleElementLineAssitance.Get()) {
-        if (hook)
-            row->OnValueChanged.Add(this, &SettingMenuView::LineAssistanceValueChangedCallback);
-        else
-            row->OnValueChanged.Remove(this, &SettingMenuView::LineAssistanceValueChangedCallback);
-    }
-    if (NimbrelToggleElement* row = _nimbrelToggleElementFlightMode.Get()) {
-        if (hook)
-            row->OnValueChanged.Add(this, &SettingMenuView::FlightModeChangedCallback);
-        else
-            row->OnValueChanged.Remove(this, &SettingMenuView::FlightModeChangedCallback);
-    }
-    if (NimbrelToggleElement* row = _nimbrelToggleElementTextureQuality.Get()) {
-        if (hook)
-            row->OnValueChanged.Add(this, &SettingMenuView::TextureQualityChangedCallback);
-        else
-            row->OnValueChanged.Remove(this, &SettingMenuView::TextureQualityChangedCallback);
-    }
-    if (NimbrelToggleElement* row = _nimbrelToggleElementAntiAliasing.Get()) {
-        if (hook)
-            row->OnValueChanged.Add(this, &SettingMenuView::AntiAliasingChangedCallback);
-        else
-            row->OnValueChanged.Remove(this, &SettingMenuView::AntiAliasingChangedCallback);
-    }
-    if (NimbrelToggleElement* row = _nimbrelToggleElementAnisotropicFiltering.Get()) {
-        if (hook)
-            row->OnValueChanged.Add(this, &SettingMenuView::AnisotropicFilteringChangedCallback);
-        else
-            row->OnValueChanged.Remove(this, &SettingMenuView::AnisotropicFilteringChangedCallback);
-    }
-    if (NimbrelToggleElement* row = _nimbrelToggleElementVSync.Get()) {
-        if (hook)
-            row->OnValueChanged.Add(this, &SettingMenuView::VSyncChangedCallback);
-        else
-            row->OnValueChanged.Remove(this, &SettingMenuView::VSyncChangedCallback);
-    }
-    if (NimbrelToggleElement* row = _nimbrelToggleElementShadows.Get()) {
-        if (hook)
-            row->OnValueChanged.Add(this, &SettingMenuView::ShadowsChangedCallback);
-        else
-            row->OnValueChanged.Remove(this, &SettingMenuView::ShadowsChangedCallback);
-    }
-    if (NimbrelToggleElement* row = _nimbrelToggleElementShadowsQuality.Get()) {
-        if (hook)
-            row->OnValueChanged.Add(this, &SettingMenuView::ShadowsQualityChangedCallback);
-        else
-            row->OnValueChanged.Remove(this, &SettingMenuView::ShadowsQualityChangedCallback);
-    }
-    if (NimbrelToggleElement* row = _nimbrelToggleElementMaxLODValue.Get()) {
-        if (hook)
-            row->OnValueChanged.Add(this, &SettingMenuView::MaxLODValueChangedCallback);
-        else
-            row->OnValueChanged.Remove(this, &SettingMenuView::MaxLODValueChangedCallback);
-    }
-    if (NimbrelToggleElement* row = _nimbrelToggleElementMotionBlur.Get()) {
-        if (hook)
-            row->OnValueChanged.Add(this, &SettingMenuView::MotionBlurChangedCallback);
-        else
-            row->OnValueChanged.Remove(this, &SettingMenuView::MotionBlurChangedCallback);
-    }
-    if (NimbrelToggleElement* row = _nimbrelToggleElementRatesProfile.Get()) {
-        if (hook)
-            row->OnValueChanged.Add(this, &SettingMenuView::RatesProfileChangedCallback);
-        else
-            row->OnValueChanged.Remove(this, &SettingMenuView::RatesProfileChangedCallback);
-    }
-    if (NimbrelSliderElement* row = _nimbrelSliderElementDroneMotors.Get()) {
-        if (hook)
-            row->OnSliderValueChanged.Add(this, &SettingMenuView::DroneMotorsChangedCallback);
-        else
-            row->OnSliderValueChanged.Remove(this, &SettingMenuView::DroneMotorsChangedCallback);
-    }
-    if (NimbrelSliderElement* row = _nimbrelSliderElementCameraAngle.Get()) {
-        if (hook)
-            row->OnSliderValueChanged.Add(this, &SettingMenuView::CameraAngleChangedCallback);
-        else
-            row->OnSliderValueChanged.Remove(this, &SettingMenuView::CameraAngleChangedCallback);
-    }
-    if (NimbrelSliderElement* row = _nimbrelSliderElementFieldOfView.Get()) {
-        if (hook)
-            row->OnSliderValueChanged.Add(this, &SettingMenuView::FieldOfViewChangedCallback);
-        else
-            row->OnSliderValueChanged.Remove(this, &SettingMenuView::FieldOfViewChangedCallback);
-    }
-    if (NimbrelSliderElement* row = _nimbrelSliderElementCameraFiyheyeAmount.Get()) {
-        if (hook)
-            row->OnSliderValueChanged.Add(this, &SettingMenuView::CameraFisheyeAmountChangedCallback);
-        else
-            row->OnSliderValueChanged.Remove(this, &SettingMenuView::CameraFisheyeAmountChangedCallback);
-    }
-    if (NimbrelSliderElement* row = _nimbrelSliderElementResolutionScaler.Get()) {
-        if (hook)
-            row->OnSliderValueChanged.Add(this, &SettingMenuView::ResolutionScalerChangedCallback);
-        else
-            row->OnSliderValueChanged.Remove(this, &SettingMenuView::ResolutionScalerChangedCallback);
-    }
-    if (NimbrelSliderElement* row = _nimbrelSliderElementFrameLimiter.Get()) {
-        if (hook)
-            row->OnSliderValueChanged.Add(this, &SettingMenuView::FrameLimiterChangedCallback);
-        else
-            row->OnSliderValueChanged.Remove(this, &SettingMenuView::FrameLimiterChangedCallback);
-    }
-    if (NimbrelSliderElement* row = _nimbrelSliderElementPitchRcRate.Get()) {
-        if (hook)
-            row->OnSliderValueChanged.Add(this, &SettingMenuView::PitchRcRateChangedCallback);
-        else
-            row->OnSliderValueChanged.Remove(this, &SettingMenuView::PitchRcRateChangedCallback);
-    }
-    if (NimbrelSliderElement* row = _nimbrelSliderElementPitchSuperRate.Get()) {
-        if (hook)
-            row->OnSliderValueChanged.Add(this, &SettingMenuView::PitchSuperRateChangedCallback);
-        else
-            row->OnSliderValueChanged.Remove(this, &SettingMenuView::PitchSuperRateChangedCallback);
-    }
-    if (NimbrelSliderElement* row = _nimbrelSliderElementPitchRcExpo.Get()) {
-        if (hook)
-            row->OnSliderValueChanged.Add(this, &SettingMenuView::PitchRcExpoChangedCallback);
-        else
-            row->OnSliderValueChanged.Remove(this, &SettingMenuView::PitchRcExpoChangedCallback);
-    }
-    if (NimbrelSliderElement* row = _nimbrelSliderElementRollRcRate.Get()) {
-        if (hook)
-            row->OnSliderValueChanged.Add(this, &SettingMenuView::RollRcRateChangedCallback);
-        else
-            row->OnSliderValueChanged.Remove(this, &SettingMenuView::RollRcRateChangedCallback);
-    }
-    if (NimbrelSliderElement* row = _nimbrelSliderElementRollSuperRate.Get()) {
-        if (hook)
-            row->OnSliderValueChanged.Add(this, &SettingMenuView::RollSuperRateChangedCallback);
-        else
-            row->OnSliderValueChanged.Remove(this, &SettingMenuView::RollSuperRateChangedCallback);
-    }
-    if (NimbrelSliderElement* row = _nimbrelSliderElementRollRcExpo.Get()) {
-        if (hook)
-            row->OnSliderValueChanged.Add(this, &SettingMenuView::RollRcExpoChangedCallback);
-        else
-            row->OnSliderValueChanged.Remove(this, &SettingMenuView::RollRcExpoChangedCallback);
-    }
-    if (NimbrelSliderElement* row = _nimbrelSliderElementYawRcRate.Get()) {
-        if (hook)
-            row->OnSliderValueChanged.Add(this, &SettingMenuView::YawRcRateChangedCallback);
-        else
-            row->OnSliderValueChanged.Remove(this, &SettingMenuView::YawRcRateChangedCallback);
-    }
-    if (NimbrelSliderElement* row = _nimbrelSliderElementYawSuperRate.Get()) {
-        if (hook)
-            row->OnSliderValueChanged.Add(this, &SettingMenuView::YawSuperRateChangedCallback);
-        else
-            row->OnSliderValueChanged.Remove(this, &SettingMenuView::YawSuperRateChangedCallback);
-    }
-    if (NimbrelSliderElement* row = _nimbrelSliderElementYawRcExpo.Get()) {
-        if (hook)
-            row->OnSliderValueChanged.Add(this, &SettingMenuView::YawRcExpoChangedCallback);
-        else
-            row->OnSliderValueChanged.Remove(this, &SettingMenuView::YawRcExpoChangedCallback);
-    }
-    if (NimbrelSliderElement* row = _nimbrelSliderElementThrottleSuperRate.Get()) {
-        if (hook)
-            row->OnSliderValueChanged.Add(this, &SettingMenuView::ThrottleSuperRateChangedCallback);
-        else
-            row->OnSliderValueChanged.Remove(this, &SettingMenuView::ThrottleSuperRateChangedCallback);
-    }
-    if (NimbrelButton* button = _nimbrelButtonApplySettings.Get()) {
-        if (hook)
-            button->OnClickAnimated.Add(this, &SettingMenuView::OnApplySettingsClickedCallback);
-        else
-            button->OnClickAnimated.Remove(this, &SettingMenuView::OnApplySettingsClickedCallback);
-    }
-    if (NimbrelButton* button = _nimbrelButtonRevertSettings.Get()) {
-        if (hook)
-            button->OnClickAnimated.Add(this, &SettingMenuView::OnRevertSettingsClickedCallback);
-        else
-            button->OnClickAnimated.Remove(this, &SettingMenuView::OnRevertSettingsClickedCallback);
-    }
-    if (NimbrelButton* button = _nimbrelButtonRevertToFactory.Get()) {
-        if (hook)
-            button->OnClickAnimated.Add(this, &SettingMenuView::OnRevertToFactorySettingsClickedCallback);
-        else
-            button->OnClickAnimated.Remove(this, &SettingMenuView::OnRevertToFactorySettingsClickedCallback);
-    }
-    if (auto* row = _nimbrelToggleElementPostProcessing.Get())
-        if (NimbrelOptionElement* option = row->OptionElement()) {
-            if (hook) {
-                option->OnHoverBegin.Add(this, &SettingMenuView::OnPostProcessingHoverBeginCallback);
-                option->OnHoverEnd.Add(this, &SettingMenuView::OnPostProcessingHoverEndCallback);
-            } else {
-                option->OnHoverBegin.Remove(this, &SettingMenuView::OnPostProcessingHoverBeginCallback);
-                option->OnHoverEnd.Remove(this, &SettingMenuView::OnPostProcessingHoverEndCallback);
-            }
-        }
-    if (auto* row = _nimbrelSliderElementCameraAngle.Get())
-        if (NimbrelOptionElement* option = row->OptionElement()) {
-            if (hook) {
-                option->OnHoverBegin.Add(this, &SettingMenuView::OnCameraAngleHoverBeginCallback);
-                option->OnHoverEnd.Add(this, &SettingMenuView::OnCameraAngleHoverEndCallback);
-            } else {
-                option->OnHoverBegin.Remove(this, &SettingMenuView::OnCameraAngleHoverBeginCallback);
-                option->OnHoverEnd.Remove(this, &SettingMenuView::OnCameraAngleHoverEndCallback);
-            }
-        }
-    if (auto* row = _nimbrelSliderElementFieldOfView.Get())
-        if (NimbrelOptionElement* option = row->OptionElement()) {
-            if (hook) {
-                option->OnHoverBegin.Add(this, &SettingMenuView::OnFieldOfViewHoverBeginCallback);
-                option->OnHoverEnd.Add(this, &SettingMenuView::OnFieldOfViewHoverEndCallback);
-            } else {
-                option->OnHoverBegin.Remove(this, &SettingMenuView::OnFieldOfViewHoverBeginCallback);
-                option->OnHoverEnd.Remove(this, &SettingMenuView::OnFieldOfViewHoverEndCallback);
-            }
-        }
-    if (auto* row = _nimbrelSliderElementCameraFiyheyeAmount.Get())
-        if (NimbrelOptionElement* option = row->OptionElement()) {
-            if (hook) {
-                option->OnHoverBegin.Add(this, &SettingMenuView::OnCameraFisheyeAmountHoverBeginCallback);
-                option->OnHoverEnd.Add(this, &SettingMenuView::OnCameraFisheyeAmountHoverEndCallback);
-            } else {
-                option->OnHoverBegin.Remove(this, &SettingMenuView::OnCameraFisheyeAmountHoverBeginCallback);
-                option->OnHoverEnd.Remove(this, &SettingMenuView::OnCameraFisheyeAmountHoverEndCallback);
-            }
-        }
+    HookRowEvents(*this, Wiring::OPTION_ROWS, &NimbrelToggleElement::OnValueChanged, hook);
+    HookRowEvents(*this, Wiring::SLIDER_ROWS, &NimbrelSliderElement::OnSliderValueChanged, hook);
+    HookClicksAnimated(*this, Wiring::BUTTONS, hook);
+    Wiring::HookSeeThrough(*this, Wiring::SEE_THROUGH_OPTION_ROWS, hook);
+    Wiring::HookSeeThrough(*this, Wiring::SEE_THROUGH_SLIDER_ROWS, hook);
 }
 
 void SettingMenuView::UpdateUIWithCurrentlyValidatedData() {
@@ -664,28 +485,10 @@ void SettingMenuView::OnRevertToFactorySettingsClickedCallback(NimbrelUIBase*) {
     if (SettingsManager* store = Store()) store->ResetToFactory();
 }
 
-void SettingMenuView::OnPostProcessingHoverBeginCallback(NimbrelUIBase*) {
+void SettingMenuView::OnSeeThroughRowHoverBeginCallback(NimbrelUIBase*) {
     OnSeeThroughElementHover.Invoke();
 }
-void SettingMenuView::OnPostProcessingHoverEndCallback(NimbrelUIBase*) {
-    OnSeeThroughElementUnhover.Invoke();
-}
-void SettingMenuView::OnCameraAngleHoverBeginCallback(NimbrelUIBase*) {
-    OnSeeThroughElementHover.Invoke();
-}
-void SettingMenuView::OnCameraAngleHoverEndCallback(NimbrelUIBase*) {
-    OnSeeThroughElementUnhover.Invoke();
-}
-void SettingMenuView::OnFieldOfViewHoverBeginCallback(NimbrelUIBase*) {
-    OnSeeThroughElementHover.Invoke();
-}
-void SettingMenuView::OnFieldOfViewHoverEndCallback(NimbrelUIBase*) {
-    OnSeeThroughElementUnhover.Invoke();
-}
-void SettingMenuView::OnCameraFisheyeAmountHoverBeginCallback(NimbrelUIBase*) {
-    OnSeeThroughElementHover.Invoke();
-}
-void SettingMenuView::OnCameraFisheyeAmountHoverEndCallback(NimbrelUIBase*) {
+void SettingMenuView::OnSeeThroughRowHoverEndCallback(NimbrelUIBase*) {
     OnSeeThroughElementUnhover.Invoke();
 }
 

@@ -158,19 +158,17 @@ public:
     void OnRevertSettingsClickedCallback(NimbrelUIBase*);
     void OnRevertToFactorySettingsClickedCallback(NimbrelUIBase*);
 
-    void OnPostProcessingHoverBeginCallback(NimbrelUIBase*);
-    void OnCameraAngleHoverBeginCallback(NimbrelUIBase*);
-    void OnFieldOfViewHoverBeginCallback(NimbrelUIBase*);
-    void OnCameraFisheyeAmountHoverBeginCallback(NimbrelUIBase*);
-    void OnPostProcessingHoverEndCallback(NimbrelUIBase*);
-    void OnCameraAngleHoverEndCallback(NimbrelUIBase*);
-    void OnFieldOfViewHoverEndCallback(NimbrelUIBase*);
-    void OnCameraFisheyeAmountHoverEndCallback(NimbrelUIBase*);
+    // The see-through rows' highlight hover.
+    void OnSeeThroughRowHoverBeginCallback(NimbrelUIBase*);
+    void OnSeeThroughRowHoverEndCallback(NimbrelUIBase*);
 
     bool RowsHooked() const { return _rowsHooked; }
 
 private:
+    struct Wiring;
+
     void FillRateSliders(const RateSettings& rates);
+    void HookStoreEvents(bool hook);
     void HookRows(bool hook);
     void EditGeneral(const std::function<void(GeneralSettings&)>& edit);
     void EditDrone(const std::function<void(DroneSettings&)>& edit);

@@ -29,11 +29,6 @@ NimbrelUIBase* WidgetOf(NimbrelNavigationElement* node) {
     return node ? node->Base.Get() : nullptr;
 }
 
-NimbrelNavigationElement* NodeOf(NimbrelButton* button) {
-    return button && button->IsActiveAndEnabled() ? button->GetComponent<NimbrelNavigationElement>()
-                                                  : nullptr;
-}
-
 void AddToScrollbar(Scrollbar* bar, float change) {
     if (bar) bar->SetValue(std::clamp(bar->Value() + change, 0.0f, 1.0f));
 }
@@ -252,8 +247,8 @@ void UINavigationController::OnMessageWindowShown() {
     MessageWindowManager* windows = MessageWindowManager::Instance();
     MessageWindow* window = windows ? windows->DefaultMessageWindow() : nullptr;
     if (window) {
-        NimbrelNavigationElement* target = NodeOf(window->FirstNButton());
-        if (!IsShown(target)) target = NodeOf(window->FirstSButton());
+        NimbrelNavigationElement* target = NimbrelNavigationElement::Of(window->FirstNButton());
+        if (!IsShown(target)) target = NimbrelNavigationElement::Of(window->FirstSButton());
         if (IsShown(target)) {
             EndHover(_current.Get());
             SetCurrent(target);
@@ -312,7 +307,7 @@ bool UINavigationController::IsFooter(NimbrelNavigationElement* node) const {
     if (!node) return false;
     for (NimbrelButton* b :
          {_resetToFactoryButton.Get(), _applySettingsButton.Get(), _revertSettingsButton.Get()})
-        if (b && b->GetComponent<NimbrelNavigationElement>() == node) return true;
+        if (NimbrelNavigationElement::Of(b) == node) return true;
     return false;
 }
 
@@ -389,8 +384,8 @@ void UINavigationController::SettingsDown() {
     // The footer is the bottom: from one of its buttons there is nowhere further down, and remembering a
     // footer button as the way back would leave Up with no way back to the rows.
     if (IsFooter(current)) return;
-    NimbrelNavigationElement* footer = NodeOf(_resetToFactoryButton.Get());
-    if (!IsShown(footer)) footer = NodeOf(_applySettingsButton.Get());
+    NimbrelNavigationElement* footer = NimbrelNavigationElement::Of(_resetToFactoryButton.Get());
+    if (!IsShown(footer)) footer = NimbrelNavigationElement::Of(_applySettingsButton.Get());
     if (!IsShown(footer)) return;
     _settingsDefaultInitial = current;
     UpdateDefaultInitial(footer);

@@ -4,19 +4,6 @@
 #include "engine/scene/Engine.h"
 
 namespace nimbrel {
-namespace {
-
-constexpr int ACRO = 0;
-constexpr int ANGLE = 1;
-constexpr int HORIZON = 2;
-
-void ForceFlightMode(int mode) {
-    if (JoystickManager* sticks = JoystickManager::Instance())
-        sticks->UpdateFlightModeAndRaiseEvent(mode, true);
-}
-
-}  // namespace
-
 int FlightModesTraining::ModesDone() const {
     return int(_acroFlightModeDone) + int(_angleFlightModeDone) + int(_horizonFlightModeDone);
 }
@@ -25,7 +12,7 @@ void FlightModesTraining::OnPilotState() {
     TrainingBase::OnPilotState();
     SetActiveFlightModesTrainingObjective.Invoke(true);
     OnFlightModesTrainingTimeLeftUpdate.Invoke(_timeLeft);
-    ForceFlightMode(ACRO);
+    ForceFlightMode(DroneFlightMode::ACRO);
     if (JoystickManager* sticks = JoystickManager::Instance()) {
         sticks->FreezeThrottle(false);
         sticks->FreezeYaw(false);
@@ -47,10 +34,10 @@ void FlightModesTraining::StepClock() {
     _timeLeft = SECONDS_PER_MODE;
     if (!_acroFlightModeDone) {
         _acroFlightModeDone = true;
-        ForceFlightMode(ANGLE);
+        ForceFlightMode(DroneFlightMode::ANGLE);
     } else if (!_angleFlightModeDone) {
         _angleFlightModeDone = true;
-        ForceFlightMode(HORIZON);
+        ForceFlightMode(DroneFlightMode::HORIZON);
     } else if (!_horizonFlightModeDone) {
         _horizonFlightModeDone = true;
         ChangeTrainingState(TrainingState::SUCCESS);
@@ -58,7 +45,7 @@ void FlightModesTraining::StepClock() {
 }
 
 void FlightModesTraining::ReleaseHeld() {
-    ForceFlightMode(ACRO);
+    ForceFlightMode(DroneFlightMode::ACRO);
     SetActiveFlightModesTrainingObjective.Invoke(false);
 }
 

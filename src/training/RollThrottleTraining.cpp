@@ -4,18 +4,13 @@
 #include "engine/physics/Rigidbody.h"
 
 namespace nimbrel {
-namespace {
-constexpr int ACRO = 0;
-constexpr int ANGLE = 1;
-}  // namespace
-
 void RollThrottleTraining::OnPilotState() {
     TrainingBase::OnPilotState();
     SetActiveRollThrottleTrainingObjective.Invoke(true);
     Rigidbody* body = DroneBody();
     _trackingPosition = body ? body->Position().z : 0.0f;
+    ForceFlightMode(DroneFlightMode::ANGLE);
     if (JoystickManager* sticks = JoystickManager::Instance()) {
-        sticks->UpdateFlightModeAndRaiseEvent(ANGLE, true);
         sticks->FreezeThrottle(false);
         sticks->FreezeRoll(false);
     }
@@ -51,8 +46,7 @@ void RollThrottleTraining::TestPosition(float z) {
 }
 
 void RollThrottleTraining::ReleaseHeld() {
-    if (JoystickManager* sticks = JoystickManager::Instance())
-        sticks->UpdateFlightModeAndRaiseEvent(ACRO, true);
+    ForceFlightMode(DroneFlightMode::ACRO);
     ResetRollThrottleTrainingObjective.Invoke();
     SetActiveRollThrottleTrainingObjective.Invoke(false);
 }

@@ -6,8 +6,8 @@
 #include "core/MenuUIManager.h"
 #include "drone/SpawnDroneManager.h"
 #include "engine/core/Log.h"
+#include "engine/localization/LocalizationManager.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/platform/Localization.h"
 #include "engine/scene/GameObject.h"
 #include "race/TrackData.h"
 #include "screens/TrainingMenuView.h"
@@ -41,13 +41,14 @@ void TrainingBase::StartTraining() {
 
 void TrainingBase::UpdateUI() {
     OnClearUI.Invoke();
-    OnTitleUpdate.Invoke(Localization::Translate(_terms.Title));
-    OnTextArea1Update.Invoke(Localization::Translate(_terms.Description1));
+    OnTitleUpdate.Invoke(LocalizationManager::Translate(_terms.Title));
+    OnTextArea1Update.Invoke(LocalizationManager::Translate(_terms.Description1));
     if (!_terms.Instructions.empty())
-        OnTrainingInstructionsUpdate.Invoke(Localization::Translate(_terms.Instructions));
+        OnTrainingInstructionsUpdate.Invoke(LocalizationManager::Translate(_terms.Instructions));
     if (!_terms.Correction.empty())
-        OnTrainingCorrectionUpdate.Invoke(Localization::Translate(_terms.Correction));
-    if (!_terms.Description2.empty()) OnTextArea2Update.Invoke(Localization::Translate(_terms.Description2));
+        OnTrainingCorrectionUpdate.Invoke(LocalizationManager::Translate(_terms.Correction));
+    if (!_terms.Description2.empty())
+        OnTextArea2Update.Invoke(LocalizationManager::Translate(_terms.Description2));
     // Each picture area sits under its own text column, so a second text never takes the first picture's
     // place.
     UpdateImageArea1();
@@ -101,7 +102,7 @@ void TrainingBase::OnIntroState() {
     if (JoystickManager* sticks = JoystickManager::Instance()) {
         sticks->FreezeAll(true);
         sticks->SetArmedStatus(true, true);
-        sticks->UpdateFlightModeAndRaiseEvent(0, true);
+        ForceFlightMode(DroneFlightMode::ACRO);
     } else {
         Log::Error("TrainingBase :: OnIntroState :: no stick pipeline to freeze");
     }
@@ -190,6 +191,11 @@ void TrainingBase::PlaceDrone(Vector3 position, Quaternion rotation, int locks, 
         TrainingBase* still = lesson.Get();
         if (still && still->_trainingState == phase) SetDroneConstraints(locks);
     });
+}
+
+void TrainingBase::ForceFlightMode(DroneFlightMode mode) {
+    if (JoystickManager* sticks = JoystickManager::Instance())
+        sticks->UpdateFlightModeAndRaiseEvent(static_cast<int>(mode), true);
 }
 
 void TrainingBase::SetDroneConstraints(int locks) {

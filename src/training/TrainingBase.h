@@ -11,6 +11,7 @@
 #include <string>
 
 #include "core/MenuUIState.h"
+#include "drone/profiles/DroneFlightMode.h"
 #include "engine/core/Event.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector.h"
@@ -101,6 +102,8 @@ protected:
     // `phase` by then: a late lock must never undo what a later phase or lesson has set.
     void PlaceDrone(Vector3 position, Quaternion rotation, int locks, TrainingState phase);
     static void SetDroneConstraints(int locks);
+    // Switches the flight mode as the lesson needs it, whatever the pilot's switch says.
+    static void ForceFlightMode(DroneFlightMode mode);
     static bool IsPaused();
     // PILOT and the flight not paused: when the lessons' tests run.
     bool IsFlyingUnpaused() const { return _trainingState == TrainingState::PILOT && !IsPaused(); }

@@ -6,6 +6,10 @@
 
 namespace nimbrel {
 
+NimbrelNavigationElement* NimbrelNavigationElement::Of(const Component* widget) {
+    return widget ? widget->GetComponent<NimbrelNavigationElement>() : nullptr;
+}
+
 void NimbrelNavigationElement::Awake() {
     if (!Base) Base = GetComponent<NimbrelUIBase>();
 }

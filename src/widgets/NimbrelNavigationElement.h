@@ -21,6 +21,13 @@ public:
     Ref<NimbrelNavigationElement> Right;
     Ref<NimbrelNavigationElement> Down;
 
+    // The node standing for a widget (on the widget's own object); none for no widget.
+    static NimbrelNavigationElement* Of(const Component* widget);
+    template <class Widget>
+    static NimbrelNavigationElement* Of(const Ref<Widget>& widget) {
+        return Of(widget.Get());
+    }
+
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;

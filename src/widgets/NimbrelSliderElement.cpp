@@ -160,18 +160,4 @@ void NimbrelSliderElement::OnHoverEnd(NimbrelUIBase*) {
     SetColor(_imageSliderPath.Get(), _colorInitialSliderPath);
 }
 
-// Touch variant: every change counts, and there is no hover look.
-
-void NimbrelMSliderElement::OnEnable() {
-    ListenToSlider(true);
-}
-
-void NimbrelMSliderElement::OnDisable() {
-    ListenToSlider(false);
-}
-
-void NimbrelMSliderElement::OnValueChanged(float newValue) {
-    Accept(newValue);
-}
-
 }  // namespace nimbrel

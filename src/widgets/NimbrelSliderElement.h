@@ -2,8 +2,7 @@
 // A settings row for a continuous value: the two end values, the current value and a slide bar. The row maps
 // the bar's normalised value onto its range, shows it and reports it; the arrow keys step it by a twentieth
 // of the range. The desktop row takes a change only while its highlight (the NimbrelOptionElement on the
-// same object) is hovered or the bar is pressed, and colours itself while hovered; the touch variant
-// NimbrelMSliderElement takes every change and has no hover look.
+// same object) is hovered or the bar is pressed, and colours itself while hovered.
 #include <string>
 
 #include "engine/core/Event.h"
@@ -84,13 +83,6 @@ private:
     Color _colorInitialSliderPath = Color::White();
     bool _listening = false;
     bool _warnedAboutRange = false;
-};
-
-class NimbrelMSliderElement : public NimbrelSliderElement {
-public:
-    void OnValueChanged(float newValue) override;
-    void OnEnable() override;
-    void OnDisable() override;
 };
 
 }  // namespace nimbrel

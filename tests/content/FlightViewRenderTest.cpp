@@ -23,28 +23,17 @@ namespace {
 constexpr int WIDTH = 1200;
 constexpr int HEIGHT = 540;
 
-class FlightViewRender : public ::testing::Test {
+class FlightViewRender : public SizedRenderTest<WIDTH, HEIGHT> {
 protected:
     void SetUp() override {
-        RenderQuality::Reset();
-        RenderSettings::Reset();
-        _engine = std::make_unique<Engine>();
-        _window = OpenTestWindow(WIDTH, HEIGHT);
-        ASSERT_NE(_window, nullptr) << "no GL ES 3 context: SDL_VIDEODRIVER=offscreen needs Mesa's EGL";
-        _engine->GetSystem<RenderSystem>();
+        SizedRenderTest::SetUp();
+        if (HasFatalFailure()) return;
         Localization::SetBackend(nullptr);
         InstallLocalizationTables();
     }
     void TearDown() override {
-        _engine.reset();
-        _window.reset();
-        RenderQuality::Reset();
-        RenderSettings::Reset();
+        SizedRenderTest::TearDown();
         Localization::SetBackend(nullptr);
-    }
-    std::shared_ptr<Texture2D> Frame() {
-        _engine->Step(1.0f / 60.0f);
-        return _engine->GetSystem<RenderSystem>().Capture();
     }
     static Vector2 ScreenOf(const Transform* t) {
         const Vector3 p = t->Position();
@@ -70,8 +59,6 @@ protected:
     }
 
     DataPackageCopy _data;
-    std::unique_ptr<Engine> _engine;
-    std::unique_ptr<Window> _window;
 };
 
 TEST_F(FlightViewRender, TouchSticksAndButtonsOverTheDroneCamera) {

@@ -44,15 +44,11 @@ constexpr int HEIGHT = 540;
 constexpr float FRAME = 1.0f / 60.0f;
 constexpr Vector2 SCREEN{WIDTH, HEIGHT};
 
-class IngameScreenRender : public ::testing::Test {
+class IngameScreenRender : public SizedRenderTest<WIDTH, HEIGHT> {
 protected:
     void SetUp() override {
-        RenderQuality::Reset();
-        RenderSettings::Reset();
-        engine = std::make_unique<Engine>();
-        window = OpenTestWindow(WIDTH, HEIGHT);
-        ASSERT_NE(window, nullptr) << "no GL ES 3 context: SDL_VIDEODRIVER=offscreen needs Mesa's EGL";
-        renderer = &engine->GetSystem<RenderSystem>();
+        SizedRenderTest::SetUp();
+        if (HasFatalFailure()) return;
         Localization::SetBackend(nullptr);
         ASSERT_TRUE(InstallLocalizationTables());
         FlightManagers managers = FlightManagers::Create();
@@ -60,7 +56,7 @@ protected:
         spawner = managers.Spawner;
         settings = GameObject::Create("SettingsManager")->AddComponent<SettingsManager>();
         settings->VerifyFiles();
-        for (int i = 0; i < 20 && !settings->IsVerified(); ++i) engine->Step(FRAME);
+        for (int i = 0; i < 20 && !settings->IsVerified(); ++i) engine().Step(FRAME);
         ASSERT_TRUE(settings->IsVerified());
         GameObject::Create("ApplicationManager")->AddComponent<ApplicationManager>();
         tracks = RaceContent::CreateTrackManager();
@@ -71,35 +67,32 @@ protected:
         screen->GetTransformAs<RectTransform>()->StretchToParent();
         hud = IngameScreenContent::Build(screen->GetTransformAs<RectTransform>());
         loader->LoadScene(SceneNames::STADIUM, LoadSceneMode::ADDITIVE);
-        for (int i = 0; i < 60 && !spawner->DroneInstance(); ++i) engine->Step(FRAME);
+        for (int i = 0; i < 60 && !spawner->DroneInstance(); ++i) engine().Step(FRAME);
         ASSERT_NE(spawner->DroneInstance(), nullptr);
     }
     void TearDown() override {
-        engine.reset();
-        window.reset();
+        SizedRenderTest::TearDown();
         Localization::SetBackend(nullptr);
-        RenderQuality::Reset();
-        RenderSettings::Reset();
     }
     void Fly(const std::string& track) {
         TrackGeneratorController* generator = tracks->TrackGeneratorController();
         if (generator->TrackData()) {
             tracks->DestroyTrack(false);
-            for (int i = 0; i < 3; ++i) engine->Step(FRAME);
+            for (int i = 0; i < 3; ++i) engine().Step(FRAME);
         }
         bool done = false;
         tracks->GenerateTrack(*loader->Maps().Find(SceneNames::STADIUM), track, [&] { done = true; });
         for (int i = 0; i < 3000 && (!done || tracks->TrackHighscoreController()->IsLoading()); ++i) {
-            engine->Step(FRAME);
+            engine().Step(FRAME);
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         ASSERT_TRUE(done) << track;
-        for (int i = 0; i < 30; ++i) engine->Step(FRAME);
+        for (int i = 0; i < 30; ++i) engine().Step(FRAME);
     }
     // The picture kept, or null.
     std::shared_ptr<Texture2D> Keep(const std::string& name) {
-        engine->Step(FRAME);
-        std::shared_ptr<Texture2D> image = renderer->Capture();
+        engine().Step(FRAME);
+        std::shared_ptr<Texture2D> image = renderer().Capture();
         EXPECT_NE(image, nullptr);
         if (image)
             image->WritePng(std::string(NIMBREL_TEST_ARTIFACTS) + "/render/IngameScreen_" + name + ".png");
@@ -107,9 +100,6 @@ protected:
     }
 
     DataPackageCopy data;
-    std::unique_ptr<Engine> engine;
-    std::unique_ptr<Window> window;
-    RenderSystem* renderer = nullptr;
     SceneLoadManager* loader = nullptr;
     SpawnDroneManager* spawner = nullptr;
     SettingsManager* settings = nullptr;
@@ -141,7 +131,7 @@ TEST_F(IngameScreenRender, EachLayoutOverTheMapInTwoLanguages) {
 
         ASSERT_NO_FATAL_FAILURE(Fly("Stadium Sprint"));
         tracks->TrackLapController()->OnRaceStarted.Invoke();
-        for (int i = 0; i < 20; ++i) engine->Step(FRAME);
+        for (int i = 0; i < 20; ++i) engine().Step(FRAME);
         tracks->TrackHighscoreController()->OnNoHighscore.Invoke(31.25f);
         Keep("racing" + suffix);
         // Not the lap controller's event: that would keep a time of 0 as the best.
@@ -211,14 +201,14 @@ TEST_F(IngameScreenRender, TheLessonPanelOfEveryLessonInTwoLanguages) {
             SCOPED_TRACE(std::string(language) + " " + lesson);
             ASSERT_TRUE(Localization::SetLanguageFromTerm(language));
             TrainingBase::OnClearUI.Invoke();
-            for (int i = 0; i < 3; ++i) engine->Step(FRAME);
+            for (int i = 0; i < 3; ++i) engine().Step(FRAME);
             const std::shared_ptr<Texture2D> empty = Keep("lesson_panel_empty");
             ASSERT_NE(empty, nullptr);
             GameObject* object = Instantiate(lesson);
             ASSERT_NE(object, nullptr);
             object->GetComponent<TrainingBase>()->UpdateUI();
             Destroy(object);
-            for (int i = 0; i < 5; ++i) engine->Step(FRAME);
+            for (int i = 0; i < 5; ++i) engine().Step(FRAME);
             std::string name = lesson.substr(std::string("Lesson ").size());
             std::replace(name.begin(), name.end(), ' ', '_');
             const std::shared_ptr<Texture2D> filled = Keep("lesson_panel_" + name + "_" + language);

@@ -48,36 +48,29 @@ constexpr int WIDTH = 1200;
 constexpr int HEIGHT = 540;
 constexpr float FRAME = 1.0f / 60.0f;
 
-class MenuScreensRender : public ::testing::Test {
+class MenuScreensRender : public SizedRenderTest<WIDTH, HEIGHT> {
 protected:
     void SetUp() override {
-        RenderQuality::Reset();
-        RenderSettings::Reset();
         Input::SetPhysicalControllersIgnored(true);
-        engine = std::make_unique<Engine>();
-        window = OpenTestWindow(WIDTH, HEIGHT);
-        ASSERT_NE(window, nullptr) << "no GL ES 3 context: SDL_VIDEODRIVER=offscreen needs Mesa's EGL";
-        renderer = &engine->GetSystem<RenderSystem>();
+        SizedRenderTest::SetUp();
+        if (HasFatalFailure()) return;
         Localization::SetBackend(nullptr);
         ASSERT_TRUE(InstallLocalizationTables());
         ServeTestPromoList();
         RegisterContent();
         SceneManager::LoadSceneAsync(SceneNames::SPLASH);
-        engine->Step(FRAME);
+        engine().Step(FRAME);
         HoldStartUp();
         menu = MenuUIManager::Instance();
         loader = SceneLoadManager::Instance();
         loader->LoadScene(SceneNames::BACKGROUND, LoadSceneMode::ADDITIVE,
                           [&] { loader->LoadScene(SceneNames::MENU, LoadSceneMode::ADDITIVE); });
-        for (int i = 0; i < 300 && !Ready(); ++i) engine->Step(FRAME);
+        for (int i = 0; i < 300 && !Ready(); ++i) engine().Step(FRAME);
         ASSERT_TRUE(Ready());
     }
     void TearDown() override {
-        engine.reset();
-        window.reset();
+        SizedRenderTest::TearDown();
         Localization::SetBackend(nullptr);
-        RenderQuality::Reset();
-        RenderSettings::Reset();
     }
     static bool Ready() {
         auto* tracks = FindObjectOfType<ChooseTrackButtonListener>();
@@ -90,21 +83,18 @@ protected:
         Keep(std::string(MenuUIStateName(state)) + "_" + language);
     }
     void Settle() {
-        for (int i = 0; i < 300 && menu->IsTransitionInProgress(); ++i) engine->Step(FRAME);
-        for (int i = 0; i < 32; ++i) engine->Step(FRAME);
+        for (int i = 0; i < 300 && menu->IsTransitionInProgress(); ++i) engine().Step(FRAME);
+        for (int i = 0; i < 32; ++i) engine().Step(FRAME);
     }
     void Keep(const std::string& name) {
-        engine->Step(FRAME);
-        std::shared_ptr<Texture2D> image = renderer->Capture();
+        engine().Step(FRAME);
+        std::shared_ptr<Texture2D> image = renderer().Capture();
         ASSERT_NE(image, nullptr);
         image->WritePng(std::string(NIMBREL_TEST_ARTIFACTS) + "/render/MenuScreens_" + name + ".png");
     }
 
     DataPackageCopy data;
     FakeTrackManager tracks;
-    std::unique_ptr<Engine> engine;
-    std::unique_ptr<Window> window;
-    RenderSystem* renderer = nullptr;
     MenuUIManager* menu = nullptr;
     SceneLoadManager* loader = nullptr;
 };
@@ -117,12 +107,12 @@ TEST_F(MenuScreensRender, EveryScreenInTwoLanguages) {
         // The controller notice of the Fly button over it.
         FindObjectOfType<MainMenuButtonListener>()->OnClickFly(nullptr);
         MessageWindowManager* windows = MessageWindowManager::Instance();
-        for (int i = 0; i < 60 && !windows->IsMessageWindowOpened(); ++i) engine->Step(FRAME);
+        for (int i = 0; i < 60 && !windows->IsMessageWindowOpened(); ++i) engine().Step(FRAME);
         ASSERT_TRUE(windows->IsMessageWindowOpened());
         Settle();
         Keep("CHOOSE_SCENE_SCREEN_warning_" + std::string(language));
         windows->DefaultMessageWindow()->FirstNButton()->Click();
-        for (int i = 0; i < 60 && windows->IsMessageWindowOpened(); ++i) engine->Step(FRAME);
+        for (int i = 0; i < 60 && windows->IsMessageWindowOpened(); ++i) engine().Step(FRAME);
         Settle();
         Keep("CHOOSE_SCENE_SCREEN_" + std::string(language));
         // The first tile hovered, as the keyboard focus leaves it.
@@ -149,7 +139,7 @@ TEST_F(MenuScreensRender, EveryScreenInTwoLanguages) {
         Show(S::IN_GAME_MENU_SCREEN, language);
         menu->ChangeMenuUIState(S::UNLOADING_SCENE_SCREEN);
         for (int i = 0; i < 600 && menu->CurrentMenuUIState() != S::MAIN_MENU_SCREEN; ++i)
-            engine->Step(FRAME);
+            engine().Step(FRAME);
         Settle();
     }
 }
@@ -170,7 +160,7 @@ TEST_F(MenuScreensRender, TheLogoDroneHoversClearOfTheMainMenu) {
     Rect travel = drone->WorldRect();
     float lowest = travel.y, highest = travel.y;
     for (int i = 0; i < 250; ++i) {
-        engine->Step(FRAME);
+        engine().Step(FRAME);
         const Rect at = drone->WorldRect();
         lowest = std::min(lowest, at.y);
         highest = std::max(highest, at.y);
@@ -183,8 +173,8 @@ TEST_F(MenuScreensRender, TheLogoDroneHoversClearOfTheMainMenu) {
                               "Joystick Calibration Button", "Exit Button", "Ads Promo", "Version"})
         EXPECT_FALSE(travel.Overlaps(rectOf(other))) << other;
 
-    engine->Step(FRAME);
-    std::shared_ptr<Texture2D> image = renderer->Capture();
+    engine().Step(FRAME);
+    std::shared_ptr<Texture2D> image = renderer().Capture();
     ASSERT_NE(image, nullptr);
     EXPECT_GT(CountPixels(*image, {WIDTH, HEIGHT}, drone->WorldRect(), IsOutline), 300)
         << "the drone is drawn";
@@ -195,10 +185,10 @@ TEST_F(MenuScreensRender, TheLogoDroneHoversClearOfTheMainMenu) {
 TEST_F(MenuScreensRender, ParticlesDriftBehindTheMainMenu) {
     menu->ChangeMenuUIState(S::MAIN_MENU_SCREEN);
     Settle();
-    engine->Step(FRAME);
-    std::shared_ptr<Texture2D> before = renderer->Capture();
-    for (int i = 0; i < 60; ++i) engine->Step(FRAME);
-    std::shared_ptr<Texture2D> after = renderer->Capture();
+    engine().Step(FRAME);
+    std::shared_ptr<Texture2D> before = renderer().Capture();
+    for (int i = 0; i < 60; ++i) engine().Step(FRAME);
+    std::shared_ptr<Texture2D> after = renderer().Capture();
     ASSERT_TRUE(before && after);
     const Rect empty{800, 330, 380, 190};
     EXPECT_GT(CountChangedPixels(*before, *after, {WIDTH, HEIGHT}, empty, 6), 30);
@@ -224,9 +214,9 @@ TEST_F(MenuScreensRender, LongTrackListStaysInsideItsViewport) {
     // Walked down by keys past the viewport: the list moved just enough to show the focused button whole.
     for (int i = 0; i < 9; ++i) {
         Input::System().SimulateKey(KeyCode::DOWN_ARROW, true);
-        engine->Step(FRAME);
+        engine().Step(FRAME);
         Input::System().SimulateKey(KeyCode::DOWN_ARROW, false);
-        engine->Step(FRAME);
+        engine().Step(FRAME);
     }
     Settle();
     Keep("CHOOSE_TRACK_SCREEN_twenty_keyboard");
@@ -237,7 +227,7 @@ TEST_F(MenuScreensRender, LongTrackListStaysInsideItsViewport) {
 TEST_F(MenuScreensRender, SettingsScreenEveryTabInTwoLanguages) {
     SettingsManager* settings = SettingsManager::Instance();
     settings->VerifyFiles();
-    for (int i = 0; i < 30 && !settings->IsVerified(); ++i) engine->Step(FRAME);
+    for (int i = 0; i < 30 && !settings->IsVerified(); ++i) engine().Step(FRAME);
     ASSERT_TRUE(settings->IsVerified());
     const char* tabs[] = {"General", "Drone", "Video", "Rates"};
     const char* hovered[] = {"Drone Motors", "Camera Angle", "Shadow Quality", "Roll Super Rate"};
@@ -272,12 +262,12 @@ TEST_F(MenuScreensRender, CalibrationScreen) {
     VirtualController pad(CalibrationPilot::Scripts()[0].Controller);
     SettingsManager* settings = SettingsManager::Instance();
     settings->VerifyFiles();
-    for (int i = 0; i < 30 && !settings->IsVerified(); ++i) engine->Step(FRAME);
+    for (int i = 0; i < 30 && !settings->IsVerified(); ++i) engine().Step(FRAME);
     ASSERT_TRUE(settings->IsVerified());
     // The window is the event pump: the plug-in reaches the input only through it.
     for (int i = 0; i < 5; ++i) {
-        window->PollEvents(*engine);
-        engine->Step(FRAME);
+        window().PollEvents(engine());
+        engine().Step(FRAME);
     }
     menu->ChangeMenuUIState(S::MAIN_MENU_SCREEN);
     Settle();
@@ -319,7 +309,7 @@ TEST_F(MenuScreensRender, CalibrationScreen) {
 TEST_F(MenuScreensRender, SettingsScreenFocusedByKeyboard) {
     SettingsManager* settings = SettingsManager::Instance();
     settings->VerifyFiles();
-    for (int i = 0; i < 30 && !settings->IsVerified(); ++i) engine->Step(FRAME);
+    for (int i = 0; i < 30 && !settings->IsVerified(); ++i) engine().Step(FRAME);
     ASSERT_TRUE(settings->IsVerified());
     ASSERT_TRUE(Localization::SetLanguageFromTerm("English"));
     menu->ChangeMenuUIState(S::MAIN_MENU_SCREEN);
@@ -329,9 +319,9 @@ TEST_F(MenuScreensRender, SettingsScreenFocusedByKeyboard) {
     auto key = [&](KeyCode code, int times = 1) {
         for (int i = 0; i < times; ++i) {
             Input::System().SimulateKey(code, true);
-            engine->Step(FRAME);
+            engine().Step(FRAME);
             Input::System().SimulateKey(code, false);
-            engine->Step(FRAME);
+            engine().Step(FRAME);
         }
     };
     key(KeyCode::RIGHT_ARROW, 2);
@@ -359,9 +349,9 @@ TEST_F(MenuScreensRender, LongMapRowScrolledToItsEnd) {
     Keep("CHOOSE_SCENE_SCREEN_six_start");
     for (size_t i = 1; i < controller->MapButtonData().size(); ++i) {
         Input::System().SimulateKey(KeyCode::RIGHT_ARROW, true);
-        engine->Step(FRAME);
+        engine().Step(FRAME);
         Input::System().SimulateKey(KeyCode::RIGHT_ARROW, false);
-        engine->Step(FRAME);
+        engine().Step(FRAME);
     }
     Settle();
     Keep("CHOOSE_SCENE_SCREEN_six_end");

@@ -44,37 +44,28 @@ std::string ReadFile(const std::string& path) {
     return bytes.str();
 }
 
-class OverlaysRender : public ::testing::Test {
+class OverlaysRender : public SizedRenderTest<WIDTH, HEIGHT> {
 protected:
     void SetUp() override {
-        RenderQuality::Reset();
-        RenderSettings::Reset();
-        engine = std::make_unique<Engine>();
-        window = OpenTestWindow(WIDTH, HEIGHT);
-        ASSERT_NE(window, nullptr) << "no GL ES 3 context: SDL_VIDEODRIVER=offscreen needs Mesa's EGL";
-        engine->GetSystem<RenderSystem>();
+        SizedRenderTest::SetUp();
+        if (HasFatalFailure()) return;
         Localization::SetBackend(nullptr);
         ASSERT_TRUE(InstallLocalizationTables());
         std::filesystem::create_directories(std::string(NIMBREL_TEST_ARTIFACTS) + "/render");
     }
     void TearDown() override {
         AdsPromo::SetDefaultList({}, {}, {});
-        engine.reset();
-        window.reset();
+        SizedRenderTest::TearDown();
         Localization::SetBackend(nullptr);
-        RenderQuality::Reset();
-        RenderSettings::Reset();
     }
     void Keep(const std::string& name) {
-        engine->Step(FRAME);
-        std::shared_ptr<Texture2D> image = engine->GetSystem<RenderSystem>().Capture();
+        engine().Step(FRAME);
+        std::shared_ptr<Texture2D> image = engine().GetSystem<RenderSystem>().Capture();
         ASSERT_NE(image, nullptr);
         image->WritePng(std::string(NIMBREL_TEST_ARTIFACTS) + "/render/Overlays_" + name + ".png");
     }
 
     DataPackageCopy data;
-    std::unique_ptr<Engine> engine;
-    std::unique_ptr<Window> window;
 };
 
 TEST_F(OverlaysRender, MainMenuWithTheBanner) {
@@ -94,7 +85,7 @@ TEST_F(OverlaysRender, MainMenuWithTheBanner) {
     FakeTrackManager tracks;
     RegisterContent();
     SceneManager::LoadSceneAsync(SceneNames::SPLASH);
-    engine->Step(FRAME);
+    engine().Step(FRAME);
     HoldStartUp();
     MenuUIManager* menu = MenuUIManager::Instance();
     SceneLoadManager* loader = SceneLoadManager::Instance();
@@ -104,23 +95,23 @@ TEST_F(OverlaysRender, MainMenuWithTheBanner) {
         auto* list = FindObjectOfType<ChooseTrackButtonListener>();
         return list && !list->IsBuildingPool() && list->TrackButtons()[0];
     };
-    for (int i = 0; i < 300 && !ready(); ++i) engine->Step(FRAME);
+    for (int i = 0; i < 300 && !ready(); ++i) engine().Step(FRAME);
     menu->ChangeMenuUIState(MenuUIState::MAIN_MENU_SCREEN);
     AdsPromo* promo = FindObjectOfType<AdsPromo>();
     ASSERT_NE(promo, nullptr);
     for (int i = 0; i < 4000 && !promo->LoadingEnded(); ++i) {
-        engine->Step(1e-4f);
+        engine().Step(1e-4f);
         if (!promo->LoadingEnded()) SleepMilliseconds(1);
     }
     ASSERT_TRUE(promo->AdsLoaded());
-    for (int i = 0; i < 60; ++i) engine->Step(FRAME);
+    for (int i = 0; i < 60; ++i) engine().Step(FRAME);
     Keep("MainMenuBanner");
 }
 
 TEST_F(OverlaysRender, FlightViewWithTheOverlay) {
     auto* settings = GameObject::Create("SettingsManager")->AddComponent<SettingsManager>();
     settings->VerifyFiles();
-    for (int i = 0; i < 60 && !settings->IsVerified(); ++i) engine->Step(FRAME);
+    for (int i = 0; i < 60 && !settings->IsVerified(); ++i) engine().Step(FRAME);
     ASSERT_TRUE(settings->IsVerified());
     settings->GeneralSettings().JoystickHUD = 1;
 
@@ -133,10 +124,10 @@ TEST_F(OverlaysRender, FlightViewWithTheOverlay) {
     PcDateAndTime* overlay = OverlayContent::BuildFlightOverlay(screen->GetTransformAs<RectTransform>());
     FlightManagers managers = FlightManagers::Create();
     managers.Loader->LoadScene(SceneNames::STADIUM, LoadSceneMode::ADDITIVE);
-    for (int i = 0; i < 60; ++i) engine->Step(FRAME);
+    for (int i = 0; i < 60; ++i) engine().Step(FRAME);
     ASSERT_NE(overlay->Drone(), nullptr);
     // A low rate held for over a second shows the warning.
-    for (int i = 0; i < 40; ++i) engine->Step(1.0f / 30);
+    for (int i = 0; i < 40; ++i) engine().Step(1.0f / 30);
     RadioReceiverModule* receiver = overlay->Drone()->JoystickReceiver();
     ASSERT_NE(receiver, nullptr);
     receiver->Roll = 250;

@@ -34,6 +34,7 @@
 #include "support/StartUpHold.h"
 #include "training/TrainingManager.h"
 #include "widgets/NimbrelButton.h"
+#include "widgets/NimbrelMSliderElement.h"
 #include "widgets/NimbrelMToggleElement.h"
 #include "widgets/NimbrelOptionElement.h"
 #include "widgets/NimbrelSliderElement.h"
@@ -221,6 +222,46 @@ TEST_F(SettingsScreenTest, EveryRowEditsExactlyItsFieldAndRevertRestoresIt) {
             EXPECT_EQ(toggle->CurrentIndex(), c.read(factory));
         }
     }
+}
+
+// Disabling the screen takes its handler off every row it hooked; enabling it again puts them all back.
+TEST_F(SettingsScreenTest, ADisabledScreenHearsNoRowAndAnEnabledOneHearsThemAll) {
+    const std::vector<std::vector<const char*>> pages = {
+        {"Camera Noise", "Language", "Joystick HUD", "Post Processing", "Line Assistance", "Drone Motors"},
+        {"Flight Mode", "Camera Angle", "Field Of View", "Fisheye"},
+        {"Resolution", "Frame Limit", "Texture Quality", "Anti Aliasing", "Anisotropic Filtering",
+         "Vertical Sync", "Shadows", "Shadow Quality", "Level Of Detail", "Motion Blur"},
+        {"Rate Profile", "Pitch RC Rate", "Pitch Super Rate", "Pitch RC Expo", "Roll RC Rate",
+         "Roll Super Rate", "Roll RC Expo", "Yaw RC Rate", "Yaw Super Rate", "Yaw RC Expo",
+         "Throttle Super Rate"},
+    };
+    int seeThrough = 0;
+    SettingMenuView::OnSeeThroughElementHover.Add(this, [&] { ++seeThrough; });
+    const Records factory = Applied();
+    for (bool enabled : {false, true}) {
+        SCOPED_TRACE(enabled ? "enabled again" : "disabled");
+        view->SetEnabled(enabled);
+        EXPECT_EQ(view->RowsHooked(), enabled);
+        seeThrough = 0;
+        for (size_t tab = 0; tab < pages.size(); ++tab) {
+            OpenTab(static_cast<int>(tab));
+            for (const char* row : pages[tab]) {
+                SCOPED_TRACE(row);
+                const Records before = Edited();
+                StepRight(row);
+                EXPECT_EQ(!Same(Edited(), before), enabled);
+            }
+        }
+        EXPECT_EQ(seeThrough, enabled ? 4 : 0);
+        EXPECT_EQ(Shown("Apply Settings Button"), enabled);
+        if (enabled) {
+            Row<NimbrelButton>("Revert Settings Button")->Click();
+            Frames(20);
+        }
+        ExpectNothingPending();
+        EXPECT_TRUE(Same(Applied(), factory));
+    }
+    SettingMenuView::OnSeeThroughElementHover.Remove(this);
 }
 
 TEST_F(SettingsScreenTest, SlidersConvertAtTheirEndsAndAChangeBackIsNoEdit) {

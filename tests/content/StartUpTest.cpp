@@ -20,6 +20,7 @@
 #include "engine/ui/UISystem.h"
 #include "engine/video/VideoPlayer.h"
 #include "screens/SplashScreenController.h"
+#include "support/LogCapture.h"
 #include "support/TestDataServer.h"
 #include "support/TestPromoList.h"
 #include "support/ZipWriter.h"
@@ -307,6 +308,19 @@ TEST_F(StartUpTest, ARefusedUpdateGoesOnWithTheOldDataAndSaysSoOnce) {
         wasOpen = open;
     }
     EXPECT_EQ(opened, 1);
+}
+
+// Start-up without the scene loader it hands the next step to says so instead of stalling in silence.
+TEST_F(StartUpTest, AMissingSceneLoaderIsLoggedInsteadOfStallingSilently) {
+    UseServer("https://127.0.0.1:1/v", "https://127.0.0.1:1/p");
+    WriteData("QuadAssembler.txt", "installed");
+    LogCapture log;
+    GameObject* holder = GameObject::Create("Start-up alone");
+    holder->AddComponent<SimDataDownloader>();
+    auto* controller = holder->AddComponent<SplashScreenController>();
+    RunUntil([&] { return log.Contains("there is no SceneLoadManager"); }, 600);
+    EXPECT_TRUE(log.Contains("SplashScreenController :: OnSimDataReady :: there is no SceneLoadManager"));
+    EXPECT_FALSE(controller->IsFailed());
 }
 
 }  // namespace

@@ -265,6 +265,7 @@ TEST_F(TrackGeneratorTest, HostileTrackFilesLoadQuicklyOrAreRefusedWithTheirLine
         bool loads;
         int timingGates, decorationGates;
         std::vector<std::string> lines;
+        int raceGates = 0;  // gates active once the track stands
     };
     const Case cases[] = {
         {"gates at the cap",
@@ -273,7 +274,15 @@ TEST_F(TrackGeneratorTest, HostileTrackFilesLoadQuicklyOrAreRefusedWithTheirLine
          true,
          static_cast<int>(cap),
          static_cast<int>(cap),
-         {}},
+         {},
+         1},
+        {"a free flight with timing gates",
+         Str(R"({"TrackType":0,"TimerGateData":)", spread(100, ""), "}"),
+         true,
+         100,
+         0,
+         {},
+         0},
         {"timing gates over the cap",
          Str(R"({"TrackType":1,"TimerGateData":)", gates(cap + 1, timer), "}"),
          false,
@@ -295,7 +304,8 @@ TEST_F(TrackGeneratorTest, HostileTrackFilesLoadQuicklyOrAreRefusedWithTheirLine
          0,
          {"timing gate 0 has an opening of 0 x 0 m", "timing gate 1 has an opening of -5 x -5 m",
           "timing gate 2 has an opening of 3.4e+38 x 3.4e+38 m",
-          "timing gate 3 has an opening of 4 x 0.01 m"}},
+          "timing gate 3 has an opening of 4 x 0.01 m"},
+         1},
         {"a race track of degenerate timing gates only",
          R"({"TrackType":1,"TimerGateData":[{"LocalScale":{"X":0,"Y":2,"Z":1}}]})",
          true,
@@ -365,7 +375,13 @@ TEST_F(TrackGeneratorTest, HostileTrackFilesLoadQuicklyOrAreRefusedWithTheirLine
         EXPECT_LT(seconds, 20.0);
         for (const std::string& line : c.lines) EXPECT_TRUE(log.Contains(line)) << line;
         EXPECT_EQ(log.Contains("cannot be parsed"), !c.loads);
-        EXPECT_EQ(Generator->TransfromDetectorParent()->ChildCount(), c.timingGates);
+        Transform* detectors = Generator->TransfromDetectorParent();
+        EXPECT_EQ(detectors->ChildCount(), c.timingGates);
+        // Only the gate to pass next tests the drone: the start gate of a race, none elsewhere.
+        int active = 0;
+        for (int i = 0; i < detectors->ChildCount(); ++i)
+            active += detectors->GetChild(i)->GetGameObject()->ActiveSelf() ? 1 : 0;
+        EXPECT_EQ(active, c.raceGates);
         const int missing = static_cast<int>(std::count_if(log.Lines.begin(), log.Lines.end(), [](auto& l) {
             return l.Text ==
                    "TrackGeneratorController :: InstantiateTrackObjects :: Missing gate visual prefab.";

@@ -29,10 +29,11 @@ inline bool WriteZip(const std::string& path, const std::vector<ZipEntry>& entri
             index = zip_dir_add(archive, entry.Name.c_str(), 0);
             mode = S_IFDIR | 0755;
         } else {
-            // The source must outlive zip_close, so the bytes are copied into a buffer libzip frees.
-            void* copy = std::malloc(entry.Data.size() + 1);
-            entry.Data.copy(static_cast<char*>(copy), entry.Data.size());
-            zip_source_t* source = zip_source_buffer(archive, copy, entry.Data.size(), 1);
+            // The source must outlive zip_close, so the bytes are copied into a buffer libzip frees (it takes
+            // no buffer of no bytes, so an empty entry gets none).
+            void* copy = entry.Data.empty() ? nullptr : std::malloc(entry.Data.size());
+            if (copy) entry.Data.copy(static_cast<char*>(copy), entry.Data.size());
+            zip_source_t* source = zip_source_buffer(archive, copy, entry.Data.size(), copy ? 1 : 0);
             index = zip_file_add(archive, entry.Name.c_str(), source, ZIP_FL_OVERWRITE);
             if (entry.Type == ZipEntry::Kind::LINK) mode = S_IFLNK | 0777;
         }

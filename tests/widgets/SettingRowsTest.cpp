@@ -17,6 +17,7 @@
 #include "widgets/CustomSlider.h"
 #include "widgets/NimbrelMRateElement.h"
 #include "widgets/NimbrelMRateInput.h"
+#include "widgets/NimbrelMSliderElement.h"
 #include "widgets/NimbrelMToggleButton.h"
 #include "widgets/NimbrelMToggleElement.h"
 #include "widgets/NimbrelOptionElement.h"

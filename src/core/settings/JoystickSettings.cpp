@@ -32,6 +32,12 @@ void JoystickSettings::FillWithEditorValues() {
     InvertThrottle = InvertYaw = InvertPitch = InvertRoll = InvertReset = InvertArm = InvertFlightMode = 1;
 }
 
+JoystickSettings JoystickSettings::CalibrationCopy() const {
+    JoystickSettings copy = *this;
+    copy.JoystickName.clear();
+    return copy;
+}
+
 std::string JoystickSettings::RangeProblem() const {
     if (Axis.size() > MAX_AXIS_ENTRIES)
         return Str(Axis.size(), " Axis entries, more than the ", MAX_AXIS_ENTRIES, " a controller can have");

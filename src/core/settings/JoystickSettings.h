@@ -56,6 +56,9 @@ struct JoystickSettings {
     int InvertFlightMode = 0;
 
     void FillWithEditorValues();
+    // The calibration without the controller's name, as the stick pipeline works from it: the name belongs
+    // to the stored record, which is the one matched against the connected controller.
+    JoystickSettings CalibrationCopy() const;
     // Empty when the ranges can be flown as recorded; otherwise what stands against them (more ranges than a
     // controller has axes, or an assigned stick's range too narrow).
     std::string RangeProblem() const;

@@ -52,9 +52,9 @@ void WindPhysic::UpdateCurve() {
     const RaceFlightSetting& r = profile->RateAirDrag;
     for (int i = 0; i < SAMPLES; ++i)
         s[i] = ThrottleCalculate(static_cast<float>(i), r.rfRate, r.rfExpo, r.rfAcro);
-    float q = s[SAMPLES - 1] / profile->MaxDragValue;
     // A profile without a drag ceiling (or with a flat drag shape) would divide by zero: fall back to the
     // constant initial drag instead of handing the rigid body a NaN force.
+    const float q = profile->MaxDragValue != 0.0f ? s[SAMPLES - 1] / profile->MaxDragValue : 0.0f;
     const bool usable = std::isfinite(q) && q != 0.0f;
     if (!usable)
         Log::Warning(

@@ -17,7 +17,9 @@ bool LocalizationManager::HasTranslation(std::string_view term) {
 }
 
 std::string LocalizationManager::Translate(std::string_view term) {
-    return Localization::Translate(term);
+    std::string text;
+    if (Localization::Backend().TryTranslate(term, text)) return text;
+    return std::string(term);
 }
 
 std::vector<std::string> LocalizationManager::Languages() {

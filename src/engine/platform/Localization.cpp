@@ -49,12 +49,6 @@ std::string Localization::CurrentLanguage() {
     return Backend().CurrentLanguage();
 }
 
-std::string Localization::Translate(std::string_view term) {
-    std::string text;
-    if (Backend().TryTranslate(term, text)) return text;
-    return std::string(term);
-}
-
 void Localization::SetBackend(std::unique_ptr<LocalizationBackend> backend) {
     Installed() = backend ? std::move(backend) : std::make_unique<HeadlessLocalization>();
 }

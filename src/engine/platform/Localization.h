@@ -51,8 +51,7 @@ public:
     // False (with a warning) when the term names no language; the language then stays as it was.
     static bool SetLanguageFromTerm(std::string_view term);
     static std::string CurrentLanguage();
-    // The term's text in the current language, or the term itself.
-    static std::string Translate(std::string_view term);
+    // Terms are translated through LocalizationManager::Translate, the one entry point for it.
 
     // Replaces the backend; none installs a fresh HeadlessLocalization.
     static void SetBackend(std::unique_ptr<LocalizationBackend> backend);

@@ -90,9 +90,9 @@ TEST(ZipExtractorTest, EntriesWithoutTypeBitsAreFilesOrFoldersByTheirNameAndOthe
         {"a folder by its name, permission bits only", {"SimData/folder/", "", Kind::FOLDER, 0755}, true},
         {"a regular file", {"SimData/a.txt", "text", Kind::FILE, S_IFREG | 0644}, true},
         {"a link", {"SimData/a.txt", "/etc/passwd", Kind::FILE, S_IFLNK | 0777}, false},
-        {"a FIFO", {"SimData/a.txt", "", Kind::FILE, S_IFIFO | 0644}, false},
-        {"a device", {"SimData/a.txt", "", Kind::FILE, S_IFCHR | 0644}, false},
-        {"a socket", {"SimData/a.txt", "", Kind::FILE, S_IFSOCK | 0644}, false},
+        {"a FIFO", {"SimData/a.txt", "fifo", Kind::FILE, S_IFIFO | 0644}, false},
+        {"a device", {"SimData/a.txt", "device", Kind::FILE, S_IFCHR | 0644}, false},
+        {"a socket", {"SimData/a.txt", "socket", Kind::FILE, S_IFSOCK | 0644}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

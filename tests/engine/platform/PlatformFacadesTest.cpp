@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/localization/LocalizationManager.h"
 #include "engine/platform/Localization.h"
 #include "engine/platform/QualitySettings.h"
 #include "engine/platform/Screen.h"
@@ -57,11 +58,11 @@ TEST_F(PlatformFacades, TranslationsFallBackToTheTermItself) {
     auto backend = std::make_unique<HeadlessLocalization>();
     backend->SetTranslation("German", "User Display Notification/Dismiss", "Schliessen");
     Localization::SetBackend(std::move(backend));
-    EXPECT_EQ(Localization::Translate("User Display Notification/Dismiss"),
+    EXPECT_EQ(LocalizationManager::Translate("User Display Notification/Dismiss"),
               "User Display Notification/Dismiss");
     Localization::SetLanguageFromTerm("Setting Option/German");
-    EXPECT_EQ(Localization::Translate("User Display Notification/Dismiss"), "Schliessen");
-    EXPECT_EQ(Localization::Translate("Setting Option/Low"), "Setting Option/Low");
+    EXPECT_EQ(LocalizationManager::Translate("User Display Notification/Dismiss"), "Schliessen");
+    EXPECT_EQ(LocalizationManager::Translate("Setting Option/Low"), "Setting Option/Low");
 }
 
 TEST_F(PlatformFacades, AQualityBackendHearsEveryChangeAndTheWholeStateWhenInstalled) {

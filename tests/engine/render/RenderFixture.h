@@ -1,7 +1,7 @@
 #pragma once
 // Render tests draw with Mesa's software GL through SDL's offscreen video driver (no display server) and look
-// at the pixels. Every test gets a fresh engine, a hidden window and the renderer; images go to the artefact
-// folder.
+// at the pixels. Every test gets a fresh engine, a hidden window of its fixture's size and the renderer;
+// images go to the artefact folder. The engine's own tests draw small; the screens' tests at a phone's shape.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -31,10 +31,11 @@ inline std::unique_ptr<Window> OpenTestWindow(int width, int height) {
     return Window::Open(options);
 }
 
-class RenderTest : public ::testing::Test {
+template <int W, int H>
+class SizedRenderTest : public ::testing::Test {
 protected:
-    static constexpr int WIDTH = 160;
-    static constexpr int HEIGHT = 120;
+    static constexpr int WIDTH = W;
+    static constexpr int HEIGHT = H;
 
     void SetUp() override {
         RenderQuality::Reset();
@@ -86,12 +87,15 @@ protected:
 
     Engine& engine() { return *_engine; }
     RenderSystem& renderer() { return *_renderer; }
+    Window& window() { return *_window; }
 
 private:
     std::unique_ptr<Engine> _engine;
     std::unique_ptr<Window> _window;
     RenderSystem* _renderer = nullptr;
 };
+
+using RenderTest = SizedRenderTest<160, 120>;
 
 inline bool Near(Color32 a, Color32 b, int tolerance = 3) {
     auto d = [](int x, int y) { return std::abs(x - y); };
