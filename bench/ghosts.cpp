@@ -17,6 +17,7 @@
 #include "engine/scene/GameObject.h"
 #include "race/GhostClock.h"
 #include "race/GhostPlaybackController.h"
+#include "race/ManualGhostClock.h"
 #include "race/RaceFiles.h"
 #include "race/TrackGhostController.h"
 #include "support/CountingAllocator.h"
@@ -85,7 +86,7 @@ void FrameWithGhosts(benchmark::State& state, int ghosts) {
     Log::SetMinimumLevel(LogLevel::ERROR);
     Engine engine;
     RegisterContent();
-    auto clock = std::make_shared<ManualGhostClock>();
+    auto clock = std::make_shared<testing::ManualGhostClock>();
     auto lap = std::make_shared<const GhostDataPerLap>(LongestLap());
     std::vector<GhostPlaybackController*> playbacks;
     for (int i = 0; i < ghosts; ++i) {

@@ -12,10 +12,12 @@
 
 namespace nimbrel {
 
-void RegisterContent() {
-    SceneManager::RegisterScene(SceneNames::SPLASH, BuildSplashScene);
+void RegisterContent(const ContentServers& servers) {
+    SceneManager::RegisterScene(SceneNames::SPLASH,
+                                [data = servers.Data](Scene& scene) { BuildSplashScene(scene, data); });
     SceneManager::RegisterScene(SceneNames::BACKGROUND, BuildBackgroundScene);
-    SceneManager::RegisterScene(SceneNames::MENU, BuildMenuScene);
+    SceneManager::RegisterScene(SceneNames::MENU,
+                                [promo = servers.Promo](Scene& scene) { BuildMenuScene(scene, promo); });
     SceneManager::RegisterScene(SceneNames::STADIUM, BuildStadiumMap);
     SceneManager::RegisterScene(SceneNames::QUARRY, BuildQuarryMap);
     SceneManager::RegisterScene(SceneNames::WAREHOUSE, BuildWarehouseMap);

@@ -82,10 +82,10 @@ MenuStateToCanvas CreateScreen(Transform* layout, MenuUIState state, bool visibl
     return {go->GetTransformAs<RectTransform>(), group, state};
 }
 
-void BuildScreenContent(MenuUIState state, RectTransform* screen) {
+void BuildScreenContent(MenuUIState state, RectTransform* screen, const PromoSource& promo) {
     switch (state) {
         case MenuUIState::MAIN_MENU_SCREEN:
-            MenuScreens::BuildMainMenu(screen);
+            MenuScreens::BuildMainMenu(screen, promo);
             break;
         case MenuUIState::IN_GAME_MENU_SCREEN:
             MenuScreens::BuildPauseMenu(screen);
@@ -166,7 +166,7 @@ void RegisterMenuTemplates() {
     MenuScreens::RegisterTemplates();
 }
 
-void BuildSplashScene(Scene&) {
+void BuildSplashScene(Scene&, const SimDataServer& data) {
     auto* menu = GameObject::Create("MenuUIManager")->AddComponent<MenuUIManager>();
     menu->SetAudioClipGoBack(AudioAssets::Clip(GO_BACK_SOUND));
 
@@ -188,7 +188,7 @@ void BuildSplashScene(Scene&) {
     GameObject* canvas = CreateCanvas("Splash Canvas", SPLASH_SORT_ORDER);
     MenuStateToCanvas splash = CreateScreen(canvas->GetTransform(), MenuUIState::START_SPLASH_SCREEN, true);
     AddPanel(splash.RectTransform->GetGameObject(), {0.05f, 0.07f, 0.10f, 1.0f});
-    BuildSplashScreen(splash.RectTransform.Get());
+    BuildSplashScreen(splash.RectTransform.Get(), data);
     canvas->AddComponent<CanvasChangeListener>()->SetMenuStates({splash});
 }
 
@@ -213,7 +213,7 @@ void BuildBackgroundScene(Scene&) {
     backdrop->AddComponent<CanvasBackground>()->SetCanvasGroupElements(elementsGroup);
 }
 
-void BuildMenuScene(Scene&) {
+void BuildMenuScene(Scene&, const PromoSource& promo) {
     // The store starts here, after the data check, so it reads the presets of the current data.
     GameObject::Create("SettingsManager")->AddComponent<SettingsManager>();
     GameObject::Create("SpawnDroneManager")
@@ -256,7 +256,7 @@ void BuildMenuScene(Scene&) {
         // The flight display shows the live picture; every other screen sits on a panel.
         if (state != MenuUIState::IN_GAME_SCREEN)
             AddPanel(entry.RectTransform->GetGameObject(), {0, 0, 0, 0.35f});
-        BuildScreenContent(state, entry.RectTransform.Get());
+        BuildScreenContent(state, entry.RectTransform.Get(), promo);
         if (state == MenuUIState::IN_GAME_SCREEN) {
             IngameScreenContent::Build(entry.RectTransform.Get());
             TouchControlsContent::FlightControls touch =

@@ -5,10 +5,14 @@
 namespace nimbrel {
 
 class Scene;
+struct PromoSource;
+struct SimDataServer;
 
-void BuildSplashScene(Scene& scene);
+// The start-up updates from `data`.
+void BuildSplashScene(Scene& scene, const SimDataServer& data);
 void BuildBackgroundScene(Scene& scene);
-void BuildMenuScene(Scene& scene);
+// The main menu's banner shows the list of `promo`.
+void BuildMenuScene(Scene& scene, const PromoSource& promo);
 // The templates these scenes instantiate by name (the pooled interface-sound object).
 void RegisterMenuTemplates();
 

@@ -133,7 +133,7 @@ void MenuScreens::RegisterTemplates() {
     });
 }
 
-void MenuScreens::BuildMainMenu(RectTransform* screen) {
+void MenuScreens::BuildMainMenu(RectTransform* screen, const PromoSource& promo) {
     ConstructionScope scope;
     AddTitle(screen, "Main Menu/Title", 400);
     std::vector<NimbrelButton*> b =
@@ -149,7 +149,7 @@ void MenuScreens::BuildMainMenu(RectTransform* screen) {
     listener->SetTerms("User Display Notification/Joystick Not Calibrated",
                        "User Display Notification/Calibration Disabled",
                        "User Display Notification/No Controller");
-    OverlayContent::BuildBanner(screen);
+    OverlayContent::BuildBanner(screen, promo);
     OverlayContent::BuildVersionLabel(screen);
 
     RectTransform* logo = UiBuilders::CreateRect("Logo", screen, LOGO_DRONE_SIZE, LOGO_POSITION);

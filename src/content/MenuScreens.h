@@ -4,6 +4,7 @@
 namespace nimbrel {
 
 class RectTransform;
+struct PromoSource;
 
 struct MenuScreens {
     static constexpr const char* MAP_RECTANGLE_TEMPLATE = "NimbrelMapRectangle";
@@ -12,7 +13,8 @@ struct MenuScreens {
     // The map tile and the long button of the track list, instantiated by the screens.
     static void RegisterTemplates();
 
-    static void BuildMainMenu(RectTransform* screen);
+    // The banner shows the list of `promo`.
+    static void BuildMainMenu(RectTransform* screen, const PromoSource& promo);
     static void BuildPauseMenu(RectTransform* screen);
     static void BuildLoadingScreen(RectTransform* screen);
     static void BuildMapScreen(RectTransform* screen);

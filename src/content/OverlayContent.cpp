@@ -158,7 +158,7 @@ TrackManagerUI* OverlayContent::BuildLapTimerOverlay(RectTransform* screen) {
     return ui;
 }
 
-AdsPromo* OverlayContent::BuildBanner(RectTransform* screen) {
+AdsPromo* OverlayContent::BuildBanner(RectTransform* screen, const PromoSource& source) {
     ConstructionScope scope;
     RectTransform* holder = CreateAnchored("Ads Promo", screen, {1, 0}, BANNER_SIZE, {-90, 110});
     RectTransform* bannerRect = UiBuilders::CreateRect("Ad Image", holder, {0, 0});
@@ -167,7 +167,7 @@ AdsPromo* OverlayContent::BuildBanner(RectTransform* screen) {
     // Shows nothing until a picture has arrived.
     banner->AddComponent<RawImage>()->SetEnabled(false);
     banner->AddComponent<OpenUrl>();
-    auto* promo = holder->GetGameObject()->AddComponent<AdsPromo>();
+    auto* promo = holder->GetGameObject()->AddComponent<AdsPromo>(source);
     promo->SetBanner(banner);
     return promo;
 }

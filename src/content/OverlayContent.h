@@ -4,6 +4,7 @@
 namespace nimbrel {
 
 class AdsPromo;
+struct PromoSource;
 class PcDateAndTime;
 class RectTransform;
 class TrackManagerUI;
@@ -16,7 +17,7 @@ struct OverlayContent {
     // shows it).
     static PcDateAndTime* BuildFlightOverlay(RectTransform* screen, bool shown = true);
     static TrackManagerUI* BuildLapTimerOverlay(RectTransform* screen);
-    static AdsPromo* BuildBanner(RectTransform* screen);
+    static AdsPromo* BuildBanner(RectTransform* screen, const PromoSource& source);
     static void BuildVersionLabel(RectTransform* screen);
 };
 

@@ -108,8 +108,6 @@ RaceControllers RaceContent::CreateRaceControllers(Transform* parent) {
     auto* lineController = lineObject->AddComponent<TrackLineController>();
     lineController->SetLineRenderer(line);
     lineController->SetTrackGeneratorController(generator);
-    lineController->InfrontDroneInMeters = LINE_AHEAD_OF_DRONE;
-    lineController->LineLengthInMeters = LINE_SHOWN_LENGTH;
     controllers.Line = lineController;
     return controllers;
 }

@@ -22,9 +22,6 @@ struct RaceControllers {
 struct RaceContent {
     // Width of the racing line in metres.
     static constexpr float LINE_WIDTH = 0.15f;
-    // What the line assistance shows: from this far ahead of the drone, this much line.
-    static constexpr float LINE_AHEAD_OF_DRONE = 2.0f;
-    static constexpr float LINE_SHOWN_LENGTH = 40.0f;
     static constexpr const char* RACING_LINE_SHADER = "Nimbrel/RacingLine";
 
     // The controllers wired to each other, under `parent`; the gate parents at identity, so a track file's

@@ -56,8 +56,8 @@ AnimationCurve BlinkCurve() {
 
 }  // namespace
 
-void BuildSplashScreen(RectTransform* screen) {
-    GameObject::Create("SimDataDownloader")->AddComponent<SimDataDownloader>();
+void BuildSplashScreen(RectTransform* screen, const SimDataServer& data) {
+    GameObject::Create("SimDataDownloader")->AddComponent<SimDataDownloader>(data);
 
     GameObject* videoObject = GameObject::CreateWith<RectTransform>("Splash Video", screen);
     videoObject->GetTransformAs<RectTransform>()->StretchToParent();

@@ -4,7 +4,9 @@
 namespace nimbrel {
 
 class RectTransform;
+struct SimDataServer;
 
-void BuildSplashScreen(RectTransform* screen);
+// The downloader updates from `data`.
+void BuildSplashScreen(RectTransform* screen, const SimDataServer& data);
 
 }  // namespace nimbrel

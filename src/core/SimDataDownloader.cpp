@@ -15,28 +15,6 @@ constexpr const char* CLASS_NAME = "SimDataDownloader";
 constexpr const char* SERVER_CHECK = "CheckServerVersionCoroutine";
 constexpr const char* DOWNLOAD = "DownloadSimDataCoroutine";
 
-HttpRequestOptions DefaultVersionOptions() {
-    HttpRequestOptions options;
-    options.CertificateAuthorityFile = NIMBREL_DATA_SERVER_CA;
-    options.ConnectTimeoutSeconds = 10;
-    options.LowSpeedBytesPerSecond = 1;
-    options.LowSpeedSeconds = 15;
-    options.TotalTimeoutSeconds = 20;
-    options.MaxBodyBytes = 1024;
-    return options;
-}
-
-HttpRequestOptions DefaultPackageOptions() {
-    HttpRequestOptions options;
-    options.CertificateAuthorityFile = NIMBREL_DATA_SERVER_CA;
-    options.ConnectTimeoutSeconds = 10;
-    options.LowSpeedBytesPerSecond = 1024;
-    options.LowSpeedSeconds = 30;
-    options.TotalTimeoutSeconds = 60 * 60;
-    options.MaxBodyBytes = 1024LL * 1024 * 1024;
-    return options;
-}
-
 // What the installation worker hands back to the download routine.
 struct Installation {
     std::atomic<bool> Done{false};
@@ -49,50 +27,14 @@ SimDataDownloader::Problem ProblemOf(HttpResult result) {
                                                   : SimDataDownloader::Problem::SERVER_ERROR;
 }
 
-struct ServerOverride {
-    bool Active = false;
-    std::string VersionUrl;
-    std::string SimDataUrl;
-    HttpRequestOptions Options;
-};
-
-ServerOverride& Override() {
-    static ServerOverride instance;
-    return instance;
-}
-
 }  // namespace
-
-void SimDataDownloader::SetServerOverride(std::string versionUrl, std::string simDataUrl,
-                                          HttpRequestOptions options) {
-    Override() = {true, std::move(versionUrl), std::move(simDataUrl), std::move(options)};
-}
-
-void SimDataDownloader::ClearServerOverride() {
-    Override() = {};
-}
 
 void SimDataDownloader::Awake() {
     _instance = this;
-    const ServerOverride& server = Override();
-    _urlVersion = server.Active ? server.VersionUrl : std::string(NimbrelPaths::URL_VERSION);
-    _urlSimData = server.Active ? server.SimDataUrl : std::string(NimbrelPaths::URL_SIM_DATA);
-    _versionOptions = server.Active ? server.Options : DefaultVersionOptions();
-    _packageOptions = server.Active ? server.Options : DefaultPackageOptions();
 }
 
 void SimDataDownloader::OnDestroy() {
     if (_instance.Get() == this) _instance.Reset();
-}
-
-void SimDataDownloader::SetServerUrls(std::string versionUrl, std::string simDataUrl) {
-    _urlVersion = std::move(versionUrl);
-    _urlSimData = std::move(simDataUrl);
-}
-
-void SimDataDownloader::SetRequestOptions(HttpRequestOptions version, HttpRequestOptions package) {
-    _versionOptions = std::move(version);
-    _packageOptions = std::move(package);
 }
 
 bool SimDataDownloader::DoesSimDataExist() const {
@@ -153,7 +95,7 @@ Routine SimDataDownloader::CheckLocalVersionCoroutine() {
 }
 
 Routine SimDataDownloader::CheckServerVersionCoroutine(int localVersion) {
-    std::shared_ptr<HttpRequest> request = HttpRequest::GetText(_urlVersion, _versionOptions);
+    std::shared_ptr<HttpRequest> request = HttpRequest::GetText(_server.VersionUrl, _server.VersionOptions);
     while (!request->Poll()) co_await NextFrame();
 
     if (request->Result() != HttpResult::SUCCESS) {
@@ -199,7 +141,7 @@ Routine SimDataDownloader::DownloadSimDataCoroutine(int serverVersion) {
     const SimDataInstaller::Locations locations = SimDataInstaller::Locations::Current();
     {
         std::shared_ptr<HttpRequest> request =
-            HttpRequest::GetFile(_urlSimData, locations.Zip, _packageOptions);
+            HttpRequest::GetFile(_server.PackageUrl, locations.Zip, _server.PackageOptions);
         while (!request->Poll()) co_await NextFrame();
         if (request->Result() != HttpResult::SUCCESS) {
             Log::Info(Str(CLASS_NAME, " :: ", DOWNLOAD, " :: ", request->Url(), ": ", request->Error()));

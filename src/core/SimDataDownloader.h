@@ -14,9 +14,10 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "core/SimDataInstaller.h"
-#include "engine/net/HttpRequest.h"
+#include "core/SimDataServer.h"
 #include "engine/scene/Component.h"
 
 namespace nimbrel {
@@ -27,6 +28,10 @@ public:
     // What kept the check from getting the server's data: the server out of reach, an error answer (or
     // an unreadable version), a package refused by the installer.
     enum class Problem { NONE, NO_NETWORK, SERVER_ERROR, REFUSED_PACKAGE };
+
+    // The server is the build's unless another is handed in (a test's, a publisher's staging server).
+    explicit SimDataDownloader(SimDataServer server = SimDataServer::OfThisBuild())
+        : _server(std::move(server)) {}
 
     // The downloader of the running start-up; set when the component is created.
     static SimDataDownloader* Instance() { return _instance.Get(); }
@@ -42,17 +47,9 @@ public:
     // The server published newer data that could not be had, and start-up goes on with the old.
     bool KeptOldData() const { return _keptOldData; }
 
-    // Where the version and the package come from and how long the server may take. Defaults: the build's
-    // data server, its CA file, and waits of seconds to minutes.
-    void SetServerUrls(std::string versionUrl, std::string simDataUrl);
-    void SetRequestOptions(HttpRequestOptions version, HttpRequestOptions package);
+    // Where the version and the package come from for the next check.
+    void SetServer(SimDataServer server) { _server = std::move(server); }
     void SetZipLimits(ZipLimits limits) { _zipLimits = limits; }
-
-    // Test hook: downloaders created from now on use this server instead of the build's (the start-up test
-    // runs the splash scene, whose downloader starts checking in its first frame). Cleared by
-    // ClearServerOverride.
-    static void SetServerOverride(std::string versionUrl, std::string simDataUrl, HttpRequestOptions options);
-    static void ClearServerOverride();
 
     void Awake() override;
     void OnDestroy() override;
@@ -75,10 +72,7 @@ private:
     Problem _problem = Problem::NONE;
     bool _keptOldData = false;
 
-    std::string _urlVersion;
-    std::string _urlSimData;
-    HttpRequestOptions _versionOptions;
-    HttpRequestOptions _packageOptions;
+    SimDataServer _server;
     ZipLimits _zipLimits;
 };
 

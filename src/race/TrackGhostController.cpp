@@ -9,6 +9,7 @@
 #include "race/GhostClock.h"
 #include "race/GhostPlaybackController.h"
 #include "race/GhostShared.h"
+#include "race/PausableGhostClock.h"
 #include "race/RaceFiles.h"
 #include "race/TrackGeneratorController.h"
 #include "race/TrackLapController.h"

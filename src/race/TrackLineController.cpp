@@ -168,7 +168,7 @@ void TrackLineController::CalculationCycle(const BezierPath& path, float trackLe
         // Wrapping past the lap's end is no jump.
         _overflowHappend = false;
     } else if (std::fabs(current - _percentageWithOffsetPreviousFrame) >
-               MaxDistanceToBreakPercentageWithOffset) {
+               MAX_DISTANCE_TO_BREAK_PERCENTAGE_WITH_OFFSET) {
         _isOutsideLineBounds = true;
     }
     _percentageWithOffsetPreviousFrame = current;
@@ -182,7 +182,7 @@ void TrackLineController::CalculateTrackPercentage(const BezierPath& path, float
     if (path.IsEmpty() || !(trackLength > 0)) return;
     _lengthOnPath = path.GetClosestDistanceAlongPath(worldPoint);
     _percentageFromPathLength = _lengthOnPath / trackLength;
-    float p = _percentageFromPathLength + InfrontDroneInMeters / trackLength;
+    float p = _percentageFromPathLength + IN_FRONT_OF_DRONE_METERS / trackLength;
     if (p > 1) {
         p -= 1;
         _overflow = p;
@@ -246,7 +246,7 @@ bool TrackLineController::GetClosestCalculatedPointFromDroneOnPath(Vector3 drone
 void TrackLineController::OnGateActivated(DetectionGate* previousGate, DetectionGate* currentGate) {
     _isOutsideLineBounds = false;
     if (!previousGate || !currentGate) return;
-    RecalculatePointsAlongPath(MaxDistanceBetwenManualPoints, currentGate->GetTransform()->Position(),
+    RecalculatePointsAlongPath(MAX_DISTANCE_BETWEEN_MANUAL_POINTS, currentGate->GetTransform()->Position(),
                                previousGate->GetTransform()->Position());
 }
 
@@ -255,10 +255,9 @@ void TrackLineController::UpdateMaterialPercentagePoint(float percentage) {
     auto* generator = static_cast<TrackGeneratorController*>(_trackGeneratorController.Get());
     std::shared_ptr<const BezierPath> path = generator ? generator->RacingLinePath() : nullptr;
     const float pathLength = path ? path->Length() : 0.0f;
-    if (_idPercentagePoint < 0) Start();
     _materialLineRenderer->SetFloat(_idPercentagePoint, percentage);
     _materialLineRenderer->SetFloat(_idViewablePortion,
-                                    pathLength > 0 ? LineLengthInMeters / pathLength * 100 : 0.0f);
+                                    pathLength > 0 ? LINE_LENGTH_METERS / pathLength * 100 : 0.0f);
 }
 
 void TrackLineController::LateUpdate() {

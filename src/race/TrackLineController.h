@@ -37,11 +37,13 @@ public:
     // Cap on the fallback points one gate stretch can make, whatever the data says.
     static constexpr int MAX_MANUAL_POINTS = 10000;
 
-    // Scene configuration (construction values are those of an unset component).
-    float InfrontDroneInMeters = 1;
-    float LineLengthInMeters = 1;
-    float MaxDistanceBetwenManualPoints = 1;
-    float MaxDistanceToBreakPercentageWithOffset = 0.01f;
+    // How far ahead of the drone the shown stretch starts, and how long it is, in metres.
+    static constexpr float IN_FRONT_OF_DRONE_METERS = 2.0f;
+    static constexpr float LINE_LENGTH_METERS = 40.0f;
+    // Spacing of the fallback points between two gates, in metres.
+    static constexpr float MAX_DISTANCE_BETWEEN_MANUAL_POINTS = 1.0f;
+    // A change of the fraction between two cycles larger than this is a jump, not flight along the line.
+    static constexpr float MAX_DISTANCE_TO_BREAK_PERCENTAGE_WITH_OFFSET = 0.01f;
     void SetLineRenderer(LineRenderer* lineRenderer);
     void SetTrackGeneratorController(TrackGeneratorController* generator);
 

@@ -10,42 +10,6 @@
 
 namespace nimbrel {
 
-namespace {
-struct ListOverride {
-    std::string Url;
-    HttpRequestOptions Options;
-    std::string PictureAuthority;
-};
-ListOverride& Override() {
-    static ListOverride value;
-    return value;
-}
-}  // namespace
-
-void AdsPromo::SetDefaultList(std::string url, HttpRequestOptions options, std::string pictureAuthority) {
-    Override() = {std::move(url), std::move(options), std::move(pictureAuthority)};
-}
-
-std::string AdsPromo::DefaultListUrl() {
-    return Override().Url.empty() ? std::string(NIMBREL_PROMO_LIST_URL) : Override().Url;
-}
-
-HttpRequestOptions AdsPromo::DefaultOptions() {
-    if (!Override().Url.empty()) return Override().Options;
-    HttpRequestOptions options;
-    options.CertificateAuthorityFile = NIMBREL_DATA_SERVER_CA;
-    options.ConnectTimeoutSeconds = 10;
-    options.LowSpeedBytesPerSecond = 256;
-    options.LowSpeedSeconds = 15;
-    options.TotalTimeoutSeconds = 60;
-    options.MaxBodyBytes = MAX_LIST_BYTES;
-    return options;
-}
-
-std::string AdsPromo::DefaultPictureAuthority() {
-    return Override().Url.empty() ? std::string(NIMBREL_PROMO_CA) : Override().PictureAuthority;
-}
-
 void AdsPromo::SetBanner(GameObject* banner) {
     _gameObjectAdImage = banner;
 }
@@ -55,7 +19,7 @@ void AdsPromo::Start() {
 }
 
 Routine AdsPromo::GetAdsData() {
-    std::shared_ptr<HttpRequest> request = HttpRequest::GetText(_listUrl, _options);
+    std::shared_ptr<HttpRequest> request = HttpRequest::GetText(_source.ListUrl, _source.ListOptions);
     while (!request->Poll()) co_await NextFrame();
     if (request->Result() != HttpResult::SUCCESS) {
         Log::Info("Failed: " + request->Error());
@@ -97,8 +61,8 @@ Routine AdsPromo::GetImage(std::string imageUrl, std::shared_ptr<Texture2D>& res
         co_return;
     }
     // Pictures may be hosted anywhere; the list server's private authority vouches for that server alone.
-    HttpRequestOptions options = _options;
-    options.CertificateAuthorityFile = _pictureAuthority;
+    HttpRequestOptions options = _source.ListOptions;
+    options.CertificateAuthorityFile = _source.PictureAuthority;
     options.MaxBodyBytes = MAX_PICTURE_BYTES;
     std::shared_ptr<HttpRequest> request = HttpRequest::GetText(imageUrl, options);
     while (!request->Poll()) co_await NextFrame();

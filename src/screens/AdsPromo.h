@@ -4,11 +4,12 @@
 // clicked.
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "engine/net/HttpRequest.h"
 #include "engine/scene/Component.h"
 #include "screens/AdData.h"
+#include "screens/PromoSource.h"
 
 namespace nimbrel {
 
@@ -23,23 +24,11 @@ public:
     static constexpr int MAX_PICTURE_SIDE = 2048;
     static constexpr size_t MAX_ENTRIES = 32;
 
-    // The list address and request options of this build (its promotion-list setting), and the CA file the
-    // pictures are trusted through ("" for the system store).
-    static std::string DefaultListUrl();
-    static HttpRequestOptions DefaultOptions();
-    static std::string DefaultPictureAuthority();
-    // Points banners created from now on at another list and picture trust (tests serve their own); an empty
-    // url restores the build's settings.
-    static void SetDefaultList(std::string url, HttpRequestOptions options, std::string pictureAuthority);
+    // The source is the build's unless another is handed in (a test's own list).
+    explicit AdsPromo(PromoSource source = PromoSource::OfThisBuild()) : _source(std::move(source)) {}
 
     // Set before the component starts.
     void SetBanner(GameObject* banner);
-    void SetListUrl(std::string url, HttpRequestOptions options) {
-        _listUrl = std::move(url);
-        _options = std::move(options);
-    }
-    // "" trusts the system store.
-    void SetPictureAuthority(std::string caFile) { _pictureAuthority = std::move(caFile); }
 
     void Start() override;
     void Update() override;
@@ -64,9 +53,7 @@ private:
     bool _loadingEnded = false;
     float _nextActionTime = 10;
     float _interpolationPeriod = 10;
-    std::string _listUrl = DefaultListUrl();
-    HttpRequestOptions _options = DefaultOptions();
-    std::string _pictureAuthority = DefaultPictureAuthority();
+    PromoSource _source;
 };
 
 }  // namespace nimbrel

@@ -56,8 +56,7 @@ protected:
         if (HasFatalFailure()) return;
         Localization::SetBackend(nullptr);
         ASSERT_TRUE(InstallLocalizationTables());
-        ServeTestPromoList();
-        RegisterContent();
+        RegisterContent({.Promo = ServeTestPromoList()});
         SceneManager::LoadSceneAsync(SceneNames::SPLASH);
         engine().Step(FRAME);
         HoldStartUp();

@@ -19,8 +19,7 @@ protected:
     void StartAtSplash() {
         Input::SetPhysicalControllersIgnored(true);
         UISystem::Get().SetScreenSize({2400, 1080});
-        ServeTestPromoList();
-        RegisterContent();
+        RegisterContent({.Promo = ServeTestPromoList()});
         SceneManager::LoadSceneAsync(SceneNames::SPLASH);
         Frames(1);
         HoldStartUp();

@@ -33,8 +33,7 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         UISystem::Get().SetScreenSize({2400, 1080});
-        ServeTestPromoList();
-        RegisterContent();
+        RegisterContent({.Promo = ServeTestPromoList()});
         if (!Templates::Exists(TemplateNames::DRONE))
             Templates::Register(TemplateNames::DRONE,
                                 [](GameObject& root) { root.AddComponent<Rigidbody>(); });

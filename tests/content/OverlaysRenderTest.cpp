@@ -29,6 +29,7 @@
 #include "support/FlightManagers.h"
 #include "support/StartUpHold.h"
 #include "support/TestDataServer.h"
+#include "support/TestPromoList.h"
 
 namespace nimbrel::testing {
 namespace {
@@ -54,7 +55,6 @@ protected:
         std::filesystem::create_directories(std::string(NIMBREL_TEST_ARTIFACTS) + "/render");
     }
     void TearDown() override {
-        AdsPromo::SetDefaultList({}, {}, {});
         SizedRenderTest::TearDown();
         Localization::SetBackend(nullptr);
     }
@@ -77,13 +77,9 @@ TEST_F(OverlaysRender, MainMenuWithTheBanner) {
     server.Put("Nimbrel/Promo/Banners.json",
                R"({"Items": [{"adUrl": "https://nimbrel.example.org/cup", "adImage": ")" +
                    server.Url("Nimbrel/Promo/Cup.png") + R"("}]})");
-    HttpRequestOptions options = TestDataServer::Options();
-    options.MaxBodyBytes = AdsPromo::MAX_LIST_BYTES;
-    AdsPromo::SetDefaultList(server.Url("Nimbrel/Promo/Banners.json"), options,
-                             NIMBREL_DATA_SERVER_CERTIFICATE);
 
     FakeTrackManager tracks;
-    RegisterContent();
+    RegisterContent({.Promo = TestPromoSource(server, "Nimbrel/Promo/Banners.json")});
     SceneManager::LoadSceneAsync(SceneNames::SPLASH);
     engine().Step(FRAME);
     HoldStartUp();

@@ -32,8 +32,7 @@ class SceneFlowTest : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        ServeTestPromoList();
-        RegisterContent();
+        RegisterContent({.Promo = ServeTestPromoList()});
         SceneManager::LoadSceneAsync(SceneNames::SPLASH);
         Frames(1);
         HoldStartUp();

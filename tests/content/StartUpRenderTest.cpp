@@ -23,6 +23,7 @@
 #include "engine/render/RenderQuality.h"
 #include "engine/video/VideoPlayer.h"
 #include "screens/SplashScreenController.h"
+#include "support/RefusingPort.h"
 #include "support/TestDataServer.h"
 #include "support/TestPromoList.h"
 #include "widgets/MessageWindowManager.h"
@@ -43,7 +44,6 @@ protected:
         SetPersistentDataPathOverride((Home / "files").string());
     }
     void TearDown() override {
-        SimDataDownloader::ClearServerOverride();
         SetPersistentDataPathOverride("");
         std::error_code ignored;
         std::filesystem::remove_all(Home, ignored);
@@ -69,16 +69,16 @@ TEST_F(StartUpRender, TheSplashAndTheMainMenuItLeadsTo) {
     ASSERT_TRUE(tools::DataPacker::Pack(std::string(NIMBREL_SOURCE_DIR) + "/data/SimData",
                                         server.Path("Nimbrel/Mobile/SimData.zip"), error));
     server.Put("Nimbrel/Mobile/SimDataVersion.txt", "1");
-    SimDataDownloader::SetServerOverride(server.Url("Nimbrel/Mobile/SimDataVersion.txt"),
-                                         server.Url("Nimbrel/Mobile/SimData.zip"), TestDataServer::Options());
+    const HttpRequestOptions options = TestDataServer::Options();
+    const SimDataServer data{server.Url("Nimbrel/Mobile/SimDataVersion.txt"),
+                             server.Url("Nimbrel/Mobile/SimData.zip"), options, options};
     {
         auto engine = std::make_unique<Engine>();
         std::unique_ptr<Window> window = OpenTestWindow(1200, 540);
         ASSERT_NE(window, nullptr);
         InstallLocalizationTables();
         Input::SetPhysicalControllersIgnored(true);
-        ServeTestPromoList();
-        RegisterContent();
+        RegisterContent({.Data = data, .Promo = ServeTestPromoList()});
         SceneManager::LoadSceneAsync(SceneNames::SPLASH);
         auto run = [&](const std::function<bool()>& done, int limit) {
             for (int i = 0; i < limit && !done(); ++i) {
@@ -131,8 +131,10 @@ TEST_F(StartUpRender, TheSplashAndTheMainMenuItLeadsTo) {
 // No server and no data: the warning over the splash, as the player meets it, with the failure named on the
 // progress line, in English and German.
 TEST_F(StartUpRender, TheWarningOverTheSplash) {
-    SimDataDownloader::SetServerOverride("https://127.0.0.1:1/v", "https://127.0.0.1:1/p",
-                                         TestDataServer::Options());
+    const HttpRequestOptions options = TestDataServer::Options();
+    RefusingPort nowhere;
+    ASSERT_TRUE(nowhere.Bound);
+    const SimDataServer data{nowhere.Url("v"), nowhere.Url("p"), options, options};
     for (const char* language : {"English", "German"}) {
         SCOPED_TRACE(language);
         auto engine = std::make_unique<Engine>();
@@ -141,8 +143,7 @@ TEST_F(StartUpRender, TheWarningOverTheSplash) {
         ASSERT_NE(window, nullptr);
         InstallLocalizationTables();
         ASSERT_TRUE(LocalizationManager::SetLanguage(language));
-        ServeTestPromoList();
-        RegisterContent();
+        RegisterContent({.Data = data, .Promo = ServeTestPromoList()});
         SceneManager::LoadSceneAsync(SceneNames::SPLASH);
         // The host's own loop, which draws the interface also while no scene has a camera. It steps with the
         // real frame time, so a frame-rate target makes the frames span the warning's delay however fast this

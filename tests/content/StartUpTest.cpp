@@ -21,6 +21,7 @@
 #include "engine/video/VideoPlayer.h"
 #include "screens/SplashScreenController.h"
 #include "support/LogCapture.h"
+#include "support/RefusingPort.h"
 #include "support/TestDataServer.h"
 #include "support/TestPromoList.h"
 #include "support/ZipWriter.h"
@@ -51,21 +52,23 @@ protected:
         Input::SetPhysicalControllersIgnored(true);
         UISystem::Get().SetScreenSize({2400, 1080});
         ASSERT_TRUE(Server.Started);
+        ASSERT_TRUE(Nowhere.Bound);
         std::string error;
         ASSERT_TRUE(tools::DataPacker::Pack(std::string(NIMBREL_SOURCE_DIR) + "/data/SimData",
                                             Server.Path(PACKAGE_PATH), error))
             << error;
         Server.Put(VERSION_PATH, "5");
         UseServer(Server.Url(VERSION_PATH), Server.Url(PACKAGE_PATH));
-        ServeTestPromoList();
-        RegisterContent();
     }
-    void TearDown() override {
-        SimDataDownloader::ClearServerOverride();
-        DataRootTest::TearDown();
+    static SimDataServer ServerAt(const std::string& versionUrl, const std::string& packageUrl) {
+        const HttpRequestOptions options = TestDataServer::Options();
+        return {versionUrl, packageUrl, options, options};
     }
+    SimDataServer NoServer() const { return ServerAt(Nowhere.Url("v"), Nowhere.Url("p")); }
+    void UseNoServer() { RegisterContent({.Data = NoServer(), .Promo = ServeTestPromoList()}); }
+    // The splash scenes loaded from now on update from this server.
     static void UseServer(const std::string& versionUrl, const std::string& packageUrl) {
-        SimDataDownloader::SetServerOverride(versionUrl, packageUrl, TestDataServer::Options());
+        RegisterContent({.Data = ServerAt(versionUrl, packageUrl), .Promo = ServeTestPromoList()});
     }
 
     // Loads the splash scene; the video is held so that only the test decides when it ends.
@@ -105,6 +108,7 @@ protected:
     bool SplashLoaded() const { return SceneManager::GetSceneByName(SceneNames::SPLASH) != nullptr; }
 
     TestDataServer Server;
+    RefusingPort Nowhere;
     MenuUIManager* Menu = nullptr;
     SplashScreenController* Controller = nullptr;
     VideoPlayer* Video = nullptr;
@@ -171,12 +175,12 @@ TEST_F(StartUpTest, TheMainMenuFollowsVerificationAndTheVideosEndOrAKey) {
         {"video ends after verification", false, false, true},
     };
     // The installed data is enough; the server is out of reach.
-    UseServer("https://127.0.0.1:1/v", "https://127.0.0.1:1/p");
+    UseNoServer();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TearDown();
         SetUp();
-        UseServer("https://127.0.0.1:1/v", "https://127.0.0.1:1/p");
+        UseNoServer();
         WriteData("QuadAssembler.txt", "installed");
         Launch();
         RunUntil([&] { return Progress->GetText() == English("Splash Screen/Verifying Data"); });
@@ -198,7 +202,7 @@ TEST_F(StartUpTest, TheMainMenuFollowsVerificationAndTheVideosEndOrAKey) {
 
 // No server and no data: the warning opens over the splash and start-up goes no further.
 TEST_F(StartUpTest, WithoutServerOrDataTheWarningOpensOverTheSplash) {
-    UseServer("https://127.0.0.1:1/v", "https://127.0.0.1:1/p");
+    UseNoServer();
     Launch();
     MessageWindowManager* windows = MessageWindowManager::Instance();
     ASSERT_NE(windows, nullptr);
@@ -238,7 +242,7 @@ TEST_F(StartUpTest, TheProgressLineNamesTheFailure) {
         if (c.versionPath)
             UseServer(Server.Url(c.versionPath), Server.Url(PACKAGE_PATH));
         else
-            UseServer("https://127.0.0.1:1/v", "https://127.0.0.1:1/p");
+            UseNoServer();
         Launch();
         RunUntil([&] { return Controller->IsFailed(); }, 600);
         Frames(2);
@@ -256,7 +260,7 @@ TEST_F(StartUpTest, DismissingTheStartUpFailureWindowLeavesStartUpStopped) {
         SCOPED_TRACE(static_cast<int>(key));
         TearDown();
         SetUp();
-        UseServer("https://127.0.0.1:1/v", "https://127.0.0.1:1/p");
+        UseNoServer();
         Launch();
         MessageWindowManager* windows = MessageWindowManager::Instance();
         ASSERT_NE(windows, nullptr);
@@ -312,11 +316,11 @@ TEST_F(StartUpTest, ARefusedUpdateGoesOnWithTheOldDataAndSaysSoOnce) {
 
 // Start-up without the scene loader it hands the next step to says so instead of stalling in silence.
 TEST_F(StartUpTest, AMissingSceneLoaderIsLoggedInsteadOfStallingSilently) {
-    UseServer("https://127.0.0.1:1/v", "https://127.0.0.1:1/p");
+    UseNoServer();
     WriteData("QuadAssembler.txt", "installed");
     LogCapture log;
     GameObject* holder = GameObject::Create("Start-up alone");
-    holder->AddComponent<SimDataDownloader>();
+    holder->AddComponent<SimDataDownloader>(NoServer());
     auto* controller = holder->AddComponent<SplashScreenController>();
     RunUntil([&] { return log.Contains("there is no SceneLoadManager"); }, 600);
     EXPECT_TRUE(log.Contains("SplashScreenController :: OnSimDataReady :: there is no SceneLoadManager"));

@@ -10,6 +10,7 @@
 #include "core/SimDataDownloader.h"
 #include "core/SimDataInstaller.h"
 #include "engine/core/Threads.h"
+#include "support/RefusingPort.h"
 #include "support/TestDataServer.h"
 #include "support/ZipWriter.h"
 
@@ -45,12 +46,6 @@ private:
     int _socket = -1;
 };
 
-// A loopback port with nobody listening.
-int ClosedPort() {
-    SilentListener listener;
-    return listener.Port;
-}
-
 class SimDataDownloaderTest : public DataRootTest {
 protected:
     void SetUp() override {
@@ -61,9 +56,8 @@ protected:
     }
 
     void PointAt(const std::string& versionUrl, const std::string& packageUrl) {
-        Downloader->SetServerUrls(versionUrl, packageUrl);
         HttpRequestOptions options = TestDataServer::Options();
-        Downloader->SetRequestOptions(options, options);
+        Downloader->SetServer({versionUrl, packageUrl, options, options});
     }
 
     // Publishes a package: the version text and an archive of `files` (paths below SimData/).
@@ -286,7 +280,8 @@ TEST_F(SimDataDownloaderTest, AnUnreachableOrRefusingServerFailsOnlyWithoutData)
         {"404, data", true, true, Outcome::SUCCESS, nullptr},
         {"404, no data", false, true, Outcome::FAILED, "Message: HttpError"},
     };
-    const std::string closed = "https://127.0.0.1:" + std::to_string(ClosedPort()) + "/";
+    RefusingPort closed;
+    ASSERT_TRUE(closed.Bound);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         UseRoot(c.name);
@@ -295,7 +290,7 @@ TEST_F(SimDataDownloaderTest, AnUnreachableOrRefusingServerFailsOnlyWithoutData)
         if (c.serverListens)
             PointAt(Server.Url(VERSION_PATH), Server.Url(PACKAGE_PATH));
         else
-            PointAt(closed + VERSION_PATH, closed + PACKAGE_PATH);
+            PointAt(closed.Url(VERSION_PATH), closed.Url(PACKAGE_PATH));
         Logs.Lines.clear();
 
         EXPECT_EQ(Check(), c.outcome);
@@ -400,12 +395,11 @@ TEST_F(SimDataDownloaderTest, ABrokenOrHostilePackageIsRefusedWithTheOldDataInta
 TEST_F(SimDataDownloaderTest, ASilentServerEndsInAFailureWithoutStoppingTheFrames) {
     SilentListener silent;
     const std::string base = "https://127.0.0.1:" + std::to_string(silent.Port) + "/";
-    Downloader->SetServerUrls(base + VERSION_PATH, base + PACKAGE_PATH);
     HttpRequestOptions options = TestDataServer::Options();
     options.ConnectTimeoutSeconds = 1;
     options.LowSpeedSeconds = 1;
     options.TotalTimeoutSeconds = 2;
-    Downloader->SetRequestOptions(options, options);
+    Downloader->SetServer({base + VERSION_PATH, base + PACKAGE_PATH, options, options});
 
     long long firstFrame = Time::FrameCount();
     EXPECT_EQ(Check(), Outcome::FAILED);
@@ -460,8 +454,9 @@ TEST_F(SimDataDownloaderTest, StartingAgainStopsARunningDownload) {
     ASSERT_TRUE(Logs.Contains("; downloading"));
 
     // The second check finds the server out of reach and goes on with the installed data.
-    const std::string closed = "https://127.0.0.1:" + std::to_string(ClosedPort()) + "/";
-    PointAt(closed + VERSION_PATH, closed + PACKAGE_PATH);
+    RefusingPort closed;
+    ASSERT_TRUE(closed.Bound);
+    PointAt(closed.Url(VERSION_PATH), closed.Url(PACKAGE_PATH));
     EXPECT_EQ(Check(), Outcome::SUCCESS);
     for (int i = 0; i < 300; ++i) {
         Frames(1);

@@ -4,12 +4,15 @@
 #include <chrono>
 #include <cmath>
 #include <thread>
+#include <vector>
 
 #include "content/ContentNames.h"
 #include "content/RaceContent.h"
 #include "core/NimbrelPaths.h"
 #include "race/GhostClock.h"
 #include "race/GhostPlaybackController.h"
+#include "race/ManualGhostClock.h"
+#include "race/PausableGhostClock.h"
 #include "race/RaceFiles.h"
 #include "race/RaceFixture.h"
 #include "support/LogCapture.h"
@@ -43,25 +46,41 @@ TEST(GhostList, TheNewLapGoesFirstAndFiveAreKept) {
     }
 }
 
-// A recorder told to stop reads the clock for its lap time as it wakes; the lock step must hold the clock
-// until then, or a busy machine lets the frames run on and the lap comes out longer than it was flown.
-TEST(ManualGhostClock, AWorkerToldToStopIsWaitedForBeforeTheClockMovesOn) {
+// In lock step with its workers: each wait returns with exactly the steps whose time had come done, each
+// having read the clock where it stood. A recorder told to stop reads the clock for its lap time as it wakes,
+// so the stop is read where the clock stood then, not wherever the frames moved it before the worker got to
+// run.
+TEST(ManualGhostClock, DueStepsAreDoneBeforeTheWaitReturnsAndAStopReadsTheClockWhereItStood) {
     ManualGhostClock clock;
     std::atomic<bool> run{true};
-    std::atomic<double> seenOnWaking{-1.0};
+    std::atomic<bool> running{true};
+    // Written by the worker only between a wake-up and its next wait, so read safely once a wait returns.
+    std::vector<double> woke;
     clock.WorkerStarting();
     std::thread worker([&] {
-        clock.SleepUntil(1.0, run);
-        seenOnWaking = clock.Now();
-        clock.WorkerDone();
+        GhostClock::WorkerScope done{running, clock};
+        for (double next = 1.0; run; next += 1.0) {
+            clock.SleepUntil(next, run);
+            woke.push_back(clock.Now());
+        }
     });
-    clock.Set(0.5);
-    clock.WaitForDue();  // asleep until 1.0
+    struct Case {
+        double set;
+        std::vector<double> woke;
+    };
+    // Moved past two wake-ups at once, the worker catches up within the one wait.
+    const Case cases[] = {{0.5, {}}, {1.0, {1.0}}, {1.5, {1.0}}, {3.2, {1.0, 3.2, 3.2}}};
+    for (const Case& c : cases) {
+        clock.Set(c.set);
+        ASSERT_TRUE(clock.WaitForDue()) << c.set;
+        EXPECT_EQ(woke, c.woke) << c.set;
+    }
     run = false;
-    clock.WaitForDue();
-    clock.Set(5.0);
+    ASSERT_TRUE(clock.WaitForDue());
+    EXPECT_FALSE(running.load());
+    clock.Set(9.0);
     worker.join();
-    EXPECT_EQ(seenOnWaking.load(), 0.5);
+    EXPECT_EQ(woke, (std::vector<double>{1.0, 3.2, 3.2, 3.2}));
 }
 
 // The ghost clock follows the physics clock, so recordings match the simulated flight.

@@ -45,12 +45,12 @@ TEST_F(TrackLineControllerTest, TheFractionLooksAheadWrapsAtTheEndAndNeverDivide
     Line->StopCalculatingPathPosition();
     const auto path = Generator->RacingLinePath();
     const float L = path->Length();
-    Line->InfrontDroneInMeters = 1;
+    constexpr float AHEAD = TrackLineController::IN_FRONT_OF_DRONE_METERS;
     Line->CalculateTrackPercentage(*path, L, path->GetPointAtDistance(0));
-    EXPECT_NEAR(Line->PercentageWithOffset(), 1 / L, 1e-3f);
-    // Half a metre before the end: 1 + 0.5 / L, wrapped.
+    EXPECT_NEAR(Line->PercentageWithOffset(), AHEAD / L, 1e-3f);
+    // Half a metre before the end: 1 + (AHEAD - 0.5) / L, wrapped.
     Line->CalculateTrackPercentage(*path, L, path->GetPointAtDistance(L - 0.5f));
-    EXPECT_NEAR(Line->PercentageWithOffset(), 0.5f / L, 2e-3f);
+    EXPECT_NEAR(Line->PercentageWithOffset(), (AHEAD - 0.5f) / L, 2e-3f);
     // No length: nothing is divided and the fraction stays as it was.
     const float before = Line->PercentageWithOffset();
     Line->CalculateTrackPercentage(*path, 0, path->GetPointAtDistance(L / 2));
@@ -103,7 +103,7 @@ TEST_F(TrackLineControllerTest, AJumpHoldsTheLineBetweenGatesUntilTheNextGate) {
     Line->CalculationCycle(*path, L, path->GetPointAtDistance(b + 2));
     Line->CalculationCycle(*path, L, path->GetPointAtDistance(std::fmod(a + 0.4f * L, L)));
     ASSERT_TRUE(Line->IsOutsideLineBounds());
-    const float pinned = Line->PercentageWithOffset() - Line->InfrontDroneInMeters / L;
+    const float pinned = Line->PercentageWithOffset() - TrackLineController::IN_FRONT_OF_DRONE_METERS / L;
     EXPECT_GE(pinned * L, b - 1.0f);
     EXPECT_LE(pinned * L, a + 1.0f);
 
@@ -206,7 +206,7 @@ TEST_F(TrackLineControllerTest, TheFractionRisesAlongAFlownLap) {
     EXPECT_EQ(Renderer()->GetMaterial()->GetFloat(TrackLineController::SHADER_KEY_WORD_UPDATE_LINE),
               Line->PercentageWithOffset());
     EXPECT_NEAR(Renderer()->GetMaterial()->GetFloat(TrackLineController::SHADER_KEY_WORD_VIEWABLE_PORTION),
-                Line->LineLengthInMeters / path->Length() * 100, 1e-4f);
+                TrackLineController::LINE_LENGTH_METERS / path->Length() * 100, 1e-4f);
 }
 
 }  // namespace

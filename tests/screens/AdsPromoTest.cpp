@@ -63,19 +63,19 @@ protected:
         Serve(entries);
     }
 
-    AdsPromo* MakeBanner(const std::string& listUrl) {
+    AdsPromo* MakeBanner(const std::string& listUrl,
+                         const std::string& pictureAuthority = NIMBREL_DATA_SERVER_CERTIFICATE) {
         ConstructionScope scope;
         RectTransform* holder = MakeRect("Ads Promo", Root(), {720, 240});
         RectTransform* bannerRect = MakeRect("Ad Image", holder, {720, 240});
         banner = bannerRect->GetGameObject()->AddComponent<RawImage>();
         banner->SetEnabled(false);
         link = bannerRect->GetGameObject()->AddComponent<OpenUrl>();
-        auto* promo = holder->GetGameObject()->AddComponent<AdsPromo>();
-        promo->SetBanner(bannerRect->GetGameObject());
         HttpRequestOptions options = TestDataServer::Options();
         options.MaxBodyBytes = AdsPromo::MAX_LIST_BYTES;
-        promo->SetListUrl(listUrl, options);
-        promo->SetPictureAuthority(NIMBREL_DATA_SERVER_CERTIFICATE);
+        auto* promo =
+            holder->GetGameObject()->AddComponent<AdsPromo>(PromoSource{listUrl, options, pictureAuthority});
+        promo->SetBanner(bannerRect->GetGameObject());
         return promo;
     }
     // Waits for the downloads on very short frames.
@@ -196,8 +196,7 @@ TEST_F(AdsPromoTest, PicturesAreTrustedThroughTheirOwnAuthorityNotTheLists) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         LogCapture log;
-        AdsPromo* promo = MakeBanner(server.Url("promo/list.json"));
-        promo->SetPictureAuthority(c.pictureAuthority);
+        AdsPromo* promo = MakeBanner(server.Url("promo/list.json"), c.pictureAuthority);
         Load(promo);
         ASSERT_TRUE(promo->AdsLoaded()) << "the list itself comes through the list's authority";
         ASSERT_EQ(promo->AdsTextures().size(), 1u);

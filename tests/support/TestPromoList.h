@@ -1,9 +1,13 @@
 #pragma once
 // The menu scene's promotion banner fetches its list as soon as the menu starts. Tests that load the menu
-// point it at a test server of their own on a free port, never at the build's address (where the data
-// server of `make run`, or any other program, may be listening). The list is empty, so the main menu looks
-// as it does without a banner.
+// register the content with a test server of their own on a free port, never with the build's address
+// (where the data server of `make run`, or any other program, may be listening):
+//   RegisterContent({.Promo = ServeTestPromoList()});
+// The list is empty, so the main menu looks as it does without a banner.
+#include <string>
+
 #include "screens/AdsPromo.h"
+#include "screens/PromoSource.h"
 #include "support/TestDataServer.h"
 
 namespace nimbrel::testing {
@@ -14,13 +18,17 @@ inline TestDataServer& SceneTestServer() {
     return server;
 }
 
-inline void ServeTestPromoList() {
-    TestDataServer& server = SceneTestServer();
-    server.Put("Nimbrel/Promo/Banners.json", R"({"Items": []})");
+// A list on the test server, fetched and trusted as the build's own is.
+inline PromoSource TestPromoSource(const TestDataServer& server, const std::string& listPath) {
     HttpRequestOptions options = TestDataServer::Options();
     options.MaxBodyBytes = AdsPromo::MAX_LIST_BYTES;
-    AdsPromo::SetDefaultList(server.Url("Nimbrel/Promo/Banners.json"), options,
-                             NIMBREL_DATA_SERVER_CERTIFICATE);
+    return {server.Url(listPath), options, NIMBREL_DATA_SERVER_CERTIFICATE};
+}
+
+inline PromoSource ServeTestPromoList() {
+    TestDataServer& server = SceneTestServer();
+    server.Put("Nimbrel/Promo/Banners.json", R"({"Items": []})");
+    return TestPromoSource(server, "Nimbrel/Promo/Banners.json");
 }
 
 }  // namespace nimbrel::testing

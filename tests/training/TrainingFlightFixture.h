@@ -67,8 +67,7 @@ protected:
         FileSystem::CreateDirectories(FileSystem::GetDirectoryName(NimbrelPaths::GetRateSettingsFilePath()));
         ASSERT_TRUE(WriteSettingsFile(NimbrelPaths::GetRateSettingsFilePath(), PilotRates));
 
-        ServeTestPromoList();
-        RegisterContent();
+        RegisterContent({.Promo = ServeTestPromoList()});
         SceneManager::LoadSceneAsync(SceneNames::SPLASH);
         Frames(1);
         HoldStartUp();

@@ -72,6 +72,13 @@ bool IsConnectionFailure(CURLcode code) {
     }
 }
 
+// Flushed and closed; false if any of the body failed to reach the disk. No file is fine.
+bool CloseFile(std::FILE* file) {
+    if (!file) return true;
+    bool ok = std::fflush(file) == 0 && !std::ferror(file);
+    return std::fclose(file) == 0 && ok;
+}
+
 void RemoveQuietly(const std::string& path) {
     std::error_code ignored;
     std::filesystem::remove(path, ignored);
@@ -141,63 +148,72 @@ void HttpRequest::Abort() {
     _abort = true;
 }
 
+struct HttpRequest::Transfer {
+    Sink Body;
+    std::string PartPath;  // empty for text requests
+    CURLcode Code = CURLE_FAILED_INIT;
+    char CurlError[CURL_ERROR_SIZE] = {};
+    bool FileOk = true;
+};
+
 void HttpRequest::Perform() {
-    Sink sink;
+    Transfer transfer;
+    if (!OpenBody(transfer)) return;
+    RunCurl(transfer);
+    transfer.FileOk = CloseFile(transfer.Body.File);
+    Judge(transfer);
+    Settle(transfer);
+}
+
+bool HttpRequest::OpenBody(Transfer& transfer) {
+    Sink& sink = transfer.Body;
     sink.Text = &_text;
     sink.Limit = _options.MaxBodyBytes;
     sink.Abort = &_abort;
-    std::string partPath;
-    if (!_path.empty()) {
-        partPath = _path + PART_SUFFIX;
-        std::error_code ec;
-        std::filesystem::create_directories(std::filesystem::path(_path).parent_path(), ec);
-        sink.File = std::fopen(partPath.c_str(), "wb");
-        if (!sink.File) {
-            _result = HttpResult::RECEIVE_ERROR;
-            _error = Str("could not write '", partPath, "'");
-            return;
-        }
-    }
+    if (_path.empty()) return true;
+    transfer.PartPath = _path + PART_SUFFIX;
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(_path).parent_path(), ec);
+    sink.File = std::fopen(transfer.PartPath.c_str(), "wb");
+    if (sink.File) return true;
+    _result = HttpResult::RECEIVE_ERROR;
+    _error = Str("could not write '", transfer.PartPath, "'");
+    return false;
+}
 
+void HttpRequest::RunCurl(Transfer& transfer) {
     CURL* curl = curl_easy_init();
-    CURLcode code = CURLE_FAILED_INIT;
-    char errorBuffer[CURL_ERROR_SIZE] = {};
-    if (curl) {
-        curl_easy_setopt(curl, CURLOPT_URL, _url.c_str());
-        curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
-        curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "https");
-        curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "https");
-        curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-        curl_easy_setopt(curl, CURLOPT_MAXREDIRS, MAX_REDIRECTS);
-        curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-        curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
-        if (!_options.CertificateAuthorityFile.empty())
-            curl_easy_setopt(curl, CURLOPT_CAINFO, _options.CertificateAuthorityFile.c_str());
-        curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
-        curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, _options.ConnectTimeoutSeconds);
-        curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, _options.LowSpeedBytesPerSecond);
-        curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, _options.LowSpeedSeconds);
-        curl_easy_setopt(curl, CURLOPT_TIMEOUT, _options.TotalTimeoutSeconds);
-        curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(_options.MaxBodyBytes));
-        curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, WriteBody);
-        curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
-        curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-        curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, OnProgress);
-        curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &_abort);
-        code = curl_easy_perform(curl);
-        curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &_statusCode);
-        curl_easy_cleanup(curl);
-    }
+    if (!curl) return;
+    curl_easy_setopt(curl, CURLOPT_URL, _url.c_str());
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, transfer.CurlError);
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "https");
+    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, MAX_REDIRECTS);
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!_options.CertificateAuthorityFile.empty())
+        curl_easy_setopt(curl, CURLOPT_CAINFO, _options.CertificateAuthorityFile.c_str());
+    curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, _options.ConnectTimeoutSeconds);
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, _options.LowSpeedBytesPerSecond);
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, _options.LowSpeedSeconds);
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT, _options.TotalTimeoutSeconds);
+    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(_options.MaxBodyBytes));
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, WriteBody);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer.Body);
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, OnProgress);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &_abort);
+    transfer.Code = curl_easy_perform(curl);
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &_statusCode);
+    curl_easy_cleanup(curl);
+}
 
-    bool fileOk = true;
-    if (sink.File) fileOk = std::fflush(sink.File) == 0 && !std::ferror(sink.File);
-    if (sink.File && std::fclose(sink.File) != 0) fileOk = false;
-
-    if (code == CURLE_OK && (_statusCode < 200 || _statusCode > 299)) {
-        _result = HttpResult::HTTP_ERROR;
-        _error = Str("the server answered ", _statusCode);
-    } else if (code == CURLE_HTTP_RETURNED_ERROR) {
+void HttpRequest::Judge(const Transfer& transfer) {
+    const CURLcode code = transfer.Code;
+    if ((code == CURLE_OK && (_statusCode < 200 || _statusCode > 299)) || code == CURLE_HTTP_RETURNED_ERROR) {
         _result = HttpResult::HTTP_ERROR;
         _error = Str("the server answered ", _statusCode);
     } else if (code != CURLE_OK) {
@@ -205,33 +221,37 @@ void HttpRequest::Perform() {
         _result = IsConnectionFailure(code) || (!answered && code == CURLE_OPERATION_TIMEDOUT)
                       ? HttpResult::CONNECTION_ERROR
                       : HttpResult::RECEIVE_ERROR;
-        if (_abort)
-            _error = "aborted";
-        else if (sink.TooLarge || code == CURLE_FILESIZE_EXCEEDED)
-            _error = Str("the answer is larger than ", _options.MaxBodyBytes, " bytes");
-        else if (sink.WriteFailed)
-            _error = Str("could not write '", partPath, "'");
-        else
-            _error = errorBuffer[0] ? errorBuffer : curl_easy_strerror(code);
-    } else if (!fileOk) {
+        _error = FailureOf(transfer);
+    } else if (!transfer.FileOk) {
         _result = HttpResult::RECEIVE_ERROR;
-        _error = Str("could not write '", partPath, "'");
+        _error = Str("could not write '", transfer.PartPath, "'");
     } else {
         _result = HttpResult::SUCCESS;
     }
+}
 
+std::string HttpRequest::FailureOf(const Transfer& transfer) const {
+    if (_abort) return "aborted";
+    if (transfer.Body.TooLarge || transfer.Code == CURLE_FILESIZE_EXCEEDED)
+        return Str("the answer is larger than ", _options.MaxBodyBytes, " bytes");
+    if (transfer.Body.WriteFailed) return Str("could not write '", transfer.PartPath, "'");
+    return transfer.CurlError[0] ? transfer.CurlError : curl_easy_strerror(transfer.Code);
+}
+
+// A failed text keeps no body; a file is renamed into place only whole, and otherwise leaves nothing behind.
+void HttpRequest::Settle(const Transfer& transfer) {
     if (_path.empty()) {
         if (_result != HttpResult::SUCCESS) _text.clear();
         return;
     }
     if (_result == HttpResult::SUCCESS) {
         std::error_code ec;
-        std::filesystem::rename(partPath, _path, ec);
+        std::filesystem::rename(transfer.PartPath, _path, ec);
         if (!ec) return;
         _result = HttpResult::RECEIVE_ERROR;
-        _error = Str("could not rename '", partPath, "': ", ec.message());
+        _error = Str("could not rename '", transfer.PartPath, "': ", ec.message());
     }
-    RemoveQuietly(partPath);
+    RemoveQuietly(transfer.PartPath);
 }
 
 }  // namespace nimbrel

@@ -62,8 +62,17 @@ public:
 
 private:
     HttpRequest(std::string url, std::string path, HttpRequestOptions options);
+    // One request's body sink and what libcurl made of it; defined beside Perform.
+    struct Transfer;
+
     void Start();
+    // The worker's whole request, step by step.
     void Perform();
+    bool OpenBody(Transfer& transfer);
+    void RunCurl(Transfer& transfer);
+    void Judge(const Transfer& transfer);
+    std::string FailureOf(const Transfer& transfer) const;
+    void Settle(const Transfer& transfer);
 
     std::string _url;
     std::string _path;  // empty for text requests
