@@ -92,7 +92,8 @@ void BM_ApplyUnchanged(benchmark::State& state) {
 }
 BENCHMARK(BM_ApplyUnchanged)->Unit(benchmark::kMicrosecond);
 
-// Applying after an edit of every record, as the settings screen's apply button does: four flushed replaces.
+// Applying after an edit of every record, as the settings screen's apply button does: the frame's share of
+// it, while the four flushed replaces go to the user-file queue.
 void BM_ApplyChanged(benchmark::State& state) {
     WarmDataTree tree;
     Engine engine;
@@ -105,6 +106,10 @@ void BM_ApplyChanged(benchmark::State& state) {
         store->UnapliedVideoSettings().FrameLimiter = 60 + static_cast<int>(step);
         store->UnapliedRateSettings().PitchRate.RCRate = 1.0f + step;
         store->ApplySettings();
+        // The saves run off the frame loop; one apply per click, so each finishes before the next.
+        state.PauseTiming();
+        store->WaitForFileWrites();
+        state.ResumeTiming();
     }
 }
 BENCHMARK(BM_ApplyChanged)->Unit(benchmark::kMicrosecond);

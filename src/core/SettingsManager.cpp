@@ -147,6 +147,8 @@ void SettingsManager::VerifyFiles() {
 Routine SettingsManager::VerifyFilesRoutine() {
     // Verification runs once at every start, before anything is saved: the moment to clear away what
     // interrupted saves of earlier runs left in the folders we write.
+    // Saves of an earlier apply land first: verification reads and may rewrite the same files.
+    _files.Wait();
     FileSystem::RemoveStaleTemporaryFiles(PersistentDataParent());
     co_await NextFrame();
 
@@ -229,10 +231,7 @@ void SettingsManager::ApplySettings() {
     Time::SetFixedDeltaTime(1.0f / MOBILE_PHYSICS_REFRESH_RATE);
     ApplyQuality();
 
-    UpdateGeneralSettingsJSONFile();
-    UpdateDroneSettingsJSONFile();
-    UpdateVideoSettingsJSONFile();
-    UpdateRateSettingsJSONFile();
+    QueueAppliedFiles();
     OnSettingsApplied.Invoke();
 }
 
@@ -404,22 +403,35 @@ void SettingsManager::SetJoystickSettings(const nimbrel::JoystickSettings& setti
     OnJoystickSettingsChanged.Invoke();
 }
 
+void SettingsManager::QueueAppliedFiles() {
+    // Four flushed replaces would stall the frame of an apply; the queue writes them in this order.
+    QueueSettingsFile(_files, NimbrelPaths::GetGeneralSettingsFilePath(), _generalSettings);
+    QueueSettingsFile(_files, NimbrelPaths::GetDroneSettingsFilePath(), DroneSettingsForFile());
+    QueueSettingsFile(_files, NimbrelPaths::GetVideoSettingsFilePath(), _videoSettings);
+    QueueSettingsFile(_files, NimbrelPaths::GetRateSettingsFilePath(),
+                      _rateSettingsKeptInFile ? *_rateSettingsKeptInFile : _rateSettings);
+}
+
+nimbrel::DroneSettings SettingsManager::DroneSettingsForFile() const {
+    nimbrel::DroneSettings kept = _droneSettings;
+    if (_flightModeKeptInFile) kept.FlightMode = *_flightModeKeptInFile;
+    return kept;
+}
+
 void SettingsManager::UpdateGeneralSettingsJSONFile() {
+    _files.Wait();
     WriteSettingsFile(NimbrelPaths::GetGeneralSettingsFilePath(), _generalSettings);
 }
 void SettingsManager::UpdateDroneSettingsJSONFile() {
-    if (!_flightModeKeptInFile) {
-        WriteSettingsFile(NimbrelPaths::GetDroneSettingsFilePath(), _droneSettings);
-        return;
-    }
-    nimbrel::DroneSettings kept = _droneSettings;
-    kept.FlightMode = *_flightModeKeptInFile;
-    WriteSettingsFile(NimbrelPaths::GetDroneSettingsFilePath(), kept);
+    _files.Wait();
+    WriteSettingsFile(NimbrelPaths::GetDroneSettingsFilePath(), DroneSettingsForFile());
 }
 void SettingsManager::UpdateVideoSettingsJSONFile() {
+    _files.Wait();
     WriteSettingsFile(NimbrelPaths::GetVideoSettingsFilePath(), _videoSettings);
 }
 void SettingsManager::UpdateRateSettingsJSONFile() {
+    _files.Wait();
     WriteSettingsFile(NimbrelPaths::GetRateSettingsFilePath(),
                       _rateSettingsKeptInFile ? *_rateSettingsKeptInFile : _rateSettings);
 }

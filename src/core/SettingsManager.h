@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/SerialWorker.h"
 #include "core/Singleton.h"
 #include "core/settings/DroneSettings.h"
 #include "core/settings/GeneralSettings.h"
@@ -95,10 +96,15 @@ public:
     bool IsFactoryResetPossible() const;
     void CheckForChanges();
 
+    // Written before they return, after any writes an apply queued: callers rely on the file being on disk.
     void UpdateGeneralSettingsJSONFile();
     void UpdateDroneSettingsJSONFile();
     void UpdateVideoSettingsJSONFile();
     void UpdateRateSettingsJSONFile();
+    // Waits until every queued settings write has reached the disk.
+    void WaitForFileWrites() { _files.Wait(); }
+    // True while a settings write is queued or running.
+    bool IsWritingFiles() const { return _files.IsBusy(); }
     // False (logged) when the file could not be written: the calibration on disk is then the old one.
     bool UpdateJoystickSettingsJSONFile();
 
@@ -117,6 +123,10 @@ private:
     void ApplyLanguage();
     void ApplyResolution();
     void ApplyQuality();
+    // An apply's four files go on the user-file queue, each still written to a temporary file and renamed;
+    // the queue is waited for before the manager goes and before the application quits.
+    void QueueAppliedFiles();
+    nimbrel::DroneSettings DroneSettingsForFile() const;
     bool PresetMatches(int profile, const nimbrel::RateSettings& settings) const;
 
     nimbrel::GeneralSettings _generalSettings;
@@ -136,6 +146,8 @@ private:
     RoutineHandle _verification;
     bool _verified = false;
     bool _joystickCalibrationRefused = false;
+    // Last member: its destructor waits for the queued writes while the rest is still there.
+    SerialWorker _files;
 };
 
 }  // namespace nimbrel

@@ -16,7 +16,7 @@
 #include "engine/scene/Component.h"
 #include "race/GhostData.h"
 #include "race/GhostRecorderController.h"
-#include "race/SerialWorker.h"
+#include "core/SerialWorker.h"
 
 namespace nimbrel {
 

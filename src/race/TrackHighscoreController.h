@@ -12,7 +12,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Routine.h"
 #include "race/HighscoreData.h"
-#include "race/SerialWorker.h"
+#include "core/SerialWorker.h"
 
 namespace nimbrel {
 

@@ -318,6 +318,8 @@ TEST_F(SettingsScreenTest, ApplySavesRevertToFactoryResetsAndLeavingDropsEdits) 
     EXPECT_TRUE(Shown("Revert To Factory Button"));
     DroneSettings onDisk;
     std::string text;
+    // An apply's saves are queued: read what they leave on disk.
+    if (SettingsManager* queued = SettingsManager::Instance()) queued->WaitForFileWrites();
     ASSERT_TRUE(FileSystem::ReadAllText(NimbrelPaths::GetDroneSettingsFilePath(), text));
     ASSERT_TRUE(FromJson(text, onDisk));
     EXPECT_FLOAT_EQ(onDisk.CameraFieldOfView, fov);
@@ -328,6 +330,8 @@ TEST_F(SettingsScreenTest, ApplySavesRevertToFactoryResetsAndLeavingDropsEdits) 
     EXPECT_FLOAT_EQ(Row<NimbrelSliderElement>("Field Of View")->CurrentValue(), 70);
     EXPECT_FALSE(Shown("Revert To Factory Button"));
     ExpectNothingPending();
+    // An apply's saves are queued: read what they leave on disk.
+    if (SettingsManager* queued = SettingsManager::Instance()) queued->WaitForFileWrites();
     ASSERT_TRUE(FileSystem::ReadAllText(NimbrelPaths::GetDroneSettingsFilePath(), text));
     ASSERT_TRUE(FromJson(text, onDisk));
     EXPECT_FLOAT_EQ(onDisk.CameraFieldOfView, 70);

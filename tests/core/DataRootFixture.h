@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 
+#include "core/SettingsManager.h"
 #include "engine/io/AppPaths.h"
 #include "engine/platform/Localization.h"
 #include "engine/platform/QualitySettings.h"
@@ -60,12 +61,17 @@ protected:
         std::ofstream(path, std::ios::binary) << text;
     }
     std::string ReadData(const std::string& relative) const {
+        // An apply's saves are queued: what a test reads is what they leave on disk.
+        if (SettingsManager* settings = SettingsManager::Instance()) settings->WaitForFileWrites();
         std::ifstream in(DataPath(relative), std::ios::binary);
         std::stringstream text;
         text << in.rdbuf();
         return text.str();
     }
-    bool DataExists(const std::string& relative) const { return std::filesystem::exists(DataPath(relative)); }
+    bool DataExists(const std::string& relative) const {
+        if (SettingsManager* settings = SettingsManager::Instance()) settings->WaitForFileWrites();
+        return std::filesystem::exists(DataPath(relative));
+    }
 
 private:
     std::filesystem::path _base;

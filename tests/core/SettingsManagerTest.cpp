@@ -792,6 +792,7 @@ TEST_F(SettingsManagerTest, AFailedWriteLeavesTheOldFile) {
     FileSystem::SetWriteFailureAfterBytes(10);
     store->UnapliedGeneralSettings().DroneMotors = -1.0f;
     store->ApplySettings();
+    store->WaitForFileWrites();
     FileSystem::SetWriteFailureAfterBytes(-1);
     EXPECT_EQ(ReadData(GENERAL), before);
     EXPECT_TRUE(log.Contains("could not write"));
@@ -822,4 +823,30 @@ TEST_F(SettingsManagerTest, ASecondVerificationWhileOneRunsIsIgnored) {
     Frames(VERIFICATION_FRAMES);
     EXPECT_EQ(events.Count("Completed"), 1);
     EXPECT_TRUE(log.Contains("already running"));
+}
+
+// An apply's saves leave the frame loop; they still land in the order asked, a direct save after them is not
+// overtaken by them, and a manager that goes finishes them first.
+TEST_F(SettingsManagerTest, AnApplysSavesLandInOrderAndBeforeTheManagerGoes) {
+    SettingsManager* store = VerifiedStore();
+    for (int language : {1, 0, 1}) {
+        store->UnapliedGeneralSettings().Language = language;
+        store->ApplySettings();
+    }
+    store->WaitForFileWrites();
+    EXPECT_FALSE(store->IsWritingFiles());
+    EXPECT_EQ(Parse<GeneralSettings>(ReadData(GENERAL)).Language, 1);
+
+    store->UnapliedDroneSettings().FlightMode = 2;
+    store->ApplySettings();
+    store->DroneSettings().FlightMode = 1;
+    store->UpdateDroneSettingsJSONFile();  // on disk when it returns, after the apply's save
+    EXPECT_EQ(Parse<DroneSettings>(ReadData(DRONE)).FlightMode, 1);
+
+    store->UnapliedVideoSettings().FrameLimiter = 30;
+    store->ApplySettings();
+    Destroy(store->GetGameObject());
+    Frames(1);
+    ASSERT_EQ(SettingsManager::Instance(), nullptr);
+    EXPECT_EQ(Parse<VideoSettings>(ReadData(VIDEO)).FrameLimiter, 30);
 }

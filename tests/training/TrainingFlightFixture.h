@@ -85,6 +85,8 @@ protected:
         Settings->VerifyFiles();
         RunWhile([&] { return !Settings->IsVerified(); });
         ASSERT_TRUE(Settings->RateSettings().CompareTo(PilotRates));
+        // An apply's saves are queued: read what they leave on disk.
+        if (SettingsManager* queued = SettingsManager::Instance()) queued->WaitForFileWrites();
         ASSERT_TRUE(FileSystem::ReadAllText(NimbrelPaths::GetRateSettingsFilePath(), PilotRatesFile));
 
         GameObject* holder = GameObject::Create("Touch Sticks");

@@ -188,6 +188,8 @@ TEST_F(TrainingFlightTest, AScriptedPilotPassesEveryLessonInOrder) {
     EXPECT_TRUE(Settings->UnapliedRateSettings().CompareTo(PilotRates));
     EXPECT_EQ(Settings->DroneSettings().FlightMode, HORIZON);
     std::string file;
+    // An apply's saves are queued: read what they leave on disk.
+    if (SettingsManager* queued = SettingsManager::Instance()) queued->WaitForFileWrites();
     ASSERT_TRUE(FileSystem::ReadAllText(NimbrelPaths::GetRateSettingsFilePath(), file));
     EXPECT_EQ(file, PilotRatesFile);
 }

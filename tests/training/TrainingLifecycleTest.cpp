@@ -33,6 +33,8 @@ constexpr float FRAME_TIMES[] = {0.02f, 1.0f / 30, 0.04f};
 int FlightModeInFile() {
     std::string text;
     DroneSettings stored;
+    // An apply's saves are queued: read what they leave on disk.
+    if (SettingsManager* queued = SettingsManager::Instance()) queued->WaitForFileWrites();
     if (!FileSystem::ReadAllText(NimbrelPaths::GetDroneSettingsFilePath(), text) ||
         !ReadSettingsText(text, stored, "DroneSettings.json").Parsed)
         return -1;
@@ -149,6 +151,8 @@ TEST_P(LeavingMidLessonTest, ReleasesLocksFreezesAndRates) {
     c.Released(Spawner, Settings);
     EXPECT_TRUE(Settings->RateSettings().CompareTo(PilotRates));
     std::string file;
+    // An apply's saves are queued: read what they leave on disk.
+    if (SettingsManager* queued = SettingsManager::Instance()) queued->WaitForFileWrites();
     ASSERT_TRUE(FileSystem::ReadAllText(NimbrelPaths::GetRateSettingsFilePath(), file));
     EXPECT_EQ(file, PilotRatesFile);
     EXPECT_FLOAT_EQ(
@@ -197,6 +201,8 @@ TEST_F(TrainingFlightTest, TrainingFliesTheBeginnerRatesWithoutTouchingThePilots
         RatesManager::CalculateRateBetaFlight(RatesManager::DELIMITER, beginner.PitchRate.RCRate,
                                               beginner.PitchRate.SuperRate, beginner.PitchRate.RCExpo));
     std::string file;
+    // An apply's saves are queued: read what they leave on disk.
+    if (SettingsManager* queued = SettingsManager::Instance()) queued->WaitForFileWrites();
     ASSERT_TRUE(FileSystem::ReadAllText(NimbrelPaths::GetRateSettingsFilePath(), file));
     EXPECT_EQ(file, PilotRatesFile);
 
@@ -205,6 +211,8 @@ TEST_F(TrainingFlightTest, TrainingFliesTheBeginnerRatesWithoutTouchingThePilots
     edited.PitchRate.RCRate = 1.9f;
     Settings->SetUnapliedRateSettings(edited);
     Settings->ApplySettings();
+    // An apply's saves are queued: read what they leave on disk.
+    if (SettingsManager* queued = SettingsManager::Instance()) queued->WaitForFileWrites();
     ASSERT_TRUE(FileSystem::ReadAllText(NimbrelPaths::GetRateSettingsFilePath(), file));
     EXPECT_EQ(file, PilotRatesFile);
     EXPECT_FLOAT_EQ(Settings->RateProfiles().front().PitchRate.RCRate, beginner.PitchRate.RCRate);
@@ -213,6 +221,8 @@ TEST_F(TrainingFlightTest, TrainingFliesTheBeginnerRatesWithoutTouchingThePilots
     EXPECT_EQ(changes, 2);
     EXPECT_FALSE(Training->AreTrainingRatesApplied());
     EXPECT_TRUE(Settings->RateSettings().CompareTo(PilotRates));
+    // An apply's saves are queued: read what they leave on disk.
+    if (SettingsManager* queued = SettingsManager::Instance()) queued->WaitForFileWrites();
     ASSERT_TRUE(FileSystem::ReadAllText(NimbrelPaths::GetRateSettingsFilePath(), file));
     EXPECT_EQ(file, PilotRatesFile);
     TrainingManager::OnRateSettingsChanged.Remove(&changes);
@@ -377,6 +387,8 @@ TEST_F(TrainingFlightTest, ThePilotsFilesKeepTheirRatesAndFlightModeThroughoutTr
     EXPECT_EQ(Settings->DroneSettings().FlightMode, ACRO) << "the lessons fly Acro";
     auto filesArePilots = [&] {
         std::string rates;
+        // An apply's saves are queued: read what they leave on disk.
+        if (SettingsManager* queued = SettingsManager::Instance()) queued->WaitForFileWrites();
         ASSERT_TRUE(FileSystem::ReadAllText(NimbrelPaths::GetRateSettingsFilePath(), rates));
         EXPECT_EQ(rates, PilotRatesFile);
         EXPECT_EQ(FlightModeInFile(), HORIZON);

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/SerialWorker.h"
 #include "engine/core/Log.h"
 #include "engine/io/FileSystem.h"
 #include "engine/json/Json.h"
@@ -106,9 +107,7 @@ bool CheckForNewSettings(T& loadedSettingObject, const T& stockSettingObject, co
 
 // A file that already holds exactly this text is left as it is: every apply saves four files, and the flushed
 // replace of an unchanged file would only cost the frame its time.
-template <JsonRecord T>
-bool WriteSettingsFile(const std::string& path, const T& record) {
-    std::string text = ToJson(record, true);
+inline bool WriteSettingsText(const std::string& path, const std::string& text) {
     std::string current;
     if (!text.empty() && FileSystem::FileExists(path) && FileSystem::ReadAllText(path, current) &&
         current == text) {
@@ -119,6 +118,18 @@ bool WriteSettingsFile(const std::string& path, const T& record) {
         return false;
     }
     return true;
+}
+
+template <JsonRecord T>
+bool WriteSettingsFile(const std::string& path, const T& record) {
+    return WriteSettingsText(path, ToJson(record, true));
+}
+
+// The same write on the user-file queue: the record's text is taken now, the file written off the frame loop
+// after every write queued before it.
+template <JsonRecord T>
+void QueueSettingsFile(SerialWorker& files, const std::string& path, const T& record) {
+    files.Enqueue([path, text = ToJson(record, true)] { WriteSettingsText(path, text); });
 }
 
 }  // namespace nimbrel

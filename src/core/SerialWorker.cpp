@@ -1,4 +1,4 @@
-#include "race/SerialWorker.h"
+#include "core/SerialWorker.h"
 
 #include "engine/core/Log.h"
 
