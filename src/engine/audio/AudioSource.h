@@ -85,6 +85,19 @@ private:
     float _position = 0.0f;
     uint32_t _alSource = 0;
     bool _alStarted = false;
+    // What the OpenAL source was last given: each OpenAL call takes the context lock, so a frame sends only
+    // what changed. Cleared whenever the source is (re)acquired.
+    struct AlSent {
+        bool Known = false;
+        float Gain = 0.0f;
+        float Pitch = 0.0f;
+        float Position[3] = {0.0f, 0.0f, 0.0f};
+        bool Loop = false;
+        bool Placed = false;
+        float MinDistance = 0.0f;
+        float MaxDistance = 0.0f;
+    };
+    AlSent _alSent;
 };
 
 // The ears: exactly one enabled listener drives the OpenAL listener pose (the one enabled last, when several

@@ -95,33 +95,66 @@ void AudioSystem::Push(AudioSource& s) {
     if (!s._alSource || device.Generation() != _deviceGeneration) {
         s._alSource = AcquireAlSource();
         s._alStarted = false;
+        s._alSent = {};
         if (!s._alSource) return;
     }
-    ALuint src = s._alSource;
-    alSourcef(src, AL_GAIN, s.EffectiveGain());
-    alSourcef(src, AL_PITCH, std::max(0.01f, s.EffectivePitch()));
-    alSourcei(src, AL_LOOPING, s.Loop() ? AL_TRUE : AL_FALSE);
-    ALfloat p[3] = {0, 0, 0};
-    if (s.Is3D()) {
-        ToAl(s.GetTransform()->Position(), p);
-        alSourcei(src, AL_SOURCE_RELATIVE, AL_FALSE);
-        alSourcef(src, AL_REFERENCE_DISTANCE, s.MinDistance());
-        alSourcef(src, AL_MAX_DISTANCE, s.MaxDistance());
-        alSourcef(src, AL_ROLLOFF_FACTOR, 1.0f);
-    } else {
+    PushMix(s);
+    PushShape(s);
+    PushPosition(s);
+    s._alSent.Known = true;
+    if (!s._alStarted) StartAlSource(s);
+}
+
+void AudioSystem::PushMix(AudioSource& s) {
+    AudioSource::AlSent& sent = s._alSent;
+    const float gain = s.EffectiveGain();
+    const float pitch = std::max(0.01f, s.EffectivePitch());
+    if (!sent.Known || gain != sent.Gain) alSourcef(s._alSource, AL_GAIN, sent.Gain = gain);
+    if (!sent.Known || pitch != sent.Pitch) alSourcef(s._alSource, AL_PITCH, sent.Pitch = pitch);
+}
+
+void AudioSystem::PushShape(AudioSource& s) {
+    AudioSource::AlSent& sent = s._alSent;
+    const ALuint src = s._alSource;
+    if (!sent.Known || s.Loop() != sent.Loop)
+        alSourcei(src, AL_LOOPING, (sent.Loop = s.Loop()) ? AL_TRUE : AL_FALSE);
+    const bool placed = s.Is3D();
+    const bool placementChanged = !sent.Known || placed != sent.Placed;
+    sent.Placed = placed;
+    if (!placed) {
+        if (!placementChanged) return;
         alSourcei(src, AL_SOURCE_RELATIVE, AL_TRUE);
         alSourcef(src, AL_ROLLOFF_FACTOR, 0.0f);
+        return;
     }
-    alSourcefv(src, AL_POSITION, p);
-    if (!s._alStarted) {
-        ALuint buffer = s.Clip() ? s.Clip()->AlBuffer() : 0;
-        if (!buffer) return;
-        alSourceStop(src);
-        alSourcei(src, AL_BUFFER, static_cast<ALint>(buffer));
-        alSourcef(src, AL_SEC_OFFSET, s.Time());
-        if (!s._paused) alSourcePlay(src);
-        s._alStarted = true;
+    if (placementChanged) {
+        alSourcei(src, AL_SOURCE_RELATIVE, AL_FALSE);
+        alSourcef(src, AL_ROLLOFF_FACTOR, 1.0f);
     }
+    if (placementChanged || s.MinDistance() != sent.MinDistance)
+        alSourcef(src, AL_REFERENCE_DISTANCE, sent.MinDistance = s.MinDistance());
+    if (placementChanged || s.MaxDistance() != sent.MaxDistance)
+        alSourcef(src, AL_MAX_DISTANCE, sent.MaxDistance = s.MaxDistance());
+}
+
+void AudioSystem::PushPosition(AudioSource& s) {
+    AudioSource::AlSent& sent = s._alSent;
+    ALfloat p[3] = {0, 0, 0};
+    if (s.Is3D()) ToAl(s.GetTransform()->Position(), p);
+    if (sent.Known && std::equal(p, p + 3, sent.Position)) return;
+    std::copy(p, p + 3, sent.Position);
+    alSourcefv(s._alSource, AL_POSITION, p);
+}
+
+void AudioSystem::StartAlSource(AudioSource& s) {
+    ALuint buffer = s.Clip() ? s.Clip()->AlBuffer() : 0;
+    if (!buffer) return;
+    const ALuint src = s._alSource;
+    alSourceStop(src);
+    alSourcei(src, AL_BUFFER, static_cast<ALint>(buffer));
+    alSourcef(src, AL_SEC_OFFSET, s.Time());
+    if (!s._paused) alSourcePlay(src);
+    s._alStarted = true;
 }
 
 void AudioSystem::EndFrame() {

@@ -37,6 +37,10 @@ public:
 
 private:
     void Push(AudioSource& source);
+    void PushMix(AudioSource& source);
+    void PushShape(AudioSource& source);
+    void PushPosition(AudioSource& source);
+    void StartAlSource(AudioSource& source);
 
     std::vector<AudioSource*> _playing;
     std::vector<AudioListener*> _listeners;

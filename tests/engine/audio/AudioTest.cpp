@@ -181,6 +181,63 @@ TEST_F(AudioPlayback, DrivesAnOpenAlSourceWhenADeviceIsOpen) {
     EXPECT_EQ(alGetError(), AL_NO_ERROR);
 }
 
+// Only what changed is sent to OpenAL each frame, so a source taken over from another one, or changed while
+// it plays, must still end up with every property of its own.
+TEST_F(AudioPlayback, AnOpenAlSourceAlwaysCarriesItsOwnSettings) {
+    GameObject* go = GameObject::Create("Speaker");
+    go->AddComponent<AudioListener>();
+    auto* first = go->AddComponent<AudioSource>();
+    first->SetClip(Tone(2));
+    first->SetSpatialBlend(1);
+    first->SetMaxDistance(40);
+    first->SetLoop(true);
+    first->SetVolume(0.5f);
+    first->Play();
+    Frames(1);
+    if (!AudioDevice::Instance().IsOpen()) GTEST_SKIP() << "no OpenAL device on this machine";
+    const ALuint taken = first->AlSource();
+    Destroy(first);
+    Frames(1);
+
+    auto* second = go->AddComponent<AudioSource>();
+    second->SetClip(Tone(2));
+    second->Play();
+    Frames(1);
+    auto sourcei = [&](ALenum what) {
+        ALint value = -1;
+        alGetSourcei(second->AlSource(), what, &value);
+        return value;
+    };
+    auto sourcef = [&](ALenum what) {
+        ALfloat value = -1;
+        alGetSourcef(second->AlSource(), what, &value);
+        return value;
+    };
+    EXPECT_EQ(second->AlSource(), taken) << "the released source is reused, so this checks a hand-over";
+    EXPECT_EQ(sourcei(AL_LOOPING), AL_FALSE);
+    EXPECT_EQ(sourcei(AL_SOURCE_RELATIVE), AL_TRUE);
+    EXPECT_FLOAT_EQ(sourcef(AL_ROLLOFF_FACTOR), 0.0f);
+    EXPECT_FLOAT_EQ(sourcef(AL_GAIN), 1.0f);
+
+    second->SetSpatialBlend(1);
+    second->SetMinDistance(3);
+    second->SetMaxDistance(60);
+    go->GetTransform()->SetPosition({1, 2, 3});
+    second->SetPitch(1.5f);
+    Frames(1);
+    ALfloat position[3] = {0, 0, 0};
+    alGetSourcefv(second->AlSource(), AL_POSITION, position);
+    EXPECT_EQ(sourcei(AL_SOURCE_RELATIVE), AL_FALSE);
+    EXPECT_FLOAT_EQ(sourcef(AL_ROLLOFF_FACTOR), 1.0f);
+    EXPECT_FLOAT_EQ(sourcef(AL_REFERENCE_DISTANCE), 3.0f);
+    EXPECT_FLOAT_EQ(sourcef(AL_MAX_DISTANCE), 60.0f);
+    EXPECT_FLOAT_EQ(sourcef(AL_PITCH), 1.5f);
+    EXPECT_FLOAT_EQ(position[0], 1.0f);
+    EXPECT_FLOAT_EQ(position[1], 2.0f);
+    EXPECT_FLOAT_EQ(position[2], -3.0f);
+    EXPECT_EQ(alGetError(), AL_NO_ERROR);
+}
+
 std::vector<uint8_t> Wav(uint16_t format, uint16_t channels, uint32_t rate, uint16_t bits,
                          const std::vector<uint8_t>& data) {
     std::vector<uint8_t> out;
