@@ -112,7 +112,7 @@ std::vector<NimbrelButton*> ButtonColumn(
         buttons.push_back(TermButton(name, parent, {0, y}, term));
         y -= MENU_BUTTON_STEP;
     }
-    auto node = [](NimbrelButton* b) { return b->GetComponent<NimbrelNavigationElement>(); };
+    auto node = [](NimbrelButton* b) { return NimbrelNavigationElement::Of(b); };
     for (size_t i = 0; i < buttons.size(); ++i) {
         if (i > 0) node(buttons[i])->Up = node(buttons[i - 1]);
         if (i + 1 < buttons.size()) node(buttons[i])->Down = node(buttons[i + 1]);
@@ -394,7 +394,7 @@ RectTransform* BuildCalibrationTypePick(CalibrationView* view, RectTransform* pr
                                       "Joystick Calibration/FPV Radio Transmitter");
     NimbrelButton* gamepad =
         TermButton("Regular Joystick Button", typePick, {370, -20}, "Joystick Calibration/Regular Joystick");
-    auto node = [](NimbrelButton* b) { return b->GetComponent<NimbrelNavigationElement>(); };
+    auto node = [](NimbrelButton* b) { return NimbrelNavigationElement::Of(b); };
     node(radio)->Right = node(gamepad);
     node(gamepad)->Left = node(radio);
     view->SetButtons(start, radio, gamepad);

@@ -210,7 +210,7 @@ NimbrelSliderElement* SettingRows::CreateSliderRow(const std::string& name, Tran
 
 void SettingRows::LinkColumn(const std::vector<Component*>& rows) {
     std::vector<NimbrelNavigationElement*> nodes;
-    for (Component* row : rows) nodes.push_back(row->GetComponent<NimbrelNavigationElement>());
+    for (Component* row : rows) nodes.push_back(NimbrelNavigationElement::Of(row));
     for (size_t i = 0; i < nodes.size(); ++i) {
         if (i > 0) nodes[i]->Up = nodes[i - 1];
         if (i + 1 < nodes.size()) nodes[i]->Down = nodes[i + 1];

@@ -168,7 +168,7 @@ MessageWindowManager* WidgetContent::CreateMessageWindowRig() {
         CreateButton("Third S Button", panel, ButtonKind::DESKTOP, WINDOW_BUTTON_SIZE, {spacing, sRowY});
     NimbrelButton* firstN =
         CreateButton("First N Button", panel, ButtonKind::DESKTOP, WINDOW_BUTTON_SIZE, {0, nRowY});
-    auto node = [](NimbrelButton* b) { return b->GetComponent<NimbrelNavigationElement>(); };
+    auto node = [](NimbrelButton* b) { return NimbrelNavigationElement::Of(b); };
     node(firstS)->Right = node(secondS);
     node(secondS)->Left = node(firstS);
     node(secondS)->Right = node(thirdS);

@@ -10,7 +10,6 @@
 #include <mutex>
 #include <string>
 
-#include "engine/core/Threads.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Routine.h"
 #include "race/GhostDataPerLap.h"

@@ -13,6 +13,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "race/MapBoundsCollider.h"
+#include "widgets/RowEventTable.h"
 
 namespace nimbrel {
 
@@ -41,21 +42,20 @@ void MapBoundsController::InitializeBoundsCollider() {
 
 void MapBoundsController::OnEnable() {
     InitializeBoundsCollider();
-    for (const Ref<MapBoundsCollider>& wall : _mapBoundsColliders)
-        if (MapBoundsCollider* w = wall.Get())
-            w->OnDroneEnter.Add(this, &MapBoundsController::OnDroneEnterCallback);
-    SpawnDroneManager::OnDroneCreated.Add(this, &MapBoundsController::OnDroneCreated);
-    ApplicationManager::OnGameSceneRestart.Add(this, &MapBoundsController::OnGameRestart);
-    MenuUIManager::OnTransitionOutDone.Add(this, &MapBoundsController::OnTransitionOutDone);
+    Subscribe(true);
 }
 
 void MapBoundsController::OnDisable() {
+    Subscribe(false);
+}
+
+void MapBoundsController::Subscribe(bool hook) {
     for (const Ref<MapBoundsCollider>& wall : _mapBoundsColliders)
         if (MapBoundsCollider* w = wall.Get())
-            w->OnDroneEnter.Remove(this, &MapBoundsController::OnDroneEnterCallback);
-    SpawnDroneManager::OnDroneCreated.Remove(this, &MapBoundsController::OnDroneCreated);
-    ApplicationManager::OnGameSceneRestart.Remove(this, &MapBoundsController::OnGameRestart);
-    MenuUIManager::OnTransitionOutDone.Remove(this, &MapBoundsController::OnTransitionOutDone);
+            HookEvent(w->OnDroneEnter, *this, &MapBoundsController::OnDroneEnterCallback, hook);
+    HookEvent(SpawnDroneManager::OnDroneCreated, *this, &MapBoundsController::OnDroneCreated, hook);
+    HookEvent(ApplicationManager::OnGameSceneRestart, *this, &MapBoundsController::OnGameRestart, hook);
+    HookEvent(MenuUIManager::OnTransitionOutDone, *this, &MapBoundsController::OnTransitionOutDone, hook);
 }
 
 void MapBoundsController::OnDroneCreated() {

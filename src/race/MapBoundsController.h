@@ -47,6 +47,8 @@ public:
     void Update() override;
 
 private:
+    // Both directions of every subscription in one list, so they cannot drift apart.
+    void Subscribe(bool hook);
     void InitializeBoundsCollider();
     void OnDroneCreated();
     void LimitDroneFlightToAllowedDistance();
