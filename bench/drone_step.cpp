@@ -54,10 +54,10 @@ std::vector<StaticBox> MapBoxes() {
     return boxes;
 }
 
-// Bare Bullet: the same static world, one dynamic box body held up by a force, four downward rays a step.
-class BareBulletWorld {
-public:
-    BareBulletWorld()
+// Bare Bullet's world with the map's static boxes in it, for both bare-Bullet comparisons.
+class BareStaticWorld {
+protected:
+    BareStaticWorld()
         : _dispatcher(&_configuration), _world(&_dispatcher, &_broadphase, &_solver, &_configuration) {
         _world.setGravity({0, -9.81f, 0});
         // Static scenery never moves: its bounds need no refresh each step.
@@ -73,6 +73,24 @@ public:
                                       btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
             _objects.push_back(std::move(object));
         }
+    }
+    ~BareStaticWorld() {
+        for (auto& object : _objects) _world.removeCollisionObject(object.get());
+    }
+
+    btDefaultCollisionConfiguration _configuration;
+    btCollisionDispatcher _dispatcher;
+    btDbvtBroadphase _broadphase;
+    btSequentialImpulseConstraintSolver _solver;
+    btDiscreteDynamicsWorld _world;
+    std::vector<std::unique_ptr<btCollisionShape>> _shapes;
+    std::vector<std::unique_ptr<btCollisionObject>> _objects;
+};
+
+// Bare Bullet: the same static world, one dynamic box body held up by a force, four downward rays a step.
+class BareBulletWorld : public BareStaticWorld {
+public:
+    BareBulletWorld() {
         btVector3 inertia;
         _droneShape.calculateLocalInertia(0.6f, inertia);
         _body = std::make_unique<btRigidBody>(
@@ -82,10 +100,7 @@ public:
         _body->setCcdSweptSphereRadius(0.01f);
         _world.addRigidBody(_body.get());
     }
-    ~BareBulletWorld() {
-        _world.removeRigidBody(_body.get());
-        for (auto& object : _objects) _world.removeCollisionObject(object.get());
-    }
+    ~BareBulletWorld() { _world.removeRigidBody(_body.get()); }
     void Step() {
         static const btVector3 offsets[4] = {
             {0.08f, 0, -0.08f}, {0.08f, 0, 0.08f}, {-0.08f, 0, -0.08f}, {-0.08f, 0, 0.08f}};
@@ -102,13 +117,6 @@ public:
     float Sink() const { return _sink; }
 
 private:
-    btDefaultCollisionConfiguration _configuration;
-    btCollisionDispatcher _dispatcher;
-    btDbvtBroadphase _broadphase;
-    btSequentialImpulseConstraintSolver _solver;
-    btDiscreteDynamicsWorld _world;
-    std::vector<std::unique_ptr<btCollisionShape>> _shapes;
-    std::vector<std::unique_ptr<btCollisionObject>> _objects;
     btBoxShape _droneShape{btVector3(0.1f, 0.02f, 0.1f)};
     btDefaultMotionState _motion{btTransform(btQuaternion::getIdentity(), btVector3(0, 30, 0))};
     std::unique_ptr<btRigidBody> _body;
@@ -133,23 +141,9 @@ const Vector3 BODY_START{-100.0f, 30.0f, -100.0f};
 constexpr float THRUST = BODY_MASS * 9.81f / 4.0f;
 
 // The same body in bare Bullet, among the same static boxes, with the same forces each step.
-class BareBulletBody {
+class BareBulletBody : public BareStaticWorld {
 public:
-    BareBulletBody()
-        : _dispatcher(&_configuration), _world(&_dispatcher, &_broadphase, &_solver, &_configuration) {
-        _world.setGravity({0, -9.81f, 0});
-        _world.setForceUpdateAllAabbs(false);
-        for (const StaticBox& b : MapBoxes()) {
-            _shapes.push_back(std::make_unique<btBoxShape>(btVector3(b.Size.x, b.Size.y, b.Size.z) * 0.5f));
-            auto object = std::make_unique<btCollisionObject>();
-            object->setCollisionShape(_shapes.back().get());
-            object->getWorldTransform().setOrigin({b.Position.x, b.Position.y, b.Position.z});
-            object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
-            object->setActivationState(ISLAND_SLEEPING);
-            _world.addCollisionObject(object.get(), btBroadphaseProxy::StaticFilter,
-                                      btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
-            _objects.push_back(std::move(object));
-        }
+    BareBulletBody() {
         for (const BodyPart& part : BODY_PARTS) {
             _shapes.push_back(
                 std::make_unique<btBoxShape>(btVector3(part.Size.x, part.Size.y, part.Size.z) * 0.5f));
@@ -167,10 +161,7 @@ public:
         _body->setActivationState(DISABLE_DEACTIVATION);
         _world.addRigidBody(_body.get());
     }
-    ~BareBulletBody() {
-        _world.removeRigidBody(_body.get());
-        for (auto& object : _objects) _world.removeCollisionObject(object.get());
-    }
+    ~BareBulletBody() { _world.removeRigidBody(_body.get()); }
     void Step() {
         const btTransform& pose = _body->getWorldTransform();
         for (int i = 1; i <= 4; ++i) {
@@ -183,13 +174,6 @@ public:
     float Height() const { return _body->getWorldTransform().getOrigin().y(); }
 
 private:
-    btDefaultCollisionConfiguration _configuration;
-    btCollisionDispatcher _dispatcher;
-    btDbvtBroadphase _broadphase;
-    btSequentialImpulseConstraintSolver _solver;
-    btDiscreteDynamicsWorld _world;
-    std::vector<std::unique_ptr<btCollisionShape>> _shapes;
-    std::vector<std::unique_ptr<btCollisionObject>> _objects;
     btCompoundShape _compound;
     btDefaultMotionState _motion;
     std::unique_ptr<btRigidBody> _body;

@@ -7,6 +7,7 @@
 // Counter: heap allocations per frame (0 in steady state).
 #include <benchmark/benchmark.h>
 #include "support/CountingAllocator.h"
+#include "support/FlightSetUp.h"
 
 #include <cstdlib>
 #include <memory>
@@ -36,17 +37,7 @@ enum Mode { LOGIC, SUBMISSION, FULL };
 // Loads the map, lets the drone assemble and turns every camera effect on through the settings store.
 bool StartFlight(Engine& engine) {
     testing::FlightManagers managers = testing::FlightManagers::Create();
-    auto* settings = GameObject::Create("SettingsManager")->AddComponent<SettingsManager>();
-    GameObject::Create("ApplicationManager")->AddComponent<ApplicationManager>();
-    // The stick pipeline a flight always has (the receiver reads it every frame), as the menu scene sets it
-    // up.
-    GameObject* service = GameObject::Create("InputDeviceManager");
-    service->SetActive(false);
-    service->AddComponent<ControllerService>();
-    GameObject::Create("InputManager")->AddComponent<InputManager>()->SetInputDeviceManager(service);
-    GameObject::Create("JoystickManager")->AddComponent<JoystickManager>();
-    settings->VerifyFiles();
-    for (int i = 0; i < 20 && !settings->IsVerified(); ++i) engine.Step(FRAME);
+    SettingsManager* settings = bench::StartFlightServices(engine);
     managers.Loader->LoadScene(SceneNames::STADIUM, LoadSceneMode::ADDITIVE);
     for (int i = 0; i < 30; ++i) engine.Step(FRAME);
     if (!managers.Spawner->DroneInstance()) return false;

@@ -7,6 +7,7 @@
 // LineProjection: one worker cycle of the racing-line projection on a 12-anchor loop of about 330 m.
 #include <benchmark/benchmark.h>
 #include "support/CountingAllocator.h"
+#include "support/FlightSetUp.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -40,28 +41,7 @@ constexpr float FRAME = 1.0f / 60.0f;
 
 IngameScreen* BuildDisplay(Engine& engine) {
     RegisterContent();
-    auto* settings = GameObject::Create("SettingsManager")->AddComponent<SettingsManager>();
-    GameObject::Create("ApplicationManager")->AddComponent<ApplicationManager>();
-    // The stick pipeline a flight always has, as the menu scene sets it up.
-    GameObject* service = GameObject::Create("InputDeviceManager");
-    service->SetActive(false);
-    service->AddComponent<ControllerService>();
-    GameObject::Create("InputManager")->AddComponent<InputManager>()->SetInputDeviceManager(service);
-    GameObject::Create("JoystickManager")->AddComponent<JoystickManager>();
-    settings->VerifyFiles();
-    for (int i = 0; i < 20 && !settings->IsVerified(); ++i) engine.Step(FRAME);
-    settings->GeneralSettings().JoystickHUD = 1;
-    RaceContent::CreateTrackManager();
-    GameObject* canvas = GameObject::CreateWith<RectTransform>("Canvas");
-    canvas->AddComponent<Canvas>();
-    canvas->AddComponent<CanvasScaler>();
-    GameObject* screen = GameObject::CreateWith<RectTransform>("Screen", canvas->GetTransform());
-    screen->GetTransformAs<RectTransform>()->StretchToParent();
-    IngameScreen* hud = IngameScreenContent::Build(screen->GetTransformAs<RectTransform>());
-    for (int i = 0; i < 5; ++i) engine.Step(FRAME);
-    hud->ShowRacingHUD();
-    // The race-time routine runs from here on, every frame.
-    TrackManager::Instance()->TrackLapController()->OnRaceStarted.Invoke();
+    IngameScreen* hud = bench::BuildRacingDisplay(engine);
     for (int i = 0; i < 10; ++i) engine.Step(FRAME);
     return hud;
 }

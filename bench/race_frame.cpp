@@ -36,6 +36,7 @@
 #include "race/TrackManager.h"
 #include "screens/IngameScreen.h"
 #include "support/CountingAllocator.h"
+#include "support/FlightSetUp.h"
 
 namespace {
 using namespace nimbrel;
@@ -53,27 +54,7 @@ Vector3 OnRing(float angle, float height) {
 
 IngameScreen* BuildDisplay(Engine& engine) {
     RegisterContent();
-    auto* settings = GameObject::Create("SettingsManager")->AddComponent<SettingsManager>();
-    GameObject::Create("ApplicationManager")->AddComponent<ApplicationManager>();
-    GameObject* service = GameObject::Create("InputDeviceManager");
-    service->SetActive(false);
-    service->AddComponent<ControllerService>();
-    GameObject::Create("InputManager")->AddComponent<InputManager>()->SetInputDeviceManager(service);
-    GameObject::Create("JoystickManager")->AddComponent<JoystickManager>();
-    settings->VerifyFiles();
-    for (int i = 0; i < 20 && !settings->IsVerified(); ++i) engine.Step(FRAME);
-    settings->GeneralSettings().JoystickHUD = 1;
-    RaceContent::CreateTrackManager();
-    GameObject* canvas = GameObject::CreateWith<RectTransform>("Canvas");
-    canvas->AddComponent<Canvas>();
-    canvas->AddComponent<CanvasScaler>();
-    GameObject* screen = GameObject::CreateWith<RectTransform>("Screen", canvas->GetTransform());
-    screen->GetTransformAs<RectTransform>()->StretchToParent();
-    IngameScreen* hud = IngameScreenContent::Build(screen->GetTransformAs<RectTransform>());
-    for (int i = 0; i < 5; ++i) engine.Step(FRAME);
-    hud->ShowRacingHUD();
-    TrackManager::Instance()->TrackLapController()->OnRaceStarted.Invoke();
-    return hud;
+    return bench::BuildRacingDisplay(engine);
 }
 
 // The racing line the race content builds, through a wavy ring, shown whole.
@@ -114,13 +95,7 @@ void BuildMap() {
     pilot->GetTransform()->SetPosition({0, 12, -95});
     pilot->GetTransform()->LookAt({0, 3, 0});
     pilot->AddComponent<Camera>()->SetFieldOfView(100);
-    GameObject* overhead = GameObject::Create("Map");
-    overhead->GetTransform()->SetPosition({0, 150, 0});
-    overhead->GetTransform()->SetEulerAngles({90, 0, 0});
-    Camera* map = overhead->AddComponent<Camera>();
-    map->SetDepth(1);
-    map->SetClearFlags(CameraClearFlags::DEPTH);
-    map->SetViewportRect({0.75f, 0.75f, 0.25f, 0.25f});
+    bench::AddOverheadMapCamera(150);
 }
 
 void RaceFrame(benchmark::State& state) {

@@ -6,6 +6,7 @@
 // submission; "Full" renders 1280x720 and includes llvmpipe's rasterisation (glFinish).
 #include <benchmark/benchmark.h>
 #include "support/CountingAllocator.h"
+#include "support/FlightSetUp.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -62,13 +63,7 @@ void BuildMap(bool ownMaterials) {
     Camera* chaseCamera = chase->AddComponent<Camera>();
     chaseCamera->SetTargetTexture(std::make_shared<RenderTexture>(256, 256, 24));
 
-    GameObject* overhead = GameObject::Create("Map");
-    overhead->GetTransform()->SetPosition({0, 120, 0});
-    overhead->GetTransform()->SetEulerAngles({90, 0, 0});
-    Camera* map = overhead->AddComponent<Camera>();
-    map->SetDepth(1);
-    map->SetClearFlags(CameraClearFlags::DEPTH);
-    map->SetViewportRect({0.75f, 0.75f, 0.25f, 0.25f});
+    bench::AddOverheadMapCamera(120);
 }
 
 void RenderFrame(benchmark::State& state) {

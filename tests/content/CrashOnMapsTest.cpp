@@ -14,9 +14,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Light.h"
-#include "support/DataPackageCopy.h"
-#include "support/EngineFixture.h"
-#include "support/FlightManagers.h"
+#include "support/MapFlightFixture.h"
 
 namespace nimbrel::testing {
 namespace {
@@ -51,19 +49,8 @@ const Approach APPROACHES[] = {
     {"landing", {0, 1, 0}, {0, 0, 0}, {0, -1, 0}, false, false},
 };
 
-class CrashOnMapsTest : public EngineTest {
+class CrashOnMapsTest : public MapFlightTest {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        FlightManagers managers = FlightManagers::Create();
-        Loader = managers.Loader;
-        Spawner = managers.Spawner;
-    }
-    void TearDown() override {
-        EngineTest::TearDown();
-        RenderSettings::Reset();
-    }
-
     // The nearest wall seen level from above the spawn point: its face point and the way into it.
     static bool FindWall(Vector3& face, Vector3& inward) {
         float nearest = INFINITY;
@@ -80,10 +67,6 @@ protected:
         }
         return std::isfinite(nearest);
     }
-
-    DataPackageCopy Data;
-    SceneLoadManager* Loader = nullptr;
-    SpawnDroneManager* Spawner = nullptr;
 };
 
 // What one run saw, step by step of the frame loop.

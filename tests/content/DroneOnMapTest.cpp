@@ -8,9 +8,7 @@
 #include "drone/physics/RealDronePhysic.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Light.h"
-#include "support/DataPackageCopy.h"
-#include "support/EngineFixture.h"
-#include "support/FlightManagers.h"
+#include "support/MapFlightFixture.h"
 
 using namespace nimbrel;
 using namespace nimbrel::testing;
@@ -18,23 +16,9 @@ using namespace nimbrel::testing;
 namespace {
 
 // The assembled drone on a real map, its flight model asking for the flip every physics step.
-class DroneOnMapTest : public EngineTest {
+class DroneOnMapTest : public MapFlightTest {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        FlightManagers managers = FlightManagers::Create();
-        Loader = managers.Loader;
-        Spawner = managers.Spawner;
-    }
-    void TearDown() override {
-        EngineTest::TearDown();
-        RenderSettings::Reset();
-    }
     void Seconds(float s) { Frames(static_cast<int>(s / 0.02f + 0.5f), 0.02f); }
-
-    DataPackageCopy Data;
-    SceneLoadManager* Loader = nullptr;
-    SpawnDroneManager* Spawner = nullptr;
 };
 
 TEST_F(DroneOnMapTest, ADroneOnItsBackIsPutBackOnItsFeet) {

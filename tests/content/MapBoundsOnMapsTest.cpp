@@ -10,31 +10,13 @@
 #include "engine/render/Light.h"
 #include "race/MapBoundsController.h"
 #include "race/MapBoundsGenerator.h"
-#include "support/DataPackageCopy.h"
-#include "support/EngineFixture.h"
-#include "support/FlightManagers.h"
 #include "support/LogCapture.h"
+#include "support/MapFlightFixture.h"
 
 namespace nimbrel::testing {
 namespace {
 
-class MapBoundsOnMapsTest : public EngineTest {
-protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        FlightManagers managers = FlightManagers::Create();
-        Loader = managers.Loader;
-        Spawner = managers.Spawner;
-    }
-    void TearDown() override {
-        EngineTest::TearDown();
-        RenderSettings::Reset();
-    }
-
-    DataPackageCopy Data;
-    SceneLoadManager* Loader = nullptr;
-    SpawnDroneManager* Spawner = nullptr;
-};
+class MapBoundsOnMapsTest : public MapFlightTest {};
 
 TEST_F(MapBoundsOnMapsTest, TheDroneIsWarnedNearTheEdgeOfEveryMapAndNotAtItsStart) {
     LogCapture log;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "content/MenuSceneTest.h"
+#include "content/SettingsPageRows.h"
 #include "core/SettingsManager.h"
 #include "engine/ui/RectTransform.h"
 #include "screens/UINavigationController.h"
@@ -78,15 +79,7 @@ protected:
 // way up: every row is reached once in reading order (column after column), the last one leads nowhere while
 // the footer is empty, and the focus is never on a hidden widget.
 TEST_F(SettingsNavigationTest, EveryPageWalkedInReadingOrderFromTheTabs) {
-    const std::vector<std::vector<std::string>> pages = {
-        {"Camera Noise", "Language", "Joystick HUD", "Post Processing", "Line Assistance", "Drone Motors"},
-        {"Flight Mode", "Camera Angle", "Field Of View", "Fisheye"},
-        {"Resolution", "Frame Limit", "Texture Quality", "Anti Aliasing", "Anisotropic Filtering",
-         "Vertical Sync", "Shadows", "Shadow Quality", "Level Of Detail", "Motion Blur"},
-        {"Rate Profile", "Pitch RC Rate", "Pitch Super Rate", "Pitch RC Expo", "Roll RC Rate",
-         "Roll Super Rate", "Roll RC Expo", "Yaw RC Rate", "Yaw Super Rate", "Yaw RC Expo",
-         "Throttle Super Rate"},
-    };
+    const std::vector<std::vector<std::string>>& pages = SETTINGS_PAGE_ROWS;
     auto expectShownFocus = [&] {
         ASSERT_NE(Focused(), nullptr);
         EXPECT_TRUE(Shown(Focused()->GetGameObject())) << FocusedName();

@@ -12,6 +12,7 @@
 #include "content/ContentNames.h"
 #include "content/MenuStartTest.h"
 #include "content/SettingRows.h"
+#include "content/SettingsPageRows.h"
 #include "controls/JoystickManager.h"
 #include "core/MenuUIManager.h"
 #include "core/NimbrelPaths.h"
@@ -226,15 +227,7 @@ TEST_F(SettingsScreenTest, EveryRowEditsExactlyItsFieldAndRevertRestoresIt) {
 
 // Disabling the screen takes its handler off every row it hooked; enabling it again puts them all back.
 TEST_F(SettingsScreenTest, ADisabledScreenHearsNoRowAndAnEnabledOneHearsThemAll) {
-    const std::vector<std::vector<const char*>> pages = {
-        {"Camera Noise", "Language", "Joystick HUD", "Post Processing", "Line Assistance", "Drone Motors"},
-        {"Flight Mode", "Camera Angle", "Field Of View", "Fisheye"},
-        {"Resolution", "Frame Limit", "Texture Quality", "Anti Aliasing", "Anisotropic Filtering",
-         "Vertical Sync", "Shadows", "Shadow Quality", "Level Of Detail", "Motion Blur"},
-        {"Rate Profile", "Pitch RC Rate", "Pitch Super Rate", "Pitch RC Expo", "Roll RC Rate",
-         "Roll Super Rate", "Roll RC Expo", "Yaw RC Rate", "Yaw Super Rate", "Yaw RC Expo",
-         "Throttle Super Rate"},
-    };
+    const std::vector<std::vector<std::string>>& pages = SETTINGS_PAGE_ROWS;
     int seeThrough = 0;
     SettingMenuView::OnSeeThroughElementHover.Add(this, [&] { ++seeThrough; });
     const Records factory = Applied();
@@ -245,7 +238,7 @@ TEST_F(SettingsScreenTest, ADisabledScreenHearsNoRowAndAnEnabledOneHearsThemAll)
         seeThrough = 0;
         for (size_t tab = 0; tab < pages.size(); ++tab) {
             OpenTab(static_cast<int>(tab));
-            for (const char* row : pages[tab]) {
+            for (const std::string& row : pages[tab]) {
                 SCOPED_TRACE(row);
                 const Records before = Edited();
                 StepRight(row);

@@ -24,9 +24,7 @@
 #include "race/TrackHighscoreController.h"
 #include "race/TrackLapController.h"
 #include "race/TrackManager.h"
-#include "support/DataPackageCopy.h"
-#include "support/EngineFixture.h"
-#include "support/FlightManagers.h"
+#include "support/MapFlightFixture.h"
 
 namespace nimbrel::testing {
 
@@ -102,13 +100,10 @@ struct LapRecorder {
     std::vector<float> Races;
 };
 
-class RaceTest : public EngineTest {
+class RaceTest : public MapFlightTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        FlightManagers managers = FlightManagers::Create();
-        Loader = managers.Loader;
-        Spawner = managers.Spawner;
+        MapFlightTest::SetUp();
         Manager = RaceContent::CreateTrackManager();
         _rig = Manager->GetTransform();
         Generator = Manager->TrackGeneratorController();
@@ -201,9 +196,6 @@ protected:
     }
 
     float FrameTime = STEP;
-    DataPackageCopy Data;
-    SceneLoadManager* Loader = nullptr;
-    SpawnDroneManager* Spawner = nullptr;
     TrackManager* Manager = nullptr;
     TrackGeneratorController* Generator = nullptr;
     TrackLapController* Lap = nullptr;

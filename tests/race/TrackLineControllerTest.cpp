@@ -35,6 +35,16 @@ protected:
         SettingsManager::OnGeneralSettingsChanged.Invoke(true);
     }
     LineRenderer* Renderer() const { return Generator->GetLineRenderer(); }
+    // The worker projects the drone resting at the start, and the setting hides and shows the line.
+    void ExpectAProjectionAndTheSettingTogglesTheLine() {
+        EXPECT_TRUE(StepUntil([&] { return Line->PercentageWithOffset() > 0; }, 10));
+        SetAssistance(0);
+        EXPECT_FALSE(Line->IsCalculating());
+        EXPECT_FALSE(Renderer()->Enabled()) << "line off in the settings hides it";
+        SetAssistance(1);
+        EXPECT_TRUE(Line->IsCalculating());
+        EXPECT_TRUE(Renderer()->Enabled());
+    }
 
     SettingsManager* Settings = nullptr;
     TrackLineController* Line = nullptr;
@@ -119,15 +129,7 @@ TEST_F(TrackLineControllerTest, TheWorkerRunsOnlyWhileAssistanceIsOnAndTheTrackH
     ASSERT_TRUE(Generate(SceneNames::STADIUM, "Stadium Sprint"));
     EXPECT_TRUE(Renderer()->Enabled());
     EXPECT_TRUE(Line->IsCalculating());
-    // The worker projects the drone resting at the start.
-    EXPECT_TRUE(StepUntil([&] { return Line->PercentageWithOffset() > 0; }, 10));
-
-    SetAssistance(0);
-    EXPECT_FALSE(Line->IsCalculating());
-    EXPECT_FALSE(Renderer()->Enabled()) << "line off in the settings hides it";
-    SetAssistance(1);
-    EXPECT_TRUE(Line->IsCalculating());
-    EXPECT_TRUE(Renderer()->Enabled());
+    ExpectAProjectionAndTheSettingTogglesTheLine();
 
     Manager->DestroyTrack(false);
     Steps(2);
@@ -160,13 +162,7 @@ TEST_F(TrackLineControllerTest, ATrackWithoutALengthUsesItsLinesOwnAndTheSetting
         EXPECT_TRUE(Line->IsCalculating());
         EXPECT_EQ(log.Count(LogLevel::WARNING), 1);
         EXPECT_TRUE(log.Contains("is no length"));
-        EXPECT_TRUE(StepUntil([&] { return Line->PercentageWithOffset() > 0; }, 10));
-        SetAssistance(0);
-        EXPECT_FALSE(Line->IsCalculating());
-        EXPECT_FALSE(Renderer()->Enabled()) << "line off in the settings hides it";
-        SetAssistance(1);
-        EXPECT_TRUE(Line->IsCalculating());
-        EXPECT_TRUE(Renderer()->Enabled());
+        ExpectAProjectionAndTheSettingTogglesTheLine();
         EXPECT_EQ(log.Count(LogLevel::WARNING), 1) << "said once";
     }
 }

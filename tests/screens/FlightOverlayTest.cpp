@@ -25,6 +25,7 @@
 #include "screens/PcDateAndTime.h"
 #include "support/DataPackageCopy.h"
 #include "support/FlightManagers.h"
+#include "support/StickCalibration.h"
 #include "support/UIFixture.h"
 
 namespace nimbrel::testing {
@@ -187,17 +188,8 @@ protected:
         radio->SetAxis(THROTTLE, -1);  // idle, so the drone arms without a switch
         Frames(3);
         ASSERT_TRUE(input->IsAnyJoystickConnected());
-        // Calibrated on this machine: every stick spans -1..1 and rests at 0.
-        JoystickSettings calibration;
-        calibration.FillWithEditorValues();
-        calibration.JoystickName = input->PossibleInputs().at(0);
-        calibration.IsCalibrated = true;
-        calibration.Axis = {{PITCH, -1, 1, 0}, {ROLL, -1, 1, 0}, {THROTTLE, -1, 1, 0}, {YAW, -1, 1, 0}};
-        calibration.IndexRoll = ROLL;
-        calibration.IndexPitch = PITCH;
-        calibration.IndexThrottle = THROTTLE;
-        calibration.IndexYaw = YAW;
-        settings->SetJoystickSettings(calibration);
+        settings->SetJoystickSettings(
+            FullRangeCalibration(input->PossibleInputs().at(0), ROLL, PITCH, THROTTLE, YAW));
         joystick->CopyJoystickSettings();
 
         managers.Loader->LoadScene(SceneNames::STADIUM, LoadSceneMode::ADDITIVE);

@@ -29,6 +29,7 @@
 #include "race/TrackManager.h"
 #include "screens/IngameScreen.h"
 #include "support/LogCapture.h"
+#include "support/StickCalibration.h"
 #include "training/YawThrottleTraining.h"
 
 namespace nimbrel::testing {
@@ -387,16 +388,8 @@ protected:
         Sticks = GameObject::Create("Joystick Manager")->AddComponent<JoystickManager>();
         Plug();
         ASSERT_TRUE(Input->IsAnyJoystickConnected());
-        JoystickSettings calibration;
-        calibration.FillWithEditorValues();
-        calibration.JoystickName = Input->PossibleInputs().at(0);
-        calibration.IsCalibrated = true;
-        calibration.Axis = {{PITCH, -1, 1, 0}, {ROLL, -1, 1, 0}, {THROTTLE, -1, 1, 0}, {YAW, -1, 1, 0}};
-        calibration.IndexRoll = ROLL;
-        calibration.IndexPitch = PITCH;
-        calibration.IndexThrottle = THROTTLE;
-        calibration.IndexYaw = YAW;
-        Settings->SetJoystickSettings(calibration);
+        Settings->SetJoystickSettings(
+            FullRangeCalibration(Input->PossibleInputs().at(0), ROLL, PITCH, THROTTLE, YAW));
         SettingsManager::OnFileVerificationCompleted.Invoke();
         Settings->GeneralSettings().JoystickHUD = 1;
         SettingsManager::OnSettingsApplied.Invoke();

@@ -166,6 +166,13 @@ protected:
         AwaitPanel();
         ASSERT_EQ(Training->CurrentTrainingIndex(), index);
     }
+    // From the main menu up to lesson `index`'s panel, the lesson as a T.
+    template <class T>
+    T* StartTrainingAt(int index) {
+        StartTraining();
+        SkipTo(index);
+        return Lesson<T>();
+    }
     // From flying through the pause menu back to the main menu.
     void LeaveThroughThePauseMenu() {
         GoTo(S::IN_GAME_MENU_SCREEN);

@@ -58,9 +58,7 @@ TEST_F(TrainingFlightTest, PauseStopsTheLessonClock) {
 }
 
 TEST_F(TrainingFlightTest, SwitchChangesDuringThePauseDoNotCount) {
-    StartTraining();
-    SkipTo(ARM);
-    auto* arm = Lesson<ArmTraining>();
+    auto* arm = StartTrainingAt<ArmTraining>(ARM);
     Proceed();
     Sticks->SetArmedStatus(true, false);
     ASSERT_TRUE(arm->ArmComplete());
@@ -98,9 +96,7 @@ TEST_F(TrainingFlightTest, ARestartInFlightKeepsTheLessonAndItsProgress) {
 }
 
 TEST_F(TrainingFlightTest, ARestartDuringTheIntroBringsThePanelBack) {
-    StartTraining();
-    SkipTo(ARM);
-    auto* arm = Lesson<ArmTraining>();
+    auto* arm = StartTrainingAt<ArmTraining>(ARM);
     ASSERT_TRUE(ApplicationManager::Instance()->RestartGameScene());
     EXPECT_EQ(Menu->CurrentMenuUIState(), S::RESTART_SCENE_SCREEN);
     RunWhile([&] {
@@ -322,9 +318,7 @@ TEST_F(TrainingFlightTest, EnteringTheFlightDuringAnIntroBringsThePanelBack) {
     for (float dt : FRAME_TIMES) {
         SCOPED_TRACE(dt);
         FrameTime = dt;
-        StartTraining();
-        SkipTo(ARM);
-        auto* arm = Lesson<ArmTraining>();
+        auto* arm = StartTrainingAt<ArmTraining>(ARM);
         for (bool throughThePauseMenu : {true, false}) {
             SCOPED_TRACE(throughThePauseMenu ? "Resume" : "from the panel");
             if (throughThePauseMenu) GoTo(S::IN_GAME_MENU_SCREEN);
@@ -358,9 +352,7 @@ TEST_F(TrainingFlightTest, AProceedDuringAFadeShowsTheFlightOnceTheFadeIsOver) {
     for (float dt : FRAME_TIMES) {
         SCOPED_TRACE(dt);
         FrameTime = dt;
-        StartTraining();
-        SkipTo(ARM);
-        auto* arm = Lesson<ArmTraining>();
+        auto* arm = StartTrainingAt<ArmTraining>(ARM);
         GoTo(S::IN_GAME_MENU_SCREEN);
         Menu->ChangeMenuUIState(S::TRAINING_IN_GAME_MENU_SCREEN);
         ASSERT_TRUE(Menu->IsTransitionInProgress());
@@ -523,9 +515,7 @@ TEST_F(TrainingFlightTest, ProceedWithTheThrottleUpShowsTheWarning) {
     RunWhile([&] { return !InputManager::Instance()->IsAnyJoystickConnected(); });
     Frames(2);
     ASSERT_TRUE(Settings->JoystickSettings().IsCalibrated);
-    StartTraining();
-    SkipTo(ARM);
-    auto* arm = Lesson<ArmTraining>();
+    auto* arm = StartTrainingAt<ArmTraining>(ARM);
     int shown = 0;
     MessageWindowManager::OnMessageWindowShown.Add(&shown, [&] { ++shown; });
 

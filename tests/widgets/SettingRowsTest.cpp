@@ -240,6 +240,32 @@ protected:
         selector->OnValueChanged.Add(this, [this](int i, const std::string& s) { shown.push_back({i, s}); });
         return selector;
     }
+    // A rate row of three inputs; a framed one has the images and the option frame the settings screen gives
+    // it.
+    NimbrelRateElement* MakeRateRow(std::vector<InputField*>& fields, bool framed) {
+        ConstructionScope scope;
+        RectTransform* rect = MakeRect("Rate Row", Root(), {1200, 100});
+        if (framed) {
+            rect->GetGameObject()->AddComponent<Image>();
+            rect->GetGameObject()->AddComponent<NimbrelOptionElement>();
+        }
+        std::vector<NimbrelRateInput*> inputs;
+        for (int i = 0; i < 3; ++i) {
+            RectTransform* f =
+                MakeRect("Input " + std::to_string(i), rect, {200, 60}, {-300.0f + 300 * i, 0});
+            if (framed) f->GetGameObject()->AddComponent<Image>();
+            Text* text = MakeRect("Text", f, {200, 60})->GetGameObject()->AddComponent<Text>();
+            auto* field = f->GetGameObject()->AddComponent<InputField>();
+            field->SetTextComponent(text);
+            auto* input = f->GetGameObject()->AddComponent<NimbrelRateInput>();
+            input->SetParts(field, nullptr);
+            inputs.push_back(input);
+            fields.push_back(field);
+        }
+        auto* row = rect->GetGameObject()->AddComponent<NimbrelRateElement>();
+        row->SetParts({}, {}, {}, inputs);
+        return row;
+    }
     Text* label = nullptr;
     std::vector<std::pair<int, std::string>> shown;
 };
@@ -504,29 +530,8 @@ TEST_F(OptionRowsTest, ATabThatFollowsItsLabelTakesTheNewSizeAfterALanguageChang
 }
 
 TEST_F(OptionRowsTest, RateRowStepsItsInputsAndNeverReportsBrokenNumbers) {
-    NimbrelRateElement* row = nullptr;
     std::vector<InputField*> fields;
-    {
-        ConstructionScope scope;
-        RectTransform* rect = MakeRect("Rate Row", Root(), {1200, 100});
-        rect->GetGameObject()->AddComponent<Image>();
-        rect->GetGameObject()->AddComponent<NimbrelOptionElement>();
-        std::vector<NimbrelRateInput*> inputs;
-        for (int i = 0; i < 3; ++i) {
-            RectTransform* f =
-                MakeRect("Input " + std::to_string(i), rect, {200, 60}, {-300.0f + 300 * i, 0});
-            f->GetGameObject()->AddComponent<Image>();
-            Text* text = MakeRect("Text", f, {200, 60})->GetGameObject()->AddComponent<Text>();
-            auto* field = f->GetGameObject()->AddComponent<InputField>();
-            field->SetTextComponent(text);
-            auto* input = f->GetGameObject()->AddComponent<NimbrelRateInput>();
-            input->SetParts(field, nullptr);
-            inputs.push_back(input);
-            fields.push_back(field);
-        }
-        row = rect->GetGameObject()->AddComponent<NimbrelRateElement>();
-        row->SetParts({}, {}, {}, inputs);
-    }
+    NimbrelRateElement* row = MakeRateRow(fields, true);
     std::vector<DroneRates> reported;
     row->OnRatesUpdated.Add(this, [&](const DroneRates& r) { reported.push_back(r); });
     Frames(1);
@@ -569,26 +574,8 @@ TEST_F(OptionRowsTest, RateRowStepsItsInputsAndNeverReportsBrokenNumbers) {
 // field left empty takes is shown with a comma too, so it still counts.
 TEST_F(OptionRowsTest, RateRowWritesAndReadsThePilotsDecimalSeparator) {
     PilotLocale::Set(std::locale(std::locale::classic(), new CommaDecimal));
-    NimbrelRateElement* row = nullptr;
     std::vector<InputField*> fields;
-    {
-        ConstructionScope scope;
-        RectTransform* rect = MakeRect("Rate Row", Root(), {1200, 100});
-        std::vector<NimbrelRateInput*> inputs;
-        for (int i = 0; i < 3; ++i) {
-            RectTransform* f =
-                MakeRect("Input " + std::to_string(i), rect, {200, 60}, {-300.0f + 300 * i, 0});
-            Text* text = MakeRect("Text", f, {200, 60})->GetGameObject()->AddComponent<Text>();
-            auto* field = f->GetGameObject()->AddComponent<InputField>();
-            field->SetTextComponent(text);
-            auto* input = f->GetGameObject()->AddComponent<NimbrelRateInput>();
-            input->SetParts(field, nullptr);
-            inputs.push_back(input);
-            fields.push_back(field);
-        }
-        row = rect->GetGameObject()->AddComponent<NimbrelRateElement>();
-        row->SetParts({}, {}, {}, inputs);
-    }
+    NimbrelRateElement* row = MakeRateRow(fields, false);
     std::vector<DroneRates> reported;
     row->OnRatesUpdated.Add(this, [&](const DroneRates& r) { reported.push_back(r); });
     Frames(1);
