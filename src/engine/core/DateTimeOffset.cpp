@@ -48,14 +48,7 @@ std::string DateTimeOffset::ToIso8601() const {
 bool DateTimeOffset::TryParse(std::string_view text, DateTimeOffset& out) {
     DateTimeOffset time;
     std::size_t pos = 0;
-    iso::DateAndTime read;
-    if (!iso::ReadDateAndTime(text, pos, read)) return false;
-    time.Year = read.Year;
-    time.Month = read.Month;
-    time.Day = read.Day;
-    time.Hour = read.Hour;
-    time.Minute = read.Minute;
-    time.Second = read.Second;
+    if (!iso::ReadDateAndTimeInto(text, pos, time)) return false;
     if (!iso::ReadFraction(text, pos, 7, 7, time.Ticks) || !iso::ReadZone(text, pos, time.OffsetMinutes))
         return false;
     if (pos != text.size()) return false;

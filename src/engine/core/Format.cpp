@@ -247,14 +247,7 @@ std::string ToIso8601(const DateTime& time) {
 bool ParseIso8601(std::string_view text, DateTime& out) {
     DateTime time;
     std::size_t pos = 0;
-    iso::DateAndTime read;
-    if (!iso::ReadDateAndTime(text, pos, read)) return false;
-    time.Year = read.Year;
-    time.Month = read.Month;
-    time.Day = read.Day;
-    time.Hour = read.Hour;
-    time.Minute = read.Minute;
-    time.Second = read.Second;
+    if (!iso::ReadDateAndTimeInto(text, pos, time)) return false;
     if (!iso::ReadFraction(text, pos, 9, 3, time.Millisecond)) return false;
     // The zone may be left out, and then the time is UTC.
     int offsetMinutes = 0;

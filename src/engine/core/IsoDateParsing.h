@@ -17,6 +17,19 @@ struct DateAndTime {
 // "yyyy-MM-ddTHH:mm:ss" at `pos`, every field in its range (the day in its month); `pos` ends after the
 // seconds.
 bool ReadDateAndTime(std::string_view text, std::size_t& pos, DateAndTime& out);
+// The same read into any record with those six fields, so each date type does not copy them by hand.
+template <class Time>
+bool ReadDateAndTimeInto(std::string_view text, std::size_t& pos, Time& out) {
+    DateAndTime read;
+    if (!ReadDateAndTime(text, pos, read)) return false;
+    out.Year = read.Year;
+    out.Month = read.Month;
+    out.Day = read.Day;
+    out.Hour = read.Hour;
+    out.Minute = read.Minute;
+    out.Second = read.Second;
+    return true;
+}
 // An optional "." fraction at `pos`: at most `maxDigits` digits, of which the first `keptDigits` are kept and
 // scaled to that many places (0 when there is none); false for a point without digits or too many digits.
 bool ReadFraction(std::string_view text, std::size_t& pos, int maxDigits, int keptDigits, int& value);
