@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 #include "support/CountingAllocator.h"
 #include "support/FlightSetUp.h"
+#include "support/HeadlessWindow.h"
 
 #include <cstdlib>
 #include <memory>
@@ -52,26 +53,15 @@ bool StartFlight(Engine& engine) {
 
 void FpvCameraFrame(benchmark::State& state) {
     const auto mode = static_cast<Mode>(state.range(0));
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    setenv("ALSOFT_DRIVERS", "null", 0);
-    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
+    bench::UseHeadlessDrivers();
     Log::SetMinimumLevel(LogLevel::ERROR);
     testing::DataPackageCopy data;
     {
         Engine engine;
         std::unique_ptr<Window> window;
         if (mode != LOGIC) {
-            WindowOptions options;
-            options.Width = 1920;
-            options.Height = 1080;
-            options.Hidden = true;
-            options.SwapInterval = 0;
-            window = Window::Open(options);
-            if (!window) {
-                state.SkipWithError("no GL context");
-                return;
-            }
+            window = bench::OpenHiddenWindow(state, 1920, 1080);
+            if (!window) return;
             engine.GetSystem<RenderSystem>().SetPresentToWindow(false);
         }
         if (!StartFlight(engine)) {

@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 #include "support/CountingAllocator.h"
 #include "support/FlightSetUp.h"
+#include "support/HeadlessWindow.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -47,8 +48,7 @@ IngameScreen* BuildDisplay(Engine& engine) {
 }
 
 void Quiet() {
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    setenv("ALSOFT_DRIVERS", "null", 0);
+    bench::UseHeadlessDrivers();
     Log::SetMinimumLevel(LogLevel::ERROR);
 }
 

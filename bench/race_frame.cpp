@@ -37,6 +37,7 @@
 #include "screens/IngameScreen.h"
 #include "support/CountingAllocator.h"
 #include "support/FlightSetUp.h"
+#include "support/HeadlessWindow.h"
 
 namespace {
 using namespace nimbrel;
@@ -99,22 +100,13 @@ void BuildMap() {
 }
 
 void RaceFrame(benchmark::State& state) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    setenv("ALSOFT_DRIVERS", "null", 0);
+    bench::UseHeadlessDrivers();
     Log::SetMinimumLevel(LogLevel::ERROR);
     testing::DataPackageCopy data;
     {
         Engine engine;
-        WindowOptions options;
-        options.Hidden = true;
-        options.SwapInterval = 0;
-        auto window = Window::Open(options);
-        if (!window) {
-            state.SkipWithError("no GL context");
-            return;
-        }
+        auto window = bench::OpenHiddenWindow(state);
+        if (!window) return;
         engine.GetSystem<RenderSystem>().SetPresentToWindow(false);
         BuildDisplay(engine);
         BuildMap();

@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 #include "support/CountingAllocator.h"
 #include "support/FlightSetUp.h"
+#include "support/HeadlessWindow.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -69,22 +70,15 @@ void BuildMap(bool ownMaterials) {
 void RenderFrame(benchmark::State& state) {
     const bool full = state.range(0) != 0;
     const bool ownMaterials = state.range(1) != 0;
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
+    bench::UseHeadlessDrivers();
     Log::SetMinimumLevel(LogLevel::WARNING);
     RenderQuality::Reset();
     RenderQuality::SetRenderScale(full ? 1.0f : 0.1f);
     RenderQuality::SetShadowResolution(full ? ShadowResolution::MEDIUM : ShadowResolution::LOW);
     {
         Engine engine;
-        WindowOptions options;
-        options.Hidden = true;
-        options.SwapInterval = 0;
-        auto window = Window::Open(options);
-        if (!window) {
-            state.SkipWithError("no GL context");
-            return;
-        }
+        auto window = bench::OpenHiddenWindow(state);
+        if (!window) return;
         RenderSystem& renderer = engine.GetSystem<RenderSystem>();
         renderer.SetPresentToWindow(false);
         BuildMap(ownMaterials);

@@ -7,6 +7,7 @@
 // Reports µs per frame and heap allocations per frame (0 in steady state).
 #include <benchmark/benchmark.h>
 #include "support/CountingAllocator.h"
+#include "support/HeadlessWindow.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -164,18 +165,11 @@ void BM_UIBuildMesh(benchmark::State& state) {
 BENCHMARK(BM_UIBuildMesh)->Unit(benchmark::kMicrosecond);
 
 void BM_UIDraw(benchmark::State& state) {
+    bench::UseHeadlessDrivers();
     Log::SetMinimumLevel(LogLevel::WARNING);
     Engine engine;
-    WindowOptions options;
-    options.Width = 1920;
-    options.Height = 1080;
-    options.Hidden = true;
-    options.SwapInterval = 0;
-    std::unique_ptr<Window> window = Window::Open(options);
-    if (!window) {
-        state.SkipWithError("no GL ES 3 context (set SDL_VIDEODRIVER=offscreen)");
-        return;
-    }
+    std::unique_ptr<Window> window = bench::OpenHiddenWindow(state, 1920, 1080);
+    if (!window) return;
     Menu menu;
     menu.Build();
     for (int frame = 0; frame < 60; ++frame) menu.Step(engine, frame);
