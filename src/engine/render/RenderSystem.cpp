@@ -10,7 +10,6 @@
 #include "engine/render/ImageEffect.h"
 #include "engine/render/Light.h"
 #include "engine/render/RenderQuality.h"
-#include "engine/render/ShadowMap.h"
 #include "engine/scene/GameObject.h"
 
 namespace nimbrel {

@@ -9,7 +9,7 @@
 #include "engine/render/GL.h"
 #include "engine/render/Light.h"
 #include "engine/render/RenderQuality.h"
-#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
 
 namespace nimbrel {
 namespace {
