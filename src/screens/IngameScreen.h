@@ -18,6 +18,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Routine.h"
+#include "screens/ObjectiveMarks.h"
 
 namespace nimbrel {
 
@@ -46,10 +47,6 @@ public:
     static constexpr float STICK_RANGE = 500.0f;
     static constexpr Color DIFFERENCE_SLOWER{1, 0, 0, 1};
     static constexpr Color DIFFERENCE_FASTER{0, 1, 0, 1};
-    static constexpr Color MARK_INCOMPLETE{220 / 255.0f, 29 / 255.0f, 48 / 255.0f, 1};
-    static constexpr Color MARK_COMPLETE{48 / 255.0f, 220 / 255.0f, 29 / 255.0f, 1};
-    static constexpr Color FRAME_TARGET{146 / 255.0f, 1, 177 / 255.0f, 100 / 255.0f};
-    static constexpr Color FRAME_OTHER{1, 180 / 255.0f, 148 / 255.0f, 100 / 255.0f};
 
     // The display of this run; set when it is created.
     static IngameScreen* Instance() { return _instance; }
@@ -215,14 +212,9 @@ private:
     Routine LapTimeRoutine();
     Routine DisplayRaceTimeDifferenceCoroutine(float time);
     void SubscribeRace(bool subscribe);
-    void SubscribeTraining(bool subscribe);
     void SetLapCountText();
     void SetLapTimeText();
     void ApplyStickViewSetting();
-    void SetMark(Image* image, bool complete);
-    static void PlaceBand(GameObject* band, float lower, float upper);
-    // Keeps the marker on its gauge: a drone above or below the gauge's range sits at its edge.
-    static void PlaceAltitudeMarker(GameObject* marker, float altitude);
     static void SetActive(GameObject* go, bool active);
     static void SetActive(const Ref<GameObject>& go, bool active) { SetActive(go.Get(), active); }
     // Whether the applied settings may be read yet.
@@ -234,6 +226,7 @@ private:
 
     Elements _elements;
     TrainingElements _trainingElements;
+    ObjectiveMarks _marks;
 
     float _joystickBoxWidth = 0;
     float _joystickPointerMaxRightPosition = 0;
