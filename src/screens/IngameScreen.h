@@ -4,7 +4,8 @@
 // arming-refused and out-of-bounds warnings, and the training group of the lessons. It picks its layout
 // whenever a track stands (free flight, racing or training) and is otherwise driven by the events of the
 // stick pipeline, the settings store, the track parts and the lessons; the flight model pushes speed and
-// height to it once per frame.
+// height to it once per frame. Which event drives which handler is listed in IngameScreenWiring; the lesson
+// panels' marks, frames and gauge markers are drawn by ObjectiveMarks.
 //
 // Texts rewritten every frame are formatted into stack buffers and copied into the text's own storage, so a
 // frame of the display touches no heap.

@@ -7,9 +7,6 @@ namespace nimbrel {
 
 class NimbrelDroneDiagonalMove : public PictureMotion {
 public:
-    // Down and to the left of where the picture stands on both axes, whatever the distance.
-    static constexpr float START_OFFSET = 100;
-
     NimbrelDroneDiagonalMove() : PictureMotion(0.5f) {}
 
 protected:

@@ -7,9 +7,6 @@ namespace nimbrel {
 
 class NimbrelDroneVerticalMove : public PictureMotion {
 public:
-    // Below where the picture stands, whatever the distance.
-    static constexpr float START_OFFSET = 100;
-
     NimbrelDroneVerticalMove() : PictureMotion(0.5f) {}
 
 protected:

@@ -6,9 +6,6 @@ namespace nimbrel {
 
 class NimbrelDroneHorizonalMove : public PictureMotion {
 public:
-    // Left of where the picture stands, whatever the distance.
-    static constexpr float START_OFFSET = 100;
-
     NimbrelDroneHorizonalMove() : PictureMotion(0.5f) {}
     void SetMotion(float distance, float speed) {
         _distance = distance;

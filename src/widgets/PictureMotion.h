@@ -18,6 +18,9 @@ public:
     void FixedUpdate() final;
 
 protected:
+    // The sliding forms start this far back from where the picture stands, whatever their distance.
+    static constexpr float START_OFFSET = 100;
+
     explicit PictureMotion(float speed) : _speed(speed) {}
     void SetSpeed(float speed) { _speed = speed; }
     static RectTransform* RectOf(Image& picture);
