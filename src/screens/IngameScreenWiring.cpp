@@ -1,10 +1,9 @@
 #include "screens/IngameScreenWiring.h"
 
-#include <cstddef>
-
 #include "controls/JoystickManager.h"
 #include "core/ApplicationManager.h"
 #include "core/SettingsManager.h"
+#include "engine/core/EventWiring.h"
 #include "race/MapBoundsController.h"
 #include "race/TrackGeneratorController.h"
 #include "race/TrackHighscoreController.h"
@@ -24,16 +23,7 @@
 namespace nimbrel {
 namespace {
 
-// One row of the display's wiring: an event and the display's handler for it, added or removed.
-using Wiring = void (*)(IngameScreen*, bool);
-
-template <auto EVENT, auto HANDLER>
-void Wire(IngameScreen* screen, bool subscribe) {
-    if (subscribe)
-        EVENT->Add(screen, HANDLER);
-    else
-        EVENT->Remove(screen, HANDLER);
-}
+using Wiring = EventWiring<IngameScreen>;
 
 constexpr Wiring FLIGHT_WIRING[] = {
     Wire<&SettingsManager::OnFileVerificationCompleted, &IngameScreen::OnFileVerificationCompleted>,
@@ -105,17 +95,9 @@ constexpr Wiring TRAINING_WIRING[] = {
          &IngameScreen::UpdateFlightModesTrainingTimeLeft>,
 };
 
-// The same for the events of one race controller, which are its own rather than static.
+// The events of one race controller are its own rather than static.
 template <class Owner>
-using OwnedWiring = void (*)(Owner*, IngameScreen*, bool);
-
-template <auto EVENT, auto HANDLER, class Owner>
-void WireOn(Owner* owner, IngameScreen* screen, bool subscribe) {
-    if (subscribe)
-        (owner->*EVENT).Add(screen, HANDLER);
-    else
-        (owner->*EVENT).Remove(screen, HANDLER);
-}
+using OwnedWiring = OwnedEventWiring<Owner, IngameScreen>;
 
 constexpr OwnedWiring<TrackLapController> LAP_WIRING[] = {
     WireOn<&TrackLapController::OnRaceStarted, &IngameScreen::OnRaceStartedCallback>,
@@ -131,19 +113,14 @@ constexpr OwnedWiring<TrackHighscoreController> HIGHSCORE_WIRING[] = {
     WireOn<&TrackHighscoreController::OnNoHighscore, &IngameScreen::OnNoHighscoreCallback>,
 };
 
-template <class Owner, std::size_t N>
-void WireAll(const OwnedWiring<Owner> (&table)[N], Owner* owner, IngameScreen* screen, bool subscribe) {
-    for (OwnedWiring<Owner> wire : table) wire(owner, screen, subscribe);
-}
-
 }  // namespace
 
 void IngameScreenWiring::Flight(IngameScreen& screen, bool subscribe) {
-    for (Wiring wire : FLIGHT_WIRING) wire(&screen, subscribe);
+    WireAll(FLIGHT_WIRING, &screen, subscribe);
 }
 
 void IngameScreenWiring::Training(IngameScreen& screen, bool subscribe) {
-    for (Wiring wire : TRAINING_WIRING) wire(&screen, subscribe);
+    WireAll(TRAINING_WIRING, &screen, subscribe);
 }
 
 void IngameScreenWiring::Lap(TrackLapController& lap, IngameScreen& screen, bool subscribe) {
