@@ -11,6 +11,7 @@
 #include "engine/ui/Text.h"
 #include "screens/HideAfterSeconds.h"
 #include "screens/IngameScreen.h"
+#include "screens/ObjectiveMarks.h"
 
 namespace nimbrel {
 namespace {
@@ -124,7 +125,7 @@ RectTransform* TopRow(RectTransform* hud) {
 // A row of the objective panels: the mark and its label.
 Image* MarkRow(RectTransform* panel, float y, const std::string& term, const std::shared_ptr<Sprite>& mark) {
     RectTransform* markRect = B::CreateRect("Mark", panel, {MARK_SIZE, MARK_SIZE}, {-190, y});
-    Image* image = B::AddImage(markRect, "", IngameScreen::MARK_INCOMPLETE);
+    Image* image = B::AddImage(markRect, "", ObjectiveMarks::MARK_INCOMPLETE);
     image->SetSprite(mark);
     B::AddTermText(B::CreateRect("Label", panel, {360, 60}, {40, y}), term, OBJECTIVE_FONT,
                    TextAnchor::MIDDLE_LEFT, VALUE_COLOR);
@@ -233,7 +234,7 @@ void BuildYawPanel(Training& t, RectTransform* group) {
 // A mark over its label, above the roll-with-throttle lesson's side bar.
 Image* SideMark(const Training& t, RectTransform* panel, float x, const std::string& term) {
     RectTransform* m = B::CreateRect("Mark", panel, {MARK_SIZE, MARK_SIZE}, {x, 90});
-    Image* image = B::AddImage(m, "", IngameScreen::MARK_INCOMPLETE);
+    Image* image = B::AddImage(m, "", ObjectiveMarks::MARK_INCOMPLETE);
     image->SetSprite(t.SpriteIncomplete);
     B::AddTermText(B::CreateRect("Label", panel, {250, 50}, {x, 30}), term, 32, TextAnchor::MIDDLE_CENTER,
                    VALUE_COLOR);
@@ -251,7 +252,7 @@ void BuildRollThrottlePanel(Training& t, RectTransform* group) {
     const float sideCentre = (SIDE_METRES + SIDE_TARGET) / 2;
     auto side = [&](const char* name, float x) {
         RectTransform* frame = B::CreateRect(name, units, {sideWidth, 70 / SIDE_SCALE}, {x, 0});
-        return B::AddImage(frame, "", IngameScreen::FRAME_OTHER);
+        return B::AddImage(frame, "", ObjectiveMarks::FRAME_OTHER);
     };
     t.ImageRollThrottleTrainingLeftSideBorder = side("Left Side", -sideCentre);
     t.ImageRollThrottleTrainingRightSideBorder = side("Right Side", sideCentre);

@@ -1,23 +1,12 @@
 #pragma once
 // The on-screen back button of the touch screens: back navigation, like the phone's back key.
-#include "engine/scene/Component.h"
+#include "controls/TouchButtonAction.h"
 
 namespace nimbrel {
 
-class NimbrelUIBase;
-class NimbrelMReturnButton;
-
-class BackButtonMobile : public Component {
-public:
-    void SetButton(NimbrelMReturnButton* button);
-
-    void OnEnable() override;
-    void OnDisable() override;
-
-private:
-    void OnClicked(NimbrelUIBase* button);
-
-    Ref<NimbrelMReturnButton> _nimbrelButton;
+class BackButtonMobile : public TouchButtonAction {
+protected:
+    void Act() override;
 };
 
 }  // namespace nimbrel

@@ -1,23 +1,12 @@
 #pragma once
 // The on-screen flight-mode button of the flight view: each tap steps Acro, Angle, Horizon.
-#include "engine/scene/Component.h"
+#include "controls/TouchButtonAction.h"
 
 namespace nimbrel {
 
-class NimbrelUIBase;
-class NimbrelMIconButton;
-
-class FlightModeButtonMobile : public Component {
-public:
-    void SetButton(NimbrelMIconButton* button);
-
-    void OnEnable() override;
-    void OnDisable() override;
-
-private:
-    void OnClicked(NimbrelUIBase* button);
-
-    Ref<NimbrelMIconButton> _nimbrelIconButton;
+class FlightModeButtonMobile : public TouchButtonAction {
+protected:
+    void Act() override;
 };
 
 }  // namespace nimbrel

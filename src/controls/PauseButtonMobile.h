@@ -1,23 +1,12 @@
 #pragma once
 // The on-screen pause button of the flight view: back navigation, which in flight opens the pause menu.
-#include "engine/scene/Component.h"
+#include "controls/TouchButtonAction.h"
 
 namespace nimbrel {
 
-class NimbrelUIBase;
-class NimbrelMIconButton;
-
-class PauseButtonMobile : public Component {
-public:
-    void SetButton(NimbrelMIconButton* button);
-
-    void OnEnable() override;
-    void OnDisable() override;
-
-private:
-    void OnClicked(NimbrelUIBase* button);
-
-    Ref<NimbrelMIconButton> _nimbrelIconButton;
+class PauseButtonMobile : public TouchButtonAction {
+protected:
+    void Act() override;
 };
 
 }  // namespace nimbrel

@@ -6,6 +6,8 @@
 #include <utility>
 
 #include "engine/core/Threads.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/Routine.h"
 
 namespace nimbrel {
 
@@ -23,6 +25,18 @@ bool StartLoadWorker(WorkerThread& thread, std::shared_ptr<Job> job, Read read) 
     });
     if (!started) job->Running = false;
     return started;
+}
+
+// A routine's wait for the job's worker: it resumes in the first frame after the one it began in whose
+// routine pass finds the read returned, with the worker joined. Never in its own frame, even for a read that
+// ended at once, so whatever the caller builds after starting the load stands before the load is used.
+template <typename Job>
+WaitUntil WaitForLoadWorker(WorkerThread& thread, std::shared_ptr<Job> job) {
+    return WaitUntil([&thread, job = std::move(job), begun = Time::FrameCount()] {
+        if (Time::FrameCount() == begun || job->Running.load(std::memory_order_acquire)) return false;
+        thread.Join();
+        return true;
+    });
 }
 
 }  // namespace nimbrel

@@ -13,7 +13,6 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "race/MapBoundsCollider.h"
-#include "widgets/RowEventTable.h"
 
 namespace nimbrel {
 
@@ -52,10 +51,10 @@ void MapBoundsController::OnDisable() {
 void MapBoundsController::Subscribe(bool hook) {
     for (const Ref<MapBoundsCollider>& wall : _mapBoundsColliders)
         if (MapBoundsCollider* w = wall.Get())
-            HookEvent(w->OnDroneEnter, *this, &MapBoundsController::OnDroneEnterCallback, hook);
-    HookEvent(SpawnDroneManager::OnDroneCreated, *this, &MapBoundsController::OnDroneCreated, hook);
-    HookEvent(ApplicationManager::OnGameSceneRestart, *this, &MapBoundsController::OnGameRestart, hook);
-    HookEvent(MenuUIManager::OnTransitionOutDone, *this, &MapBoundsController::OnTransitionOutDone, hook);
+            w->OnDroneEnter.Hook(this, &MapBoundsController::OnDroneEnterCallback, hook);
+    SpawnDroneManager::OnDroneCreated.Hook(this, &MapBoundsController::OnDroneCreated, hook);
+    ApplicationManager::OnGameSceneRestart.Hook(this, &MapBoundsController::OnGameRestart, hook);
+    MenuUIManager::OnTransitionOutDone.Hook(this, &MapBoundsController::OnTransitionOutDone, hook);
 }
 
 void MapBoundsController::OnDroneCreated() {

@@ -58,10 +58,7 @@ void TrackGeneratorController::GenerateTrack(const std::string& sceneName, const
 
 Routine TrackGeneratorController::WaitForThread(std::shared_ptr<LoadJob> job, unsigned generation) {
     // Always a frame first: the drone that the track puts at its start is made after the call returns.
-    do {
-        co_await NextFrame();
-    } while (job->Running.load(std::memory_order_acquire));
-    _threadLoadTrackData.Join();
+    co_await WaitForLoadWorker(_threadLoadTrackData, job);
     _loadRoutine.Reset();
     if (generation != _loadGeneration) co_return;
     if (job->Result == RaceFiles::ReadResult::LOADED) {

@@ -62,23 +62,20 @@ std::shared_ptr<const GhostData> TrackGhostController::StoredLaps() const {
 }
 
 void TrackGhostController::Subscribe(bool subscribe) {
-    auto toggle = [subscribe](auto& event, auto* target, auto method) {
-        if (subscribe)
-            event.Add(target, method);
-        else
-            event.Remove(target, method);
-    };
-    toggle(SpawnDroneManager::OnDroneCreated, this, &TrackGhostController::OnDroneCreatedCallback);
-    toggle(SpawnDroneManager::OnDroneDestroyed, this, &TrackGhostController::OnDroneDestroyedCallback);
-    toggle(TrackGeneratorController::OnTrackGenerated, this, &TrackGhostController::OnTrackGeneratedCallback);
-    toggle(TrackGeneratorController::OnTrackDestroyed, this, &TrackGhostController::OnTrackDestroyedCallback);
-    toggle(ApplicationManager::OnGamePaused, this, &TrackGhostController::OnGamePaused);
-    toggle(ApplicationManager::OnGameUnaused, this, &TrackGhostController::OnGameUnpaused);
+    SpawnDroneManager::OnDroneCreated.Hook(this, &TrackGhostController::OnDroneCreatedCallback, subscribe);
+    SpawnDroneManager::OnDroneDestroyed.Hook(this, &TrackGhostController::OnDroneDestroyedCallback,
+                                             subscribe);
+    TrackGeneratorController::OnTrackGenerated.Hook(this, &TrackGhostController::OnTrackGeneratedCallback,
+                                                    subscribe);
+    TrackGeneratorController::OnTrackDestroyed.Hook(this, &TrackGhostController::OnTrackDestroyedCallback,
+                                                    subscribe);
+    ApplicationManager::OnGamePaused.Hook(this, &TrackGhostController::OnGamePaused, subscribe);
+    ApplicationManager::OnGameUnaused.Hook(this, &TrackGhostController::OnGameUnpaused, subscribe);
     if (subscribe) _subscribedLap = static_cast<TrackLapController*>(_trackLapController.Get());
     if (TrackLapController* lap = _subscribedLap) {
-        toggle(lap->OnLapStarted, this, &TrackGhostController::OnLapStartedCallback);
-        toggle(lap->OnLapFinished, this, &TrackGhostController::OnLapFinishedCallback);
-        toggle(lap->OnRaceRestarted, this, &TrackGhostController::OnRaceRestartedCallback);
+        lap->OnLapStarted.Hook(this, &TrackGhostController::OnLapStartedCallback, subscribe);
+        lap->OnLapFinished.Hook(this, &TrackGhostController::OnLapFinishedCallback, subscribe);
+        lap->OnRaceRestarted.Hook(this, &TrackGhostController::OnRaceRestartedCallback, subscribe);
     }
     if (!subscribe) _subscribedLap = nullptr;
 }

@@ -68,10 +68,7 @@ void TrackHighscoreController::OnTrackGeneratedCallback() {
 
 Routine TrackHighscoreController::WaitForLoadThreadCoroutine(std::shared_ptr<LoadJob> job) {
     // Never in the frame of OnTrackGenerated itself, and one frame after the worker is seen done.
-    do {
-        co_await NextFrame();
-    } while (job->Running.load(std::memory_order_acquire));
-    _threadLoadTrackHighscore.Join();
+    co_await WaitForLoadWorker(_threadLoadTrackHighscore, job);
     co_await NextFrame();
     _highscoreData = std::move(job->Data);
     _loadRoutine.Reset();

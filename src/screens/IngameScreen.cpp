@@ -16,21 +16,11 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "race/HighscoreData.h"
-#include "race/MapBoundsController.h"
 #include "race/TrackGeneratorController.h"
 #include "race/TrackHighscoreController.h"
 #include "race/TrackLapController.h"
 #include "race/TrackManager.h"
-#include "training/ArmTraining.h"
-#include "training/FlightModesTraining.h"
-#include "training/PitchThrottleTraining.h"
-#include "training/PitchTraining.h"
-#include "training/RollThrottleTraining.h"
-#include "training/RollTraining.h"
-#include "training/ThrottleTraining.h"
-#include "training/TrainingBase.h"
-#include "training/YawThrottleTraining.h"
-#include "training/YawTraining.h"
+#include "screens/IngameScreenWiring.h"
 
 namespace nimbrel {
 namespace {
@@ -77,6 +67,7 @@ void IngameScreen::SetElements(const Elements& elements) {
 
 void IngameScreen::SetTrainingElements(const TrainingElements& elements) {
     _trainingElements = elements;
+    _marks = ObjectiveMarks(elements.SpriteIncomplete, elements.SpriteComplete);
 }
 
 // ---- lifecycle ----
@@ -92,163 +83,39 @@ void IngameScreen::OnDestroy() {
     if (_instance == this) _instance = nullptr;
 }
 
-namespace {
-
-// One row of the display's wiring: an event and the display's handler for it, added or removed.
-using Wiring = void (*)(IngameScreen*, bool);
-
-template <auto EVENT, auto HANDLER>
-void Wire(IngameScreen* screen, bool subscribe) {
-    if (subscribe)
-        EVENT->Add(screen, HANDLER);
-    else
-        EVENT->Remove(screen, HANDLER);
-}
-
-constexpr Wiring FLIGHT_WIRING[] = {
-    Wire<&SettingsManager::OnFileVerificationCompleted, &IngameScreen::OnFileVerificationCompleted>,
-    Wire<&SettingsManager::OnSettingsApplied, &IngameScreen::OnSettingsApplied>,
-    Wire<&ApplicationManager::OnGameSceneRestart, &IngameScreen::OnGameSceneRestart>,
-    Wire<&TrackGeneratorController::OnTrackGenerated, &IngameScreen::OnTrackGeneratedCallback>,
-    Wire<&TrackGeneratorController::OnTrackDestroyed, &IngameScreen::OnTrackDestroyedCallback>,
-    Wire<&JoystickManager::OnArmStateFailed, &IngameScreen::OnArmStateFailedCallback>,
-    Wire<&JoystickManager::OnArmStateUpdate, &IngameScreen::OnArmStateUpdateCallback>,
-    Wire<&JoystickManager::OnFlightModeChanged, &IngameScreen::OnFlightModeChanged>,
-    Wire<&MapBoundsController::OnDroneBeyondAllowedDistance, &IngameScreen::OnDroneEntersBounds>,
-    Wire<&MapBoundsController::OnDroneWithinAllowedDistance, &IngameScreen::OnDroneOutsideBounds>,
-};
-
-// The same for the events of one race controller, which are its own rather than static.
-template <class Owner>
-using OwnedWiring = void (*)(Owner*, IngameScreen*, bool);
-
-template <auto EVENT, auto HANDLER, class Owner>
-void WireOn(Owner* owner, IngameScreen* screen, bool subscribe) {
-    if (subscribe)
-        (owner->*EVENT).Add(screen, HANDLER);
-    else
-        (owner->*EVENT).Remove(screen, HANDLER);
-}
-
-constexpr OwnedWiring<TrackLapController> LAP_WIRING[] = {
-    WireOn<&TrackLapController::OnRaceStarted, &IngameScreen::OnRaceStartedCallback>,
-    WireOn<&TrackLapController::OnRaceFinished, &IngameScreen::OnRaceFinishedCallback>,
-    WireOn<&TrackLapController::OnLapFinished, &IngameScreen::OnLapFinishedCallback>,
-    WireOn<&TrackLapController::OnRaceRestarted, &IngameScreen::OnRaceRestartedCallback>,
-};
-
-constexpr OwnedWiring<TrackHighscoreController> HIGHSCORE_WIRING[] = {
-    WireOn<&TrackHighscoreController::OnHighscoreDataLoaded, &IngameScreen::OnHighscoreDataLoadedCallback>,
-    WireOn<&TrackHighscoreController::OnNewBestTime, &IngameScreen::OnNewBestTimeCallback>,
-    WireOn<&TrackHighscoreController::OnTopPickTime, &IngameScreen::OnTopPickTimeCallback>,
-    WireOn<&TrackHighscoreController::OnNoHighscore, &IngameScreen::OnNoHighscoreCallback>,
-};
-
-template <class Owner, size_t N>
-void WireAll(const OwnedWiring<Owner> (&table)[N], Owner* owner, IngameScreen* screen, bool subscribe) {
-    for (OwnedWiring<Owner> wire : table) wire(owner, screen, subscribe);
-}
-
-}  // namespace
-
 void IngameScreen::OnEnable() {
-    for (Wiring wire : FLIGHT_WIRING) wire(this, true);
+    IngameScreenWiring::Flight(*this, true);
     SubscribeRace(true);
-    SubscribeTraining(true);
+    IngameScreenWiring::Training(*this, true);
     // The clock dies with a disable; it runs for as long as the display does.
     if (!_clockRoutine.IsRunning()) _clockRoutine = StartRoutine(ClockRoutine());
 }
 
 void IngameScreen::OnDisable() {
-    for (Wiring wire : FLIGHT_WIRING) wire(this, false);
+    IngameScreenWiring::Flight(*this, false);
     SubscribeRace(false);
-    SubscribeTraining(false);
+    IngameScreenWiring::Training(*this, false);
 }
 
 void IngameScreen::SubscribeRace(bool subscribe) {
     if (subscribe) {
         // The race controllers' events belong to the track manager's own objects.
         if (TrackLapController* lap = LapController()) {
-            WireAll(LAP_WIRING, lap, this, true);
+            IngameScreenWiring::Lap(*lap, *this, true);
             _subscribedLap = lap;
         }
         if (TrackHighscoreController* highscore = HighscoreController()) {
-            WireAll(HIGHSCORE_WIRING, highscore, this, true);
+            IngameScreenWiring::Highscore(*highscore, *this, true);
             _subscribedHighscore = highscore;
         }
         return;
     }
     if (auto* lap = static_cast<TrackLapController*>(_subscribedLap.Get()))
-        WireAll(LAP_WIRING, lap, this, false);
+        IngameScreenWiring::Lap(*lap, *this, false);
     if (auto* highscore = static_cast<TrackHighscoreController*>(_subscribedHighscore.Get()))
-        WireAll(HIGHSCORE_WIRING, highscore, this, false);
+        IngameScreenWiring::Highscore(*highscore, *this, false);
     _subscribedLap = nullptr;
     _subscribedHighscore = nullptr;
-}
-
-namespace {
-
-constexpr Wiring TRAINING_WIRING[] = {
-    Wire<&TrainingBase::SetActiveTrainingObject, &IngameScreen::SetActiveTrainingObject>,
-    Wire<&TrainingBase::OnTrainingInstructionsUpdate, &IngameScreen::UpdateTrainingInstructions>,
-    Wire<&TrainingBase::SetActiveTrainingCorrection, &IngameScreen::SetActiveTrainingCorrection>,
-    Wire<&TrainingBase::OnTrainingCorrectionUpdate, &IngameScreen::UpdateTrainingCorrection>,
-    Wire<&ArmTraining::SetActiveArmTrainingObjective, &IngameScreen::SetActiveArmTrainingObjective>,
-    Wire<&ArmTraining::OnArmTrainingArmComplete, &IngameScreen::OnArmTrainingArmComplete>,
-    Wire<&ArmTraining::OnArmTrainingDisarmComplete, &IngameScreen::OnArmTrainingDisarmComplete>,
-    Wire<&ArmTraining::ResetArmTrainingObjective, &IngameScreen::ResetArmTrainingObjective>,
-    Wire<&ThrottleTraining::SetActiveThrottleTrainingObjective,
-         &IngameScreen::SetActiveThrottleTrainingObjective>,
-    Wire<&ThrottleTraining::SetThrottleTrainingBounds, &IngameScreen::SetThrottleTrainingBounds>,
-    Wire<&ThrottleTraining::OnThrottleTrainingTimeLeftUpdate, &IngameScreen::UpdateThrottleTrainingTimeLeft>,
-    Wire<&ThrottleTraining::OnThrottleTrainingDroneAltitudeUpdate,
-         &IngameScreen::UpdateThrottleTrainingDroneAltitude>,
-    Wire<&YawTraining::SetActiveYawTrainingObjective, &IngameScreen::SetActiveYawTrainingObjective>,
-    Wire<&YawTraining::OnYawTrainingRightTurnComplete, &IngameScreen::OnYawTrainingRightTurnComplete>,
-    Wire<&YawTraining::OnYawTrainingLeftTurnComplete, &IngameScreen::OnYawTrainingLeftTurnComplete>,
-    Wire<&YawTraining::ResetYawTrainingObjective, &IngameScreen::ResetYawTrainingObjective>,
-    Wire<&YawThrottleTraining::SetActiveYawThrottleTrainingObjective,
-         &IngameScreen::SetActiveYawThrottleTrainingObjective>,
-    Wire<&YawThrottleTraining::SetYawThrottleTrainingBounds, &IngameScreen::SetYawThrottleTrainingBounds>,
-    Wire<&YawThrottleTraining::OnYawThrottleTrainingDroneAltitudeUpdate,
-         &IngameScreen::UpdateYawThrottleTrainingDroneAltitude>,
-    Wire<&YawThrottleTraining::OnYawThrottleTrainingRightTurnComplete,
-         &IngameScreen::OnYawTrainingRightTurnComplete>,
-    Wire<&YawThrottleTraining::OnYawThrottleTrainingLeftTurnComplete,
-         &IngameScreen::OnYawTrainingLeftTurnComplete>,
-    Wire<&YawThrottleTraining::ResetYawThrottleTrainingObjective, &IngameScreen::ResetYawTrainingObjective>,
-    Wire<&PitchTraining::SetActivePitchTrainingObjective, &IngameScreen::SetActivePitchTrainingObjective>,
-    Wire<&PitchTraining::OnPitchTrainingFrontFlipComplete, &IngameScreen::OnPitchTrainingFrontFlipComplete>,
-    Wire<&PitchTraining::OnPitchTrainingBackFlipComplete, &IngameScreen::OnPitchTrainingBackFlipComplete>,
-    Wire<&PitchTraining::ResetPitchTrainingObjective, &IngameScreen::ResetPitchTrainingObjective>,
-    Wire<&PitchThrottleTraining::SetActivePitchThrottleTrainingObjective,
-         &IngameScreen::SetActivePitchThrottleTrainingObjective>,
-    Wire<&PitchThrottleTraining::OnPitchThrottleTrainingDistanceLeftUpdate,
-         &IngameScreen::UpdatePitchThrottleTrainingDistanceLeft>,
-    Wire<&RollTraining::SetActiveRollTrainingObjective, &IngameScreen::SetActiveRollTrainingObjective>,
-    Wire<&RollTraining::OnRollTrainingRightRollComplete, &IngameScreen::OnRollTrainingRightSideComplete>,
-    Wire<&RollTraining::OnRollTrainingLeftRollComplete, &IngameScreen::OnRollTrainingLeftSideComplete>,
-    Wire<&RollTraining::ResetRollTrainingObjective, &IngameScreen::ResetRollTrainingObjective>,
-    Wire<&RollThrottleTraining::SetActiveRollThrottleTrainingObjective,
-         &IngameScreen::SetActiveRollThrottleTrainingObjective>,
-    Wire<&RollThrottleTraining::OnRollThrottleTrainingRightSideComplete,
-         &IngameScreen::OnRollThrottleTrainingRightSideComplete>,
-    Wire<&RollThrottleTraining::OnRollThrottleTrainingLeftSideComplete,
-         &IngameScreen::OnRollThrottleTrainingLeftSideComplete>,
-    Wire<&RollThrottleTraining::OnRollThrottleTrainingDronePositionUpdate,
-         &IngameScreen::UpdateRollThrottleTrainingDronePosition>,
-    Wire<&RollThrottleTraining::ResetRollThrottleTrainingObjective,
-         &IngameScreen::ResetRollThrottleTrainingObjective>,
-    Wire<&FlightModesTraining::SetActiveFlightModesTrainingObjective,
-         &IngameScreen::SetActiveFlightModesTrainingObjective>,
-    Wire<&FlightModesTraining::OnFlightModesTrainingTimeLeftUpdate,
-         &IngameScreen::UpdateFlightModesTrainingTimeLeft>,
-};
-
-}  // namespace
-
-void IngameScreen::SubscribeTraining(bool subscribe) {
-    for (Wiring wire : TRAINING_WIRING) wire(this, subscribe);
 }
 
 void IngameScreen::Start() {
@@ -558,12 +425,6 @@ void IngameScreen::OnDroneOutsideBounds() {
 
 // ---- training ----
 
-void IngameScreen::SetMark(Image* image, bool complete) {
-    if (!image) return;
-    image->SetSprite(complete ? _trainingElements.SpriteComplete : _trainingElements.SpriteIncomplete);
-    image->SetColor(complete ? MARK_COMPLETE : MARK_INCOMPLETE);
-}
-
 void IngameScreen::SetActiveTrainingObject(bool active) {
     SetActive(_trainingElements.GameObjectTraining, active);
 }
@@ -585,38 +446,24 @@ void IngameScreen::SetActiveArmTrainingObjective(bool active) {
 }
 
 void IngameScreen::OnArmTrainingArmComplete() {
-    SetMark(_trainingElements.ImageArmTrainingArmed.Get(), true);
+    _marks.SetMark(_trainingElements.ImageArmTrainingArmed.Get(), true);
 }
 
 void IngameScreen::OnArmTrainingDisarmComplete() {
-    SetMark(_trainingElements.ImageArmTrainingDisarmed.Get(), true);
+    _marks.SetMark(_trainingElements.ImageArmTrainingDisarmed.Get(), true);
 }
 
 void IngameScreen::ResetArmTrainingObjective() {
-    SetMark(_trainingElements.ImageArmTrainingArmed.Get(), false);
-    SetMark(_trainingElements.ImageArmTrainingDisarmed.Get(), false);
+    _marks.SetMark(_trainingElements.ImageArmTrainingArmed.Get(), false);
+    _marks.SetMark(_trainingElements.ImageArmTrainingDisarmed.Get(), false);
 }
 
 void IngameScreen::SetActiveThrottleTrainingObjective(bool active) {
     SetActive(_trainingElements.GameObjectTrainingThrottleObjective, active);
 }
 
-void IngameScreen::PlaceBand(GameObject* band, float lower, float upper) {
-    if (!band) return;
-    band->GetTransform()->SetLocalScale({1, upper - lower, 1});
-    if (auto* rect = band->GetTransformAs<RectTransform>()) rect->SetAnchoredPosition({0, lower});
-}
-
-void IngameScreen::PlaceAltitudeMarker(GameObject* marker, float altitude) {
-    auto* rect = marker ? marker->GetTransformAs<RectTransform>() : nullptr;
-    if (!rect) return;
-    auto* gauge = dynamic_cast<RectTransform*>(rect->Parent());
-    const float top = gauge ? gauge->Size().y : altitude;
-    rect->SetAnchoredPosition({0, std::clamp(altitude, 0.0f, std::max(top, 0.0f))});
-}
-
 void IngameScreen::SetThrottleTrainingBounds(float lower, float upper) {
-    PlaceBand(_trainingElements.GameObjectThrottleTrainingBoundArea.Get(), lower, upper);
+    ObjectiveMarks::PlaceBand(_trainingElements.GameObjectThrottleTrainingBoundArea.Get(), lower, upper);
 }
 
 void IngameScreen::UpdateThrottleTrainingTimeLeft(float value) {
@@ -624,7 +471,8 @@ void IngameScreen::UpdateThrottleTrainingTimeLeft(float value) {
 }
 
 void IngameScreen::UpdateThrottleTrainingDroneAltitude(float altitude) {
-    PlaceAltitudeMarker(_trainingElements.GameObjectThrottleTrainingAltitudeLine.Get(), altitude);
+    ObjectiveMarks::PlaceAltitudeMarker(_trainingElements.GameObjectThrottleTrainingAltitudeLine.Get(),
+                                        altitude);
 }
 
 void IngameScreen::SetActiveYawTrainingObjective(bool active) {
@@ -638,24 +486,25 @@ void IngameScreen::SetActiveYawThrottleTrainingObjective(bool active) {
 }
 
 void IngameScreen::SetYawThrottleTrainingBounds(float lower, float upper) {
-    PlaceBand(_trainingElements.GameObjectYawThrottleTrainingBoundArea.Get(), lower, upper);
+    ObjectiveMarks::PlaceBand(_trainingElements.GameObjectYawThrottleTrainingBoundArea.Get(), lower, upper);
 }
 
 void IngameScreen::UpdateYawThrottleTrainingDroneAltitude(float altitude) {
-    PlaceAltitudeMarker(_trainingElements.GameObjectYawThrottleTrainingAltitudeLine.Get(), altitude);
+    ObjectiveMarks::PlaceAltitudeMarker(_trainingElements.GameObjectYawThrottleTrainingAltitudeLine.Get(),
+                                        altitude);
 }
 
 void IngameScreen::OnYawTrainingRightTurnComplete() {
-    SetMark(_trainingElements.ImageYawTrainingRightTurn.Get(), true);
+    _marks.SetMark(_trainingElements.ImageYawTrainingRightTurn.Get(), true);
 }
 
 void IngameScreen::OnYawTrainingLeftTurnComplete() {
-    SetMark(_trainingElements.ImageYawTrainingLeftTurn.Get(), true);
+    _marks.SetMark(_trainingElements.ImageYawTrainingLeftTurn.Get(), true);
 }
 
 void IngameScreen::ResetYawTrainingObjective() {
-    SetMark(_trainingElements.ImageYawTrainingRightTurn.Get(), false);
-    SetMark(_trainingElements.ImageYawTrainingLeftTurn.Get(), false);
+    _marks.SetMark(_trainingElements.ImageYawTrainingRightTurn.Get(), false);
+    _marks.SetMark(_trainingElements.ImageYawTrainingLeftTurn.Get(), false);
 }
 
 void IngameScreen::SetActivePitchTrainingObjective(bool active) {
@@ -663,16 +512,16 @@ void IngameScreen::SetActivePitchTrainingObjective(bool active) {
 }
 
 void IngameScreen::OnPitchTrainingFrontFlipComplete() {
-    SetMark(_trainingElements.ImagePitchTrainingFrontFlip.Get(), true);
+    _marks.SetMark(_trainingElements.ImagePitchTrainingFrontFlip.Get(), true);
 }
 
 void IngameScreen::OnPitchTrainingBackFlipComplete() {
-    SetMark(_trainingElements.ImagePitchTrainingBackFlip.Get(), true);
+    _marks.SetMark(_trainingElements.ImagePitchTrainingBackFlip.Get(), true);
 }
 
 void IngameScreen::ResetPitchTrainingObjective() {
-    SetMark(_trainingElements.ImagePitchTrainingFrontFlip.Get(), false);
-    SetMark(_trainingElements.ImagePitchTrainingBackFlip.Get(), false);
+    _marks.SetMark(_trainingElements.ImagePitchTrainingFrontFlip.Get(), false);
+    _marks.SetMark(_trainingElements.ImagePitchTrainingBackFlip.Get(), false);
 }
 
 void IngameScreen::SetActivePitchThrottleTrainingObjective(bool active) {
@@ -688,16 +537,16 @@ void IngameScreen::SetActiveRollTrainingObjective(bool active) {
 }
 
 void IngameScreen::OnRollTrainingRightSideComplete() {
-    SetMark(_trainingElements.ImageRollTrainingRightRoll.Get(), true);
+    _marks.SetMark(_trainingElements.ImageRollTrainingRightRoll.Get(), true);
 }
 
 void IngameScreen::OnRollTrainingLeftSideComplete() {
-    SetMark(_trainingElements.ImageRollTrainingLeftRoll.Get(), true);
+    _marks.SetMark(_trainingElements.ImageRollTrainingLeftRoll.Get(), true);
 }
 
 void IngameScreen::ResetRollTrainingObjective() {
-    SetMark(_trainingElements.ImageRollTrainingRightRoll.Get(), false);
-    SetMark(_trainingElements.ImageRollTrainingLeftRoll.Get(), false);
+    _marks.SetMark(_trainingElements.ImageRollTrainingRightRoll.Get(), false);
+    _marks.SetMark(_trainingElements.ImageRollTrainingLeftRoll.Get(), false);
 }
 
 void IngameScreen::SetActiveRollThrottleTrainingObjective(bool active) {
@@ -705,31 +554,25 @@ void IngameScreen::SetActiveRollThrottleTrainingObjective(bool active) {
 }
 
 void IngameScreen::OnRollThrottleTrainingRightSideComplete() {
-    SetMark(_trainingElements.ImageRollThrottleTrainingRightSide.Get(), true);
-    if (Image* right = _trainingElements.ImageRollThrottleTrainingRightSideBorder.Get())
-        right->SetColor(FRAME_OTHER);
-    if (Image* left = _trainingElements.ImageRollThrottleTrainingLeftSideBorder.Get())
-        left->SetColor(FRAME_TARGET);
+    _marks.SetMark(_trainingElements.ImageRollThrottleTrainingRightSide.Get(), true);
+    ObjectiveMarks::SetFrame(_trainingElements.ImageRollThrottleTrainingRightSideBorder.Get(), false);
+    ObjectiveMarks::SetFrame(_trainingElements.ImageRollThrottleTrainingLeftSideBorder.Get(), true);
 }
 
 void IngameScreen::OnRollThrottleTrainingLeftSideComplete() {
-    SetMark(_trainingElements.ImageRollThrottleTrainingLeftSide.Get(), true);
-    if (Image* left = _trainingElements.ImageRollThrottleTrainingLeftSideBorder.Get())
-        left->SetColor(FRAME_OTHER);
+    _marks.SetMark(_trainingElements.ImageRollThrottleTrainingLeftSide.Get(), true);
+    ObjectiveMarks::SetFrame(_trainingElements.ImageRollThrottleTrainingLeftSideBorder.Get(), false);
 }
 
 void IngameScreen::UpdateRollThrottleTrainingDronePosition(float z) {
-    if (GameObject* line = _trainingElements.GameObjectRollThrottleTrainingPositionLine.Get())
-        if (auto* rect = line->GetTransformAs<RectTransform>()) rect->SetAnchoredPosition({-z, 0});
+    ObjectiveMarks::PlaceSideMarker(_trainingElements.GameObjectRollThrottleTrainingPositionLine.Get(), z);
 }
 
 void IngameScreen::ResetRollThrottleTrainingObjective() {
-    SetMark(_trainingElements.ImageRollThrottleTrainingRightSide.Get(), false);
-    SetMark(_trainingElements.ImageRollThrottleTrainingLeftSide.Get(), false);
-    if (Image* right = _trainingElements.ImageRollThrottleTrainingRightSideBorder.Get())
-        right->SetColor(FRAME_TARGET);
-    if (Image* left = _trainingElements.ImageRollThrottleTrainingLeftSideBorder.Get())
-        left->SetColor(FRAME_OTHER);
+    _marks.SetMark(_trainingElements.ImageRollThrottleTrainingRightSide.Get(), false);
+    _marks.SetMark(_trainingElements.ImageRollThrottleTrainingLeftSide.Get(), false);
+    ObjectiveMarks::SetFrame(_trainingElements.ImageRollThrottleTrainingRightSideBorder.Get(), true);
+    ObjectiveMarks::SetFrame(_trainingElements.ImageRollThrottleTrainingLeftSideBorder.Get(), false);
 }
 
 void IngameScreen::SetActiveFlightModesTrainingObjective(bool active) {

@@ -4,7 +4,8 @@
 // arming-refused and out-of-bounds warnings, and the training group of the lessons. It picks its layout
 // whenever a track stands (free flight, racing or training) and is otherwise driven by the events of the
 // stick pipeline, the settings store, the track parts and the lessons; the flight model pushes speed and
-// height to it once per frame.
+// height to it once per frame. Which event drives which handler is listed in IngameScreenWiring; the lesson
+// panels' marks, frames and gauge markers are drawn by ObjectiveMarks.
 //
 // Texts rewritten every frame are formatted into stack buffers and copied into the text's own storage, so a
 // frame of the display touches no heap.
@@ -18,6 +19,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Routine.h"
+#include "screens/ObjectiveMarks.h"
 
 namespace nimbrel {
 
@@ -46,10 +48,6 @@ public:
     static constexpr float STICK_RANGE = 500.0f;
     static constexpr Color DIFFERENCE_SLOWER{1, 0, 0, 1};
     static constexpr Color DIFFERENCE_FASTER{0, 1, 0, 1};
-    static constexpr Color MARK_INCOMPLETE{220 / 255.0f, 29 / 255.0f, 48 / 255.0f, 1};
-    static constexpr Color MARK_COMPLETE{48 / 255.0f, 220 / 255.0f, 29 / 255.0f, 1};
-    static constexpr Color FRAME_TARGET{146 / 255.0f, 1, 177 / 255.0f, 100 / 255.0f};
-    static constexpr Color FRAME_OTHER{1, 180 / 255.0f, 148 / 255.0f, 100 / 255.0f};
 
     // The display of this run; set when it is created.
     static IngameScreen* Instance() { return _instance; }
@@ -215,14 +213,9 @@ private:
     Routine LapTimeRoutine();
     Routine DisplayRaceTimeDifferenceCoroutine(float time);
     void SubscribeRace(bool subscribe);
-    void SubscribeTraining(bool subscribe);
     void SetLapCountText();
     void SetLapTimeText();
     void ApplyStickViewSetting();
-    void SetMark(Image* image, bool complete);
-    static void PlaceBand(GameObject* band, float lower, float upper);
-    // Keeps the marker on its gauge: a drone above or below the gauge's range sits at its edge.
-    static void PlaceAltitudeMarker(GameObject* marker, float altitude);
     static void SetActive(GameObject* go, bool active);
     static void SetActive(const Ref<GameObject>& go, bool active) { SetActive(go.Get(), active); }
     // Whether the applied settings may be read yet.
@@ -234,6 +227,7 @@ private:
 
     Elements _elements;
     TrainingElements _trainingElements;
+    ObjectiveMarks _marks;
 
     float _joystickBoxWidth = 0;
     float _joystickPointerMaxRightPosition = 0;

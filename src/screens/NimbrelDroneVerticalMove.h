@@ -1,23 +1,20 @@
 #pragma once
 // The back-and-forth motion of the drone picture on the menu logo; it starts 100 units from wherever the
 // picture is when enabled.
-#include "engine/scene/Component.h"
+#include "widgets/PictureMotion.h"
 
 namespace nimbrel {
 
-class Image;
-
-class NimbrelDroneVerticalMove : public Component {
+class NimbrelDroneVerticalMove : public PictureMotion {
 public:
-    void SetImage(Image* image);
+    NimbrelDroneVerticalMove() : PictureMotion(0.5f) {}
 
-    void OnEnable() override;
-    void FixedUpdate() override;
+protected:
+    void TakeStart(Image& picture) override;
+    void Place(Image& picture, float phase) override;
 
 private:
-    Ref<Image> _imageTavuDrone;
     float _distance = 100;
-    float _speed = 0.5f;
     float _initialPosition = 0;
 };
 

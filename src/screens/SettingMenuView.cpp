@@ -90,16 +90,16 @@ float SettingMenuView::FisheyeIntoPercentages(float fisheyeAmount) {
 
 void SettingMenuView::HookStoreEvents(bool hook) {
     using V = SettingMenuView;
-    HookEvent(SettingsManager::OnFileVerificationCompleted, *this, &V::OnFileVerificationCompleted, hook);
-    HookEvent(SettingsManager::OnSettingsApplied, *this, &V::OnSettingsApplied, hook);
-    HookEvent(SettingsManager::OnSettingsReverted, *this, &V::OnSettingsReverted, hook);
-    HookEvent(SettingsManager::OnResetToFactory, *this, &V::OnResetToFactory, hook);
-    HookEvent(SettingsManager::OnAnySettingsChanged, *this, &V::OnAnySettingsChanged, hook);
-    HookEvent(SettingsManager::OnUnapliedRateSettingsChanged, *this, &V::OnUnapliedRateSettingsChanged, hook);
-    HookEvent(JoystickManager::OnFlightModeChanged, *this, &V::UpdateUIWithCurrentFlightModeData, hook);
-    HookEvent(RatesManager::OnGraphsGenerated, *this, &V::OnGraphsGenerated, hook);
-    HookEvent(TrainingManager::OnRateSettingsChanged, *this, &V::UpdateUIWithCurrentRateSettingsData, hook);
-    HookEvent(MenuUIManager::OnTransitionOutDone, *this, &V::OnTransitionOutDone, hook);
+    SettingsManager::OnFileVerificationCompleted.Hook(this, &V::OnFileVerificationCompleted, hook);
+    SettingsManager::OnSettingsApplied.Hook(this, &V::OnSettingsApplied, hook);
+    SettingsManager::OnSettingsReverted.Hook(this, &V::OnSettingsReverted, hook);
+    SettingsManager::OnResetToFactory.Hook(this, &V::OnResetToFactory, hook);
+    SettingsManager::OnAnySettingsChanged.Hook(this, &V::OnAnySettingsChanged, hook);
+    SettingsManager::OnUnapliedRateSettingsChanged.Hook(this, &V::OnUnapliedRateSettingsChanged, hook);
+    JoystickManager::OnFlightModeChanged.Hook(this, &V::UpdateUIWithCurrentFlightModeData, hook);
+    RatesManager::OnGraphsGenerated.Hook(this, &V::OnGraphsGenerated, hook);
+    TrainingManager::OnRateSettingsChanged.Hook(this, &V::UpdateUIWithCurrentRateSettingsData, hook);
+    MenuUIManager::OnTransitionOutDone.Hook(this, &V::OnTransitionOutDone, hook);
 }
 
 void SettingMenuView::OnEnable() {
@@ -173,8 +173,8 @@ struct SettingMenuView::Wiring {
         for (Ref<Row> V::*row : rows)
             if (Row* widget = (view.*row).Get())
                 if (NimbrelOptionElement* option = widget->OptionElement()) {
-                    HookEvent(option->OnHoverBegin, view, &V::OnSeeThroughRowHoverBeginCallback, hook);
-                    HookEvent(option->OnHoverEnd, view, &V::OnSeeThroughRowHoverEndCallback, hook);
+                    option->OnHoverBegin.Hook(&view, &V::OnSeeThroughRowHoverBeginCallback, hook);
+                    option->OnHoverEnd.Hook(&view, &V::OnSeeThroughRowHoverEndCallback, hook);
                 }
     }
 };

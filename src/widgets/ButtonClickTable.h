@@ -18,11 +18,7 @@ template <class Listener, std::size_t N>
 void HookClicksAnimated(Listener& listener, const ButtonClickHandler<Listener> (&table)[N], bool hook) {
     for (const auto& [button, handler] : table) {
         NimbrelButton* widget = (listener.*button).Get();
-        if (!widget) continue;
-        if (hook)
-            widget->OnClickAnimated.Add(&listener, handler);
-        else
-            widget->OnClickAnimated.Remove(&listener, handler);
+        if (widget) widget->OnClickAnimated.Hook(&listener, handler, hook);
     }
 }
 

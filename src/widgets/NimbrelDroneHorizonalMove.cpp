@@ -1,29 +1,17 @@
 #include "widgets/NimbrelDroneHorizonalMove.h"
 
-#include "engine/math/Mathf.h"
-#include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 
 namespace nimbrel {
 
-void NimbrelDroneHorizonalMove::SetImage(Image* image) {
-    _imageTavuDrone = image;
+void NimbrelDroneHorizonalMove::TakeStart(Image& picture) {
+    _initialPosition = RectOf(picture)->AnchoredPosition().x - START_OFFSET;
 }
 
-void NimbrelDroneHorizonalMove::OnEnable() {
-    if (Image* image = _imageTavuDrone.Get())
-        _initialPosition =
-            image->GetGameObject()->GetTransformAs<RectTransform>()->AnchoredPosition().x - 100;
-}
-
-void NimbrelDroneHorizonalMove::FixedUpdate() {
-    Image* image = _imageTavuDrone.Get();
-    if (!image) return;
-    const float p = Mathf::PingPong(Time::FixedElapsed() * _speed, 1.0f);
-    image->GetGameObject()->GetTransformAs<RectTransform>()->SetAnchoredPosition(
-        {_initialPosition + _distance * p, 0});
+void NimbrelDroneHorizonalMove::Place(Image& picture, float phase) {
+    RectOf(picture)->SetAnchoredPosition({_initialPosition + _distance * phase, 0});
 }
 
 }  // namespace nimbrel

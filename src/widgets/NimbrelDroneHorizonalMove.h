@@ -1,26 +1,23 @@
 #pragma once
 // Slides a menu picture back and forth along x, in phase with every other picture of the same speed.
-#include "engine/scene/Component.h"
+#include "widgets/PictureMotion.h"
 
 namespace nimbrel {
 
-class Image;
-
-class NimbrelDroneHorizonalMove : public Component {
+class NimbrelDroneHorizonalMove : public PictureMotion {
 public:
-    void SetImage(Image* image);
+    NimbrelDroneHorizonalMove() : PictureMotion(0.5f) {}
     void SetMotion(float distance, float speed) {
         _distance = distance;
-        _speed = speed;
+        SetSpeed(speed);
     }
 
-    void OnEnable() override;
-    void FixedUpdate() override;
+protected:
+    void TakeStart(Image& picture) override;
+    void Place(Image& picture, float phase) override;
 
 private:
-    Ref<Image> _imageTavuDrone;
     float _distance = 100;
-    float _speed = 0.5f;
     float _initialPosition = 0;
 };
 

@@ -1,22 +1,22 @@
 #pragma once
 // Rocks a menu picture about its z axis around its start angle.
-#include "engine/scene/Component.h"
+#include "widgets/PictureMotion.h"
 
 namespace nimbrel {
 
-class Image;
-
-class NimbrelDroneRotate : public Component {
+class NimbrelDroneRotate : public PictureMotion {
 public:
-    void SetImage(Image* image);
+    // Half the default swing, so the picture rocks evenly about the angle it had.
+    static constexpr float START_ANGLE_OFFSET = 15;
 
-    void OnEnable() override;
-    void FixedUpdate() override;
+    NimbrelDroneRotate() : PictureMotion(0.25f) {}
+
+protected:
+    void TakeStart(Image& picture) override;
+    void Place(Image& picture, float phase) override;
 
 private:
-    Ref<Image> _imageTavuDrone;
     float _angleDistance = 30;
-    float _speed = 0.25f;
     float _initialAngle = 0;
 };
 

@@ -25,16 +25,6 @@ void NimbrelColorSwapButton::Click() {
     OnClick.Invoke(this);
 }
 
-void NimbrelColorSwapButton::OnPointerEnter(PointerEventData&) {
-    HoverBegin();
-}
-void NimbrelColorSwapButton::OnPointerExit(PointerEventData&) {
-    HoverEnd();
-}
-void NimbrelColorSwapButton::OnPointerClick(PointerEventData&) {
-    if (interactable) Click();
-}
-
 void NimbrelColorSwapButton::SetColors(Color inactive, Color active, Color hover) {
     _inactiveColor = inactive;
     _activeColor = active;

@@ -4,8 +4,7 @@
 // click raises OnClick only, never OnClickAnimated. They show the inactive colour when created; after a click
 // the active colour stays until the next hover begin or hover end.
 #include "engine/render/Color.h"
-#include "engine/ui/EventSystem.h"
-#include "widgets/NimbrelUIBase.h"
+#include "widgets/PointerWidget.h"
 
 namespace nimbrel {
 
@@ -13,18 +12,11 @@ class Image;
 class Text;
 
 // The shared protocol; the kinds differ only in the graphic that takes the colour.
-class NimbrelColorSwapButton : public NimbrelUIBase,
-                               public IPointerEnterHandler,
-                               public IPointerExitHandler,
-                               public IPointerClickHandler {
+class NimbrelColorSwapButton : public PointerWidget {
 public:
     void HoverBegin() override;
     void HoverEnd() override;
     void Click() override;
-
-    void OnPointerEnter(PointerEventData& data) override;
-    void OnPointerExit(PointerEventData& data) override;
-    void OnPointerClick(PointerEventData& data) override;
 
     void SetColors(Color inactive, Color active, Color hover);
     Color InactiveColor() const { return _inactiveColor; }

@@ -2,23 +2,19 @@
 // One option button of the touch option selector: a tap reports it at once (no animation, no sound).
 #include <string>
 
-#include "engine/ui/EventSystem.h"
-#include "widgets/NimbrelUIBase.h"
+#include "widgets/PointerWidget.h"
 
 namespace nimbrel {
 
 class Localize;
 class Text;
 
-class NimbrelMToggleButton : public NimbrelUIBase, public IPointerClickHandler {
+class NimbrelMToggleButton : public PointerWidget {
 public:
     // The button has no hover look of its own.
     void HoverBegin() override {}
     void HoverEnd() override {}
     void Click() override;
-    void OnPointerClick(PointerEventData&) override {
-        if (interactable) Click();
-    }
 
     // Shows the term's translation, or the text itself when it is no term.
     void UpdateTerm(const std::string& term);

@@ -15,19 +15,11 @@ struct RowEventHandler {
     void (Listener::*Handler)(Args...);
 };
 
-template <class Listener, class... Args>
-void HookEvent(Event<Args...>& event, Listener& listener, void (Listener::*handler)(Args...), bool hook) {
-    if (hook)
-        event.Add(&listener, handler);
-    else
-        event.Remove(&listener, handler);
-}
-
 template <class Listener, class RowType, class... Args, std::size_t N>
 void HookRowEvents(Listener& listener, const RowEventHandler<Listener, RowType, Args...> (&table)[N],
                    Event<Args...> RowType::*event, bool hook) {
     for (const auto& [row, handler] : table)
-        if (RowType* widget = (listener.*row).Get()) HookEvent(widget->*event, listener, handler, hook);
+        if (RowType* widget = (listener.*row).Get()) (widget->*event).Hook(&listener, handler, hook);
 }
 
 }  // namespace nimbrel

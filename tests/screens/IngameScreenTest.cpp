@@ -28,6 +28,7 @@
 #include "race/TrackHighscoreController.h"
 #include "race/TrackManager.h"
 #include "screens/IngameScreen.h"
+#include "screens/ObjectiveMarks.h"
 #include "support/LogCapture.h"
 #include "support/StickCalibration.h"
 #include "training/YawThrottleTraining.h"
@@ -271,14 +272,14 @@ TEST_F(IngameScreenTest, TrainingPanelsFollowTheLessonEvents) {
     Image* right = Find("Right Side")->GetComponent<Image>();
     Image* left = Find("Left Side")->GetComponent<Image>();
     Hud->ResetRollThrottleTrainingObjective();
-    EXPECT_EQ(right->GetColor(), IngameScreen::FRAME_TARGET);
-    EXPECT_EQ(left->GetColor(), IngameScreen::FRAME_OTHER);
+    EXPECT_EQ(right->GetColor(), ObjectiveMarks::FRAME_TARGET);
+    EXPECT_EQ(left->GetColor(), ObjectiveMarks::FRAME_OTHER);
     Hud->OnRollThrottleTrainingRightSideComplete();
-    EXPECT_EQ(right->GetColor(), IngameScreen::FRAME_OTHER);
-    EXPECT_EQ(left->GetColor(), IngameScreen::FRAME_TARGET);
+    EXPECT_EQ(right->GetColor(), ObjectiveMarks::FRAME_OTHER);
+    EXPECT_EQ(left->GetColor(), ObjectiveMarks::FRAME_TARGET);
     Hud->OnRollThrottleTrainingLeftSideComplete();
-    EXPECT_EQ(right->GetColor(), IngameScreen::FRAME_OTHER);
-    EXPECT_EQ(left->GetColor(), IngameScreen::FRAME_OTHER);
+    EXPECT_EQ(right->GetColor(), ObjectiveMarks::FRAME_OTHER);
+    EXPECT_EQ(left->GetColor(), ObjectiveMarks::FRAME_OTHER);
 
     // The throttle band and markers take world units.
     Hud->SetThrottleTrainingBounds(5, 20);
@@ -308,9 +309,9 @@ TEST_F(IngameScreenTest, TrainingPanelsFollowTheLessonEvents) {
     Hud->OnYawTrainingLeftTurnComplete();
     Image* leftTurn =
         Find("Yaw Objective")->GetTransform()->GetChild(0)->GetGameObject()->GetComponent<Image>();
-    EXPECT_EQ(leftTurn->GetColor(), IngameScreen::MARK_COMPLETE);
+    EXPECT_EQ(leftTurn->GetColor(), ObjectiveMarks::MARK_COMPLETE);
     Hud->ResetYawTrainingObjective();
-    EXPECT_EQ(leftTurn->GetColor(), IngameScreen::MARK_INCOMPLETE);
+    EXPECT_EQ(leftTurn->GetColor(), ObjectiveMarks::MARK_INCOMPLETE);
 
     // A destroyed track hides the group and every panel but the arm panel.
     const std::vector<std::string> panels = {
@@ -337,13 +338,13 @@ TEST_F(IngameScreenTest, TheYawWithThrottleEventsTickTheYawPanelAndMoveItsHeight
     Image* leftTurn = yaw->GetChild(0)->GetGameObject()->GetComponent<Image>();
     Image* rightTurn = yaw->GetChild(2)->GetGameObject()->GetComponent<Image>();
     Y::OnYawThrottleTrainingRightTurnComplete.Invoke();
-    EXPECT_EQ(rightTurn->GetColor(), IngameScreen::MARK_COMPLETE);
-    EXPECT_EQ(leftTurn->GetColor(), IngameScreen::MARK_INCOMPLETE);
+    EXPECT_EQ(rightTurn->GetColor(), ObjectiveMarks::MARK_COMPLETE);
+    EXPECT_EQ(leftTurn->GetColor(), ObjectiveMarks::MARK_INCOMPLETE);
     Y::OnYawThrottleTrainingLeftTurnComplete.Invoke();
-    EXPECT_EQ(leftTurn->GetColor(), IngameScreen::MARK_COMPLETE);
+    EXPECT_EQ(leftTurn->GetColor(), ObjectiveMarks::MARK_COMPLETE);
     Y::ResetYawThrottleTrainingObjective.Invoke();
-    EXPECT_EQ(leftTurn->GetColor(), IngameScreen::MARK_INCOMPLETE);
-    EXPECT_EQ(rightTurn->GetColor(), IngameScreen::MARK_INCOMPLETE);
+    EXPECT_EQ(leftTurn->GetColor(), ObjectiveMarks::MARK_INCOMPLETE);
+    EXPECT_EQ(rightTurn->GetColor(), ObjectiveMarks::MARK_INCOMPLETE);
 
     Y::SetYawThrottleTrainingBounds.Invoke(Y::HEIGHT_BAND_LOWER, Y::HEIGHT_BAND_UPPER);
     RectTransform* band = Find("Height Band")->GetTransformAs<RectTransform>();

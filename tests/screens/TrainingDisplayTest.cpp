@@ -10,6 +10,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "screens/IngameScreen.h"
+#include "screens/ObjectiveMarks.h"
 #include "screens/TrainingMenuView.h"
 #include "support/UIFixture.h"
 #include "training/ArmTraining.h"
@@ -84,18 +85,18 @@ TEST_F(TrainingDisplayTest, ThePanelShowsEachLessonAndItsProceedButtonMovesItOn)
         Named(Hud(), "Arm Objective")->GetTransform()->GetChild(0)->GetGameObject()->GetComponent<Image>();
     Image* disarmed =
         Named(Hud(), "Arm Objective")->GetTransform()->GetChild(2)->GetGameObject()->GetComponent<Image>();
-    EXPECT_EQ(armed->GetColor(), IngameScreen::MARK_INCOMPLETE);
+    EXPECT_EQ(armed->GetColor(), ObjectiveMarks::MARK_INCOMPLETE);
     Sticks->SetArmedStatus(true, false);
     Frames(2);
-    EXPECT_EQ(armed->GetColor(), IngameScreen::MARK_COMPLETE);
-    EXPECT_EQ(disarmed->GetColor(), IngameScreen::MARK_INCOMPLETE);
+    EXPECT_EQ(armed->GetColor(), ObjectiveMarks::MARK_COMPLETE);
+    EXPECT_EQ(disarmed->GetColor(), ObjectiveMarks::MARK_INCOMPLETE);
     // The lesson resets its marks as it ends, so the tick is looked at as it is announced.
     Color disarmedOnTick{};
     ArmTraining::OnArmTrainingDisarmComplete.Add(this, [&] { disarmedOnTick = disarmed->GetColor(); });
     Sticks->SetArmedStatus(false, false);
     Frames(2);
     ArmTraining::OnArmTrainingDisarmComplete.Remove(this);
-    EXPECT_EQ(disarmedOnTick, IngameScreen::MARK_COMPLETE);
+    EXPECT_EQ(disarmedOnTick, ObjectiveMarks::MARK_COMPLETE);
 
     // The next lesson's panel, then its objective: the band, the marker at the drone's height, the counter.
     AwaitPanel();

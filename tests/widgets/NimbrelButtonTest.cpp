@@ -278,6 +278,22 @@ TEST_F(NimbrelButtonTest, ListenersOfTheCompletionFindTheWidgetIdle) {
     EXPECT_EQ(events.Count("ClickAnimated"), 2);
 }
 
+// A click cut short by a hover end is reported with the widget already idle: the hover fade is stopped too.
+TEST_F(NimbrelButtonTest, CutClickIsReportedWithBothAnimationsStopped) {
+    NimbrelButton* button = MakeButton();
+    bool hoverRanAtReport = true;
+    int reports = 0;
+    button->OnClickAnimated.Add(&reports, [&](NimbrelUIBase*) {
+        ++reports;
+        hoverRanAtReport = button->IsHoverAnimating() || button->IsClickAnimating();
+    });
+    button->HoverBegin();
+    button->Click();
+    button->HoverEnd();
+    EXPECT_EQ(reports, 1);
+    EXPECT_FALSE(hoverRanAtReport);
+}
+
 // Deactivation ends the animations without reporting them; shown again, the widget hovers and clicks as new.
 TEST_F(NimbrelButtonTest, DeactivatedMidAnimationTheWidgetWorksAgainWhenShown) {
     NimbrelButton* button = MakeButton();

@@ -4,6 +4,8 @@
 #include <string>
 
 #include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
 
 namespace nimbrel {
 
@@ -24,6 +26,12 @@ public:
     virtual void OnStart();
     virtual void OnUpdate(float /*deltaTime*/) {}
     virtual void Refresh(float /*deltaTime*/) {}
+
+    // The module of kind T on a mounted part; none where no part is mounted or it is of another kind.
+    template <class T>
+    static T* OnPart(Transform* part) {
+        return part ? part->GetGameObject()->GetComponent<T>() : nullptr;
+    }
 
     // False once a file the part needs could not be read; the assembler then leaves the drone inert.
     bool IsUsable() const { return !_failed; }

@@ -25,11 +25,6 @@ constexpr float STICK_HALF_TRAVEL = 500.0f;
 constexpr float THROTTLE_IDLE = 1000.0f;
 constexpr float THROTTLE_SPAN = 1000.0f;
 
-template <class T>
-T* PartModule(Transform* part) {
-    return part ? part->GetGameObject()->GetComponent<T>() : nullptr;
-}
-
 }  // namespace
 
 bool RDFlightController::AcroBoostApplies(float rollOutput, float pitchOutput, float throttle,
@@ -44,15 +39,15 @@ void RDFlightController::OnAwake() {
     _yaw = PIDController();
     if (!Drone || !Drone->Assembler()) return;
     RealDroneAssembler* assembler = Drone->Assembler();
-    Gyroscope = PartModule<GyroscopeSensor>(assembler->Gyroscope());
-    Accelerometer = PartModule<AccelerometerSensor>(assembler->Accelerometer());
-    _receiver = PartModule<RadioReceiverModule>(assembler->Receiver());
+    Gyroscope = Module::OnPart<GyroscopeSensor>(assembler->Gyroscope());
+    Accelerometer = Module::OnPart<AccelerometerSensor>(assembler->Accelerometer());
+    _receiver = Module::OnPart<RadioReceiverModule>(assembler->Receiver());
     ElectronicSpeedControlModule** escs[] = {&RearRight, &FrontRight, &RearLeft, &FrontLeft};
     const auto& escParts = assembler->Escs();
     const auto& motorParts = assembler->Motors();
     for (size_t i = 0; i < MOTOR_COUNT && i < escParts.size(); ++i) {
-        *escs[i] = PartModule<ElectronicSpeedControlModule>(escParts[i]);
-        if (*escs[i] && i < motorParts.size()) (*escs[i])->Motor = PartModule<MotorModule>(motorParts[i]);
+        *escs[i] = Module::OnPart<ElectronicSpeedControlModule>(escParts[i]);
+        if (*escs[i] && i < motorParts.size()) (*escs[i])->Motor = Module::OnPart<MotorModule>(motorParts[i]);
     }
     if (!Gyroscope || !Accelerometer || !_receiver || !RearRight || !FrontRight || !RearLeft || !FrontLeft) {
         Log::Error("RDFlightController :: OnAwake :: the drone lacks a sensor, receiver or speed controller");

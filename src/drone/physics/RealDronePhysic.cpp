@@ -6,6 +6,7 @@
 #include "drone/FlightDataDisplay.h"
 #include "drone/SpawnDroneManager.h"
 #include "drone/assembly/FrameModule.h"
+#include "drone/assembly/Module.h"
 #include "drone/assembly/RealDroneAssembler.h"
 #include "drone/camera/CameraModule.h"
 #include "drone/electronics/Battery.h"
@@ -34,11 +35,6 @@ constexpr float KMH_PER_MS = 3.6f;
 // happens to equal the arming limit of the stick pipeline and the Acro boost's throttle ceiling.
 constexpr float AIRFLOW_THROTTLE_CUT = 1100.0f;
 
-template <class T>
-T* PartModule(Transform* part) {
-    return part ? part->GetGameObject()->GetComponent<T>() : nullptr;
-}
-
 }  // namespace
 
 void RealDronePhysic::OnAwake() {
@@ -49,21 +45,21 @@ void RealDronePhysic::OnAwake() {
         _failed = true;
         return;
     }
-    _frame = PartModule<FrameModule>(_assembler->Frame());
-    _gyroscopeSensor = PartModule<GyroscopeSensor>(_assembler->Gyroscope());
-    _accelerometerSensor = PartModule<AccelerometerSensor>(_assembler->Accelerometer());
-    _joystickReceiver = PartModule<RadioReceiverModule>(_assembler->Receiver());
-    _flightController = PartModule<FlightControllerModule>(_assembler->FlightController());
+    _frame = Module::OnPart<FrameModule>(_assembler->Frame());
+    _gyroscopeSensor = Module::OnPart<GyroscopeSensor>(_assembler->Gyroscope());
+    _accelerometerSensor = Module::OnPart<AccelerometerSensor>(_assembler->Accelerometer());
+    _joystickReceiver = Module::OnPart<RadioReceiverModule>(_assembler->Receiver());
+    _flightController = Module::OnPart<FlightControllerModule>(_assembler->FlightController());
     _camera = _assembler->Camera()
                   ? _assembler->Camera()->GetGameObject()->GetComponentInChildren<CameraModule>(true)
                   : nullptr;
-    _battery = PartModule<BatteryModule>(_assembler->Battery());
+    _battery = Module::OnPart<BatteryModule>(_assembler->Battery());
     _com = _assembler->CenterOfMass();
     _windPhysic =
         _assembler->Wind() ? _assembler->Wind()->GetGameObject()->GetComponent<WindPhysic>() : nullptr;
     const auto& motors = _assembler->Motors();
     for (size_t i = 0; i < _motors.size(); ++i)
-        _motors[i] = i < motors.size() ? PartModule<MotorModule>(motors[i]) : nullptr;
+        _motors[i] = i < motors.size() ? Module::OnPart<MotorModule>(motors[i]) : nullptr;
     _rearRightMotor = _motors[REAR_RIGHT];
     _frontRightMotor = _motors[FRONT_RIGHT];
     _rearLeftMotor = _motors[REAR_LEFT];

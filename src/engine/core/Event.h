@@ -24,6 +24,14 @@ public:
     void Remove(C* target, void (C::*method)(Args...)) {
         RemoveEntry(MakeKey(target, method));
     }
+    // Adds or removes by one flag, so a subscriber's enable and disable run one list and cannot drift apart.
+    template <class C>
+    void Hook(C* target, void (C::*method)(Args...), bool add) {
+        if (add)
+            Add(target, method);
+        else
+            Remove(target, method);
+    }
     // A lambda or free function under a caller-chosen key (usually the subscriber's this).
     void Add(const void* key, Function function, uintptr_t tag = 0) {
         AddEntry(Key{key, {tag, 0, 0}}, std::move(function));

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Event.h"
+#include "engine/core/EventWiring.h"
 
 using namespace nimbrel;
 
@@ -12,6 +13,19 @@ struct Listener {
     std::vector<int> seen;
     void On(int v) { seen.push_back(v); }
 };
+
+// A subscriber wired to one static event and to one event of an owner object, through one table each.
+struct Source {
+    static inline Event<int> OnStatic;
+    Event<int> OnOwned;
+};
+struct Wired {
+    std::vector<int> statics, owned;
+    void OnStatic(int v) { statics.push_back(v); }
+    void OnOwned(int v) { owned.push_back(v); }
+};
+constexpr EventWiring<Wired> STATIC_WIRING[] = {Wire<&Source::OnStatic, &Wired::OnStatic>};
+constexpr OwnedEventWiring<Source, Wired> OWNED_WIRING[] = {WireOn<&Source::OnOwned, &Wired::OnOwned>};
 }  // namespace
 
 TEST(Events, AddRemoveByIdentityAndNoListener) {
@@ -57,4 +71,24 @@ TEST(Events, HandlerMayClearTheEventItIsCalledFrom) {
     e.Invoke(1);
     e.Invoke(2);
     EXPECT_EQ(calls, 1);
+}
+
+TEST(Events, OneWiringTableHooksAndUnhooksTheSameHandlers) {
+    Source source;
+    Wired wired;
+    for (bool subscribe : {true, true, false}) {
+        WireAll(STATIC_WIRING, &wired, subscribe);
+        WireAll(OWNED_WIRING, &source, &wired, subscribe);
+    }
+    EXPECT_EQ(Source::OnStatic.Count(), 0u);
+    EXPECT_EQ(source.OnOwned.Count(), 0u);
+    WireAll(STATIC_WIRING, &wired, true);
+    WireAll(OWNED_WIRING, &source, &wired, true);
+    Source::OnStatic.Invoke(1);
+    source.OnOwned.Invoke(2);
+    EXPECT_EQ(wired.statics, (std::vector<int>{1}));
+    EXPECT_EQ(wired.owned, (std::vector<int>{2}));
+    WireAll(STATIC_WIRING, &wired, false);
+    Source::OnStatic.Invoke(3);
+    EXPECT_EQ(wired.statics, (std::vector<int>{1}));
 }
