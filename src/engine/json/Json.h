@@ -273,6 +273,20 @@ ordered_json WriteValue(const M& value, const JsonPath& path) {
     }
 }
 
+// Reads each element of a JSON array into the sequence's element of the same index; the sequence is as long
+// as the array.
+template <class Sequence>
+bool ReadElements(const ordered_json& json, Sequence& read, const JsonPath& path, std::string& problem) {
+    for (std::size_t i = 0; i < json.size(); ++i) {
+        // Through a copy, as a vector of bools hands out proxies rather than references.
+        typename Sequence::value_type element = read[i];
+        if (!ReadValue(json[i], element, JsonPath{&path, {}, static_cast<std::ptrdiff_t>(i)}, problem))
+            return false;
+        read[i] = std::move(element);
+    }
+    return true;
+}
+
 template <class M>
 bool ReadValue(const ordered_json& json, M& value, const JsonPath& path, std::string& problem) {
     if constexpr (HasTraits<M>) {
@@ -327,16 +341,9 @@ bool ReadValue(const ordered_json& json, M& value, const JsonPath& path, std::st
             problem = Problem(path, "an array", json);
             return false;
         }
-        M read;
-        read.reserve(json.size());
-        for (std::size_t i = 0; i < json.size(); ++i) {
-            // New elements start freshly constructed, so their missing members keep their defaults.
-            typename M::value_type element{};
-            if (!ReadValue(json[i], element, JsonPath{&path, {}, static_cast<std::ptrdiff_t>(i)}, problem)) {
-                return false;
-            }
-            read.push_back(std::move(element));
-        }
+        // New elements start freshly constructed, so their missing members keep their defaults.
+        M read(json.size());
+        if (!ReadElements(json, read, path, problem)) return false;
         value = std::move(read);
     } else if constexpr (IsStdArray<M>::value) {
         if (!json.is_array() || json.size() != value.size()) {
@@ -344,11 +351,7 @@ bool ReadValue(const ordered_json& json, M& value, const JsonPath& path, std::st
             return false;
         }
         M read = value;
-        for (std::size_t i = 0; i < read.size(); ++i) {
-            if (!ReadValue(json[i], read[i], JsonPath{&path, {}, static_cast<std::ptrdiff_t>(i)}, problem)) {
-                return false;
-            }
-        }
+        if (!ReadElements(json, read, path, problem)) return false;
         value = std::move(read);
     } else {
         static_assert(UNSUPPORTED<M>, "this member type cannot be read from JSON; specialise JsonTraits");
