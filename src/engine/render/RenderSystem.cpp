@@ -17,13 +17,7 @@ namespace {
 
 constexpr int MAX_INSTANCES = 512;
 constexpr int FLOATS_PER_INSTANCE = 16;
-constexpr int SHADOW_UNIT = 7;
 constexpr GLuint INSTANCE_ATTRIBUTE = 4;
-// How far behind the viewed region the shadow map still catches casters (tall gates, hills).
-constexpr float SHADOW_CASTER_REACH = 60.0f;
-// Depth pushed away from the light while casters draw, against shadow acne on lit faces.
-constexpr float SHADOW_OFFSET_FACTOR = 1.5f;
-constexpr float SHADOW_OFFSET_UNITS = 4.0f;
 
 int g_sourceRect = -1;
 
@@ -103,12 +97,9 @@ RenderSystem::~RenderSystem() {
     _presentBuffer.reset();
     _screenBuffer.reset();
     if (GraphicsDevice::IsCurrent(_generation)) {
-        GLuint buffer = _instanceBuffer, vao = _fullScreenVao, fbo = _shadowFbo;
+        GLuint buffer = _instanceBuffer, vao = _fullScreenVao;
         glDeleteBuffers(1, &buffer);
         glDeleteVertexArrays(1, &vao);
-        glDeleteFramebuffers(1, &fbo);
-        GLuint textures[2] = {_shadowTexture, _dummyShadowTexture};
-        glDeleteTextures(2, textures);
     }
 }
 
@@ -156,9 +147,8 @@ uint32_t RenderSystem::ScreenReadFramebuffer() {
 void RenderSystem::EnsureDefaults() {
     if (GraphicsDevice::IsCurrent(_generation) && _instanceBuffer) return;
     _generation = GraphicsDevice::Generation();
-    _shadowTexture = _shadowFbo = 0;
-    _shadowSize = 0;
-    GLuint buffer = 0, vao = 0, dummy = 0;
+    _shadowMap.EnsureContext();
+    GLuint buffer = 0, vao = 0;
     glGenBuffers(1, &buffer);
     glGenVertexArrays(1, &vao);
     _instanceBuffer = buffer;
@@ -167,17 +157,6 @@ void RenderSystem::EnsureDefaults() {
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_instanceData.size() * sizeof(float)), nullptr,
                  GL_STREAM_DRAW);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
-
-    // A lit shader always has a depth-compare sampler; it must never share a unit with a colour sampler.
-    glGenTextures(1, &dummy);
-    _dummyShadowTexture = dummy;
-    glBindTexture(GL_TEXTURE_2D, dummy);
-    const uint32_t far = 0xFFFFFFFFu;
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, 1, 1, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, &far);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glBindTexture(GL_TEXTURE_2D, 0);
 
     if (!_white) _white = Texture2D::FromColor(Color::White());
     if (!_shadowShader) _shadowShader = Shader::Find("Hidden/ShadowCaster");
@@ -337,9 +316,8 @@ int RenderSystem::CollectDraws(Camera& camera) {
     Plane planes[6];
     FrustumPlanes(camera.ViewProjectionMatrix(), planes);
     Light* sun = Light::Sun();
-    bool wantShadows =
-        sun && sun->Shadows() != LightShadows::NONE && RenderQuality::Shadows() != ShadowQuality::DISABLE;
-    float casterRange = RenderQuality::ShadowDistance() + SHADOW_CASTER_REACH;
+    const bool wantShadows = ShadowMap::Casts(sun);
+    const float casterRange = ShadowMap::CasterRange();
     const int mask = camera.CullingMask();
 
     for (Renderer* renderer : Renderer::All()) {
@@ -382,125 +360,16 @@ int RenderSystem::CollectDraws(Camera& camera) {
     return static_cast<int>(_opaque.size() + _transparent.size());
 }
 
-namespace {
-
-struct Sphere {
-    Vector3 Center;
-    float Radius = 0;
-};
-
-// A sphere around the part of the view that receives shadows: the frustum cut at the shadow distance.
-Sphere ShadowedViewSphere(Camera& camera) {
-    Transform* t = camera.GetTransform();
-    const float reach = std::min(camera.FarClipPlane(), RenderQuality::ShadowDistance());
-    const float tanHalf = std::tan(camera.FieldOfView() * Mathf::DEG2RAD * 0.5f);
-    Vector3 center;
-    Vector3 corners[8];
-    int n = 0;
-    for (float d : {camera.NearClipPlane(), reach}) {
-        const float h = camera.Orthographic() ? camera.OrthographicSize() : d * tanHalf;
-        const float w = h * camera.Aspect();
-        for (float sx : {-1.0f, 1.0f})
-            for (float sy : {-1.0f, 1.0f}) {
-                corners[n] = t->Position() + t->Rotation() * Vector3(sx * w, sy * h, d);
-                center += corners[n++];
-            }
-    }
-    center /= 8.0f;
-    float radius = 0;
-    for (const Vector3& c : corners) radius = std::max(radius, Vector3::Distance(c, center));
-    return {center, std::ceil(radius)};
-}
-
-struct LightView {
-    Matrix4x4 ViewProjection;
-    Vector3 Center;
-};
-
-// The light's orthographic view of the sphere, reaching SHADOW_CASTER_REACH further back for casters.
-LightView LightViewOf(Vector3 direction, Sphere sphere, int size) {
-    const Quaternion rotation = Quaternion::LookRotation(
-        direction, std::fabs(direction.y) > 0.99f ? Vector3::Forward() : Vector3::Up());
-    // Snap the centre to whole shadow texels so the edges do not crawl as the camera moves.
-    Vector3 local = Quaternion::Inverse(rotation) * sphere.Center;
-    const float texel = 2.0f * sphere.Radius / size;
-    local.x = std::floor(local.x / texel) * texel;
-    local.y = std::floor(local.y / texel) * texel;
-    const Vector3 center = rotation * local;
-    const float radius = sphere.Radius;
-    const float back = radius + SHADOW_CASTER_REACH;
-    const Matrix4x4 view = Matrix4x4::TRS(center - direction * back, rotation, Vector3::One()).Inverse();
-    const Matrix4x4 projection =
-        Matrix4x4::Orthographic(-radius, radius, -radius, radius, 0.0f, back + radius);
-    return {projection * view, center};
-}
-
-// From clip space to the shadow map's texture and depth range, depth pulled towards the light by `bias`.
-Matrix4x4 ShadowTextureMatrix(const Matrix4x4& lightViewProjection, float bias) {
-    Matrix4x4 toTexture = Matrix4x4::Identity();
-    toTexture(0, 0) = toTexture(1, 1) = toTexture(2, 2) = 0.5f;
-    toTexture(0, 3) = toTexture(1, 3) = 0.5f;
-    toTexture(2, 3) = 0.5f - bias;
-    return toTexture * lightViewProjection;
-}
-
-}  // namespace
-
 void RenderSystem::RenderShadowMap(Camera& camera, const Light& light) {
-    const int size =
-        std::min(RenderQuality::ShadowMapSize(RenderQuality::ShadowRes()), GraphicsDevice::MaxTextureSize());
-    EnsureShadowTarget(size);
-    const LightView lightView = LightViewOf(light.Direction(), ShadowedViewSphere(camera), size);
-    _shadowMatrix = ShadowTextureMatrix(lightView.ViewProjection, light.ShadowBias());
-    DrawShadowCasters(size, lightView.ViewProjection, lightView.Center);
-
-    _shadowsActive = true;
-    _shadowsSoft = light.Shadows() == LightShadows::SOFT && RenderQuality::Shadows() == ShadowQuality::ALL;
-    _shadowStrength = Mathf::Clamp01(light.ShadowStrength());
-    _shadowTexel = 1.0f / size;
-}
-
-void RenderSystem::EnsureShadowTarget(int size) {
-    if (size == _shadowSize && _shadowTexture) return;
-    GLuint texture = _shadowTexture, fbo = _shadowFbo;
-    if (texture) glDeleteTextures(1, &texture);
-    if (fbo) glDeleteFramebuffers(1, &fbo);
-    glGenTextures(1, &texture);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glTexStorage2D(GL_TEXTURE_2D, 1, GL_DEPTH_COMPONENT24, size, size);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glGenFramebuffers(1, &fbo);
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, texture, 0);
-    GLenum none = GL_NONE;
-    glDrawBuffers(1, &none);
-    glReadBuffer(GL_NONE);
-    _shadowTexture = texture;
-    _shadowFbo = fbo;
-    _shadowSize = size;
-}
-
-void RenderSystem::DrawShadowCasters(int size, const Matrix4x4& lightViewProjection, Vector3 center) {
-    glBindFramebuffer(GL_FRAMEBUFFER, _shadowFbo);
-    glViewport(0, 0, size, size);
-    glDisable(GL_SCISSOR_TEST);
-    glDepthMask(GL_TRUE);
-    glClear(GL_DEPTH_BUFFER_BIT);
-    glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(SHADOW_OFFSET_FACTOR, SHADOW_OFFSET_UNITS);
-    DrawItems(_casters, lightViewProjection, center, true);
-    glDisable(GL_POLYGON_OFFSET_FILL);
+    const ShadowMap::LightView view = _shadowMap.BeginPass(camera, light);
+    DrawItems(_casters, view.ViewProjection, view.Center, true);
+    _shadowMap.EndPass();
     _stats.ShadowCasters += static_cast<int>(_casters.size());
 }
 
 void RenderSystem::DrawScene(Camera& camera, RenderTexture* target, int vx, int vy, int width, int height) {
     CollectDraws(camera);
-    _shadowsActive = false;
+    _shadowMap.Disable();
     Light* sun = Light::Sun();
     if (sun && !_casters.empty()) RenderShadowMap(camera, *sun);
 
@@ -565,7 +434,6 @@ void RenderSystem::DrawItems(std::vector<DrawItem>& items, const Matrix4x4& view
                              bool shadowPass) {
     Shader* boundShader = nullptr;
     Material* boundMaterial = nullptr;
-    const Light* sun = Light::Sun();
     size_t i = 0;
     while (i < items.size()) {
         const DrawItem& first = items[i];
@@ -586,33 +454,7 @@ void RenderSystem::DrawItems(std::vector<DrawItem>& items, const Matrix4x4& view
             shader->Bind();
             boundShader = shader;
             boundMaterial = nullptr;
-            const Shader::Standard& u = shader->Uniforms();
-            glUniformMatrix4fv(u.ViewProj, 1, GL_FALSE, viewProj.Data());
-            if (u.CameraPosition >= 0)
-                glUniform3f(u.CameraPosition, cameraPosition.x, cameraPosition.y, cameraPosition.z);
-            if (u.ViewForward >= 0)
-                glUniform4f(u.ViewForward, _viewForward.x, _viewForward.y, _viewForward.z, _viewForward.w);
-            if (shader->State().Lit && !shadowPass) {
-                Vector3 dir = sun ? sun->Direction() : Vector3(0, -1, 0);
-                Color lc = sun ? sun->LightColor() * sun->Intensity() : Color::Black();
-                Color ambient = RenderSettings::AmbientLight();
-                Color fog = RenderSettings::FogColor();
-                glUniform3f(u.LightDirection, dir.x, dir.y, dir.z);
-                glUniform3f(u.LightColor, lc.r, lc.g, lc.b);
-                glUniform3f(u.Ambient, ambient.r, ambient.g, ambient.b);
-                glUniform4f(u.FogColor, fog.r, fog.g, fog.b, fog.a);
-                glUniform4f(u.FogParams, RenderSettings::FogStartDistance(), RenderSettings::FogEndDistance(),
-                            RenderSettings::Fog() ? 1.0f : 0.0f, 0.0f);
-                glUniformMatrix4fv(u.ShadowMatrix, 1, GL_FALSE, _shadowMatrix.Data());
-                glUniform4f(u.ShadowParams, _shadowStrength, _shadowsActive ? 1.0f : 0.0f,
-                            _shadowsSoft ? 1.0f : 0.0f, _shadowTexel);
-            }
-            if (u.ShadowMap >= 0) {
-                glActiveTexture(GL_TEXTURE0 + SHADOW_UNIT);
-                glBindTexture(GL_TEXTURE_2D, _shadowsActive ? _shadowTexture : _dummyShadowTexture);
-                glUniform1i(u.ShadowMap, SHADOW_UNIT);
-                glActiveTexture(GL_TEXTURE0);
-            }
+            SetViewUniforms(*shader, viewProj, cameraPosition, shadowPass);
         }
         if (!shadowPass && first.DrawMaterial != boundMaterial) {
             glActiveTexture(GL_TEXTURE0);
@@ -620,46 +462,65 @@ void RenderSystem::DrawItems(std::vector<DrawItem>& items, const Matrix4x4& view
             first.DrawMaterial->Apply(*shader, 1);
             boundMaterial = first.DrawMaterial;
         }
-        if (!shadowPass && shader->Uniforms().ShadowParams >= 0)
-            glUniform4f(shader->Uniforms().ShadowParams, _shadowStrength,
-                        _shadowsActive && first.ReceiveShadows ? 1.0f : 0.0f, _shadowsSoft ? 1.0f : 0.0f,
-                        _shadowTexel);
+        if (!shadowPass) _shadowMap.ApplyReceiving(shader->Uniforms(), first.ReceiveShadows);
         SetRenderState(shader->State(), first.Mirrored, shadowPass);
-
-        const size_t count = j - i;
-        for (size_t k = 0; k < count; ++k)
-            std::copy_n(items[i + k].Model.Data(), FLOATS_PER_INSTANCE,
-                        &_instanceData[k * FLOATS_PER_INSTANCE]);
-        if (!first.DrawMesh->Bind()) {
-            i = j;
-            continue;
-        }
-        glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
-        // Orphan the buffer so the driver need not wait for the previous batch.
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_instanceData.size() * sizeof(float)), nullptr,
-                     GL_STREAM_DRAW);
-        glBufferSubData(GL_ARRAY_BUFFER, 0,
-                        static_cast<GLsizeiptr>(count * FLOATS_PER_INSTANCE * sizeof(float)),
-                        _instanceData.data());
-        for (GLuint c = 0; c < 4; ++c) {
-            glEnableVertexAttribArray(INSTANCE_ATTRIBUTE + c);
-            glVertexAttribPointer(
-                INSTANCE_ATTRIBUTE + c, 4, GL_FLOAT, GL_FALSE, FLOATS_PER_INSTANCE * sizeof(float),
-                reinterpret_cast<const void*>(static_cast<uintptr_t>(c * 4 * sizeof(float))));
-            glVertexAttribDivisor(INSTANCE_ATTRIBUTE + c, 1);
-        }
-        GLenum mode = first.DrawMesh->Topology() == MeshTopology::LINES ? GL_LINES : GL_TRIANGLES;
-        glDrawElementsInstanced(mode, first.DrawMesh->IndexCount(), GL_UNSIGNED_INT, nullptr,
-                                static_cast<GLsizei>(count));
-        ++_stats.DrawCalls;
-        if (!shadowPass) {
-            _stats.Instances += static_cast<int>(count);
-            if (mode == GL_TRIANGLES)
-                _stats.Triangles += first.DrawMesh->IndexCount() / 3 * static_cast<int>(count);
-        }
+        DrawBatch(items, i, j - i, shadowPass);
         i = j;
     }
     glBindVertexArray(0);
+}
+
+void RenderSystem::SetViewUniforms(Shader& shader, const Matrix4x4& viewProj, Vector3 cameraPosition,
+                                   bool shadowPass) {
+    const Shader::Standard& u = shader.Uniforms();
+    glUniformMatrix4fv(u.ViewProj, 1, GL_FALSE, viewProj.Data());
+    if (u.CameraPosition >= 0)
+        glUniform3f(u.CameraPosition, cameraPosition.x, cameraPosition.y, cameraPosition.z);
+    if (u.ViewForward >= 0)
+        glUniform4f(u.ViewForward, _viewForward.x, _viewForward.y, _viewForward.z, _viewForward.w);
+    const bool lit = shader.State().Lit && !shadowPass;
+    if (lit) {
+        const Light* sun = Light::Sun();
+        Vector3 dir = sun ? sun->Direction() : Vector3(0, -1, 0);
+        Color lc = sun ? sun->LightColor() * sun->Intensity() : Color::Black();
+        Color ambient = RenderSettings::AmbientLight();
+        Color fog = RenderSettings::FogColor();
+        glUniform3f(u.LightDirection, dir.x, dir.y, dir.z);
+        glUniform3f(u.LightColor, lc.r, lc.g, lc.b);
+        glUniform3f(u.Ambient, ambient.r, ambient.g, ambient.b);
+        glUniform4f(u.FogColor, fog.r, fog.g, fog.b, fog.a);
+        glUniform4f(u.FogParams, RenderSettings::FogStartDistance(), RenderSettings::FogEndDistance(),
+                    RenderSettings::Fog() ? 1.0f : 0.0f, 0.0f);
+    }
+    _shadowMap.Apply(u, lit);
+}
+
+void RenderSystem::DrawBatch(const std::vector<DrawItem>& items, size_t first, size_t count,
+                             bool shadowPass) {
+    Mesh& mesh = *items[first].DrawMesh;
+    for (size_t k = 0; k < count; ++k)
+        std::copy_n(items[first + k].Model.Data(), FLOATS_PER_INSTANCE,
+                    &_instanceData[k * FLOATS_PER_INSTANCE]);
+    if (!mesh.Bind()) return;
+    glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
+    // Orphan the buffer so the driver need not wait for the previous batch.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_instanceData.size() * sizeof(float)), nullptr,
+                 GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(count * FLOATS_PER_INSTANCE * sizeof(float)),
+                    _instanceData.data());
+    for (GLuint c = 0; c < 4; ++c) {
+        glEnableVertexAttribArray(INSTANCE_ATTRIBUTE + c);
+        glVertexAttribPointer(INSTANCE_ATTRIBUTE + c, 4, GL_FLOAT, GL_FALSE,
+                              FLOATS_PER_INSTANCE * sizeof(float),
+                              reinterpret_cast<const void*>(static_cast<uintptr_t>(c * 4 * sizeof(float))));
+        glVertexAttribDivisor(INSTANCE_ATTRIBUTE + c, 1);
+    }
+    GLenum mode = mesh.Topology() == MeshTopology::LINES ? GL_LINES : GL_TRIANGLES;
+    glDrawElementsInstanced(mode, mesh.IndexCount(), GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(count));
+    ++_stats.DrawCalls;
+    if (shadowPass) return;
+    _stats.Instances += static_cast<int>(count);
+    if (mode == GL_TRIANGLES) _stats.Triangles += mesh.IndexCount() / 3 * static_cast<int>(count);
 }
 
 void RenderSystem::DrawFullScreen(Texture* source, RenderTexture* destination, Material* material) {

@@ -10,6 +10,7 @@
 #include "engine/core/Event.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/ShadowMap.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Engine.h"
 
@@ -81,12 +82,14 @@ private:
     void RenderCameraInto(Camera& camera, RenderTexture* target, bool runEffects);
     void DrawScene(Camera& camera, RenderTexture* target, int viewportX, int viewportY, int width,
                    int height);
+    // Draws the casters of the camera's view into the shadow map.
     void RenderShadowMap(Camera& camera, const Light& light);
-    // Makes the depth texture and framebuffer of the shadow map, again when the size changed.
-    void EnsureShadowTarget(int size);
-    void DrawShadowCasters(int size, const Matrix4x4& lightViewProjection, Vector3 center);
+    // Draws the items in batches of the same mesh and material, instanced.
     void DrawItems(std::vector<DrawItem>& items, const Matrix4x4& viewProj, Vector3 cameraPosition,
                    bool shadowPass);
+    // The uniforms of the view, the light, the fog and the shadows, set once per bound shader.
+    void SetViewUniforms(Shader& shader, const Matrix4x4& viewProj, Vector3 cameraPosition, bool shadowPass);
+    void DrawBatch(const std::vector<DrawItem>& items, size_t first, size_t count, bool shadowPass);
     void SetRenderState(const RenderState& state, bool mirrored, bool shadowPass);
     void BindFramebuffer(RenderTexture* target);
     void CopyRegion(RenderTexture* source, Vector4 sourceRect, RenderTexture* target, RectInt viewport);
@@ -108,16 +111,8 @@ private:
     std::vector<float> _instanceData;
     uint32_t _instanceBuffer = 0;
     uint32_t _fullScreenVao = 0;
-    uint32_t _shadowTexture = 0;
-    uint32_t _shadowFbo = 0;
-    uint32_t _dummyShadowTexture = 0;
-    int _shadowSize = 0;
     uint32_t _generation = 0;
-    bool _shadowsActive = false;
-    bool _shadowsSoft = false;
-    float _shadowStrength = 1.0f;
-    float _shadowTexel = 0.0f;
-    Matrix4x4 _shadowMatrix;
+    ShadowMap _shadowMap;
     // The drawing camera's forward; w is 1 for an orthographic camera.
     Vector4 _viewForward;
     std::shared_ptr<Texture2D> _white;

@@ -6,6 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/GL.h"
+#include "engine/render/GLProgram.h"
 
 namespace nimbrel {
 namespace {
@@ -26,19 +27,23 @@ std::map<std::string, std::shared_ptr<Shader>, std::less<>>& Registry() {
     return registry;
 }
 
-constexpr const char* MESH_VERTEX = R"(#version 300 es
+// What both surface vertex stages (meshes, and lines and trails) take in and hand on, so every surface
+// fragment stage works over either.
+constexpr std::string_view SURFACE_VERTEX_INTERFACE = R"(#version 300 es
 layout(location = 0) in vec3 a_Position;
 layout(location = 1) in vec3 a_Normal;
 layout(location = 2) in vec2 a_UV;
 layout(location = 3) in vec4 a_Color;
 layout(location = 4) in mat4 a_Model;
 uniform mat4 u_ViewProj;
-uniform mat4 u_ShadowMatrix;
 out vec3 v_WorldPos;
 out vec3 v_Normal;
 out vec2 v_UV;
 out vec4 v_Color;
 out vec4 v_ShadowPos;
+)";
+
+constexpr std::string_view MESH_VERTEX_MAIN = R"(uniform mat4 u_ShadowMatrix;
 void main() {
     vec4 world = a_Model * vec4(a_Position, 1.0);
     v_WorldPos = world.xyz;
@@ -53,20 +58,8 @@ void main() {
 // Lines and trails: each point comes twice with the line's direction there, scaled by half the width, as its
 // normal; the texture's v tells the left edge (0) from the right (1). The strip is turned to face the camera
 // here, so a static line is uploaded once for every camera and frame.
-constexpr const char* LINE_VERTEX = R"(#version 300 es
-layout(location = 0) in vec3 a_Position;
-layout(location = 1) in vec3 a_Normal;
-layout(location = 2) in vec2 a_UV;
-layout(location = 3) in vec4 a_Color;
-layout(location = 4) in mat4 a_Model;
-uniform mat4 u_ViewProj;
-uniform vec3 u_CameraPosition;
+constexpr std::string_view LINE_VERTEX_MAIN = R"(uniform vec3 u_CameraPosition;
 uniform vec4 u_ViewForward;
-out vec3 v_WorldPos;
-out vec3 v_Normal;
-out vec2 v_UV;
-out vec4 v_Color;
-out vec4 v_ShadowPos;
 const float TINY = 1e-5;
 void main() {
     vec3 point = (a_Model * vec4(a_Position, 1.0)).xyz;
@@ -89,6 +82,18 @@ void main() {
     gl_Position = u_ViewProj * vec4(world, 1.0);
 }
 )";
+
+std::string SurfaceVertex(std::string_view main) {
+    std::string source(SURFACE_VERTEX_INTERFACE);
+    source += main;
+    return source;
+}
+std::string MeshVertex() {
+    return SurfaceVertex(MESH_VERTEX_MAIN);
+}
+std::string LineVertex() {
+    return SurfaceVertex(LINE_VERTEX_MAIN);
+}
 
 constexpr const char* LIT_FRAGMENT = R"(#version 300 es
 precision highp float;
@@ -179,37 +184,24 @@ std::shared_ptr<Shader> MakeBuiltin(std::string_view name) {
     RenderState state;
     if (name == Shader::LIT) {
         state.Lit = true;
-        return std::make_shared<Shader>(std::string(name), MESH_VERTEX, LIT_FRAGMENT, state);
+        return std::make_shared<Shader>(std::string(name), MeshVertex(), LIT_FRAGMENT, state);
     }
     if (name == Shader::UNLIT)
-        return std::make_shared<Shader>(std::string(name), MESH_VERTEX, UNLIT_FRAGMENT, state);
+        return std::make_shared<Shader>(std::string(name), MeshVertex(), UNLIT_FRAGMENT, state);
     if (name == Shader::UNLIT_TRANSPARENT || name == Shader::LINE) {
         state.Blend = BlendMode::ALPHA;
         state.DepthWrite = false;
         state.Cull = CullMode::OFF;
         state.Queue = RenderState::QUEUE_TRANSPARENT;
         if (name == Shader::LINE) return Shader::CreateLineSurface(std::string(name), UNLIT_FRAGMENT, state);
-        return std::make_shared<Shader>(std::string(name), MESH_VERTEX, UNLIT_FRAGMENT, state);
+        return std::make_shared<Shader>(std::string(name), MeshVertex(), UNLIT_FRAGMENT, state);
     }
     if (name == "Hidden/ShadowCaster") {
         state.Cull = CullMode::OFF;
-        return std::make_shared<Shader>(std::string(name), MESH_VERTEX, SHADOW_FRAGMENT, state);
+        return std::make_shared<Shader>(std::string(name), MeshVertex(), SHADOW_FRAGMENT, state);
     }
     if (name == Shader::BLIT_COPY) return Shader::CreateImageEffect(std::string(name), COPY_FRAGMENT);
     return nullptr;
-}
-
-bool CompileStage(GLuint stage, const std::string& source, const std::string& shaderName) {
-    const char* text = source.c_str();
-    glShaderSource(stage, 1, &text, nullptr);
-    glCompileShader(stage);
-    GLint ok = 0;
-    glGetShaderiv(stage, GL_COMPILE_STATUS, &ok);
-    if (ok) return true;
-    char log[2048] = {};
-    glGetShaderInfoLog(stage, sizeof(log), nullptr, log);
-    Log::Error(Str("Shader :: Build :: ", shaderName, " does not compile: ", log));
-    return false;
 }
 
 }  // namespace
@@ -236,12 +228,12 @@ std::shared_ptr<Shader> Shader::TryFind(std::string_view name) {
 
 std::shared_ptr<Shader> Shader::CreateSurface(std::string name, std::string fragmentSource,
                                               RenderState state) {
-    return Create(std::move(name), MESH_VERTEX, std::move(fragmentSource), state);
+    return Create(std::move(name), MeshVertex(), std::move(fragmentSource), state);
 }
 
 std::shared_ptr<Shader> Shader::CreateLineSurface(std::string name, std::string fragmentSource,
                                                   RenderState state) {
-    std::shared_ptr<Shader> shader = Create(std::move(name), LINE_VERTEX, std::move(fragmentSource), state);
+    std::shared_ptr<Shader> shader = Create(std::move(name), LineVertex(), std::move(fragmentSource), state);
     shader->_facesCamera = true;
     return shader;
 }
@@ -291,29 +283,9 @@ bool Shader::Build() {
     _program = 0;
     _generation = GraphicsDevice::Generation();
     _locations.clear();
-    GLuint vs = glCreateShader(GL_VERTEX_SHADER);
-    GLuint fs = glCreateShader(GL_FRAGMENT_SHADER);
-    bool ok = CompileStage(vs, _vertexSource, _name) && CompileStage(fs, _fragmentSource, _name);
-    GLuint program = 0;
-    if (ok) {
-        program = glCreateProgram();
-        glAttachShader(program, vs);
-        glAttachShader(program, fs);
-        glLinkProgram(program);
-        GLint linked = 0;
-        glGetProgramiv(program, GL_LINK_STATUS, &linked);
-        if (!linked) {
-            char log[2048] = {};
-            glGetProgramInfoLog(program, sizeof(log), nullptr, log);
-            Log::Error(Str("Shader :: Build :: ", _name, " does not link: ", log));
-            glDeleteProgram(program);
-            program = 0;
-            ok = false;
-        }
-    }
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    if (!ok) {
+    const GLuint program =
+        LinkGLProgram(_vertexSource.c_str(), _fragmentSource.c_str(), Str("Shader :: Build :: ", _name));
+    if (!program) {
         _failed = true;
         return false;
     }

@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/GL.h"
+#include "engine/render/GLProgram.h"
 #include "engine/render/Texture.h"
 
 namespace nimbrel {
@@ -37,21 +38,6 @@ void main() {
 }
 )";
 
-GLuint Compile(GLenum type, const char* source) {
-    GLuint shader = glCreateShader(type);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    GLint ok = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[1024] = {};
-        glGetShaderInfoLog(shader, sizeof(log), nullptr, log);
-        Log::Error(Str("UIRendererGL :: Compile :: ", log));
-        glDeleteShader(shader);
-        return 0;
-    }
-    return shader;
-}
 }  // namespace
 
 bool UIRendererGL::ContextCurrent() {
@@ -59,28 +45,9 @@ bool UIRendererGL::ContextCurrent() {
 }
 
 UIRendererGL::UIRendererGL() : _generation(GraphicsDevice::Generation()) {
-    GLuint vs = Compile(GL_VERTEX_SHADER, VERTEX_SHADER);
-    GLuint fs = Compile(GL_FRAGMENT_SHADER, FRAGMENT_SHADER);
-    if (!vs || !fs) {
-        if (vs) glDeleteShader(vs);
-        if (fs) glDeleteShader(fs);
-        return;
-    }
-    GLuint program = glCreateProgram();
-    glAttachShader(program, vs);
-    glAttachShader(program, fs);
-    glLinkProgram(program);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint linked = 0;
-    glGetProgramiv(program, GL_LINK_STATUS, &linked);
-    if (!linked) {
-        char log[1024] = {};
-        glGetProgramInfoLog(program, sizeof(log), nullptr, log);
-        Log::Error(Str("UIRendererGL :: UIRendererGL :: link failed: ", log));
-        glDeleteProgram(program);
-        return;
-    }
+    const GLuint program =
+        LinkGLProgram(VERTEX_SHADER, FRAGMENT_SHADER, "UIRendererGL :: UIRendererGL :: the canvas shader");
+    if (!program) return;
     _program = program;
     _screenLocation = glGetUniformLocation(program, "uScreen");
     glUseProgram(program);

@@ -122,6 +122,45 @@ void main() { vec4 c = texture(_MainTex, v_UV); o_Color = vec4(mix(c.rgb, 1.0 - 
     EXPECT_NEAR(p.b, 127, 1);
 }
 
+// The stage that fails and the shader's name reach the log, whichever step fails; the frame goes on.
+TEST_F(Effects, AShaderThatDoesNotBuildIsNamedInTheLogAndTheBlitCopies) {
+    struct Case {
+        const char* Name;
+        const char* Fragment;
+        const char* Expected;
+    };
+    const Case cases[] = {
+        {"Test/DoesNotCompile", R"(#version 300 es
+precision highp float;
+out vec4 o_Color;
+void main() { o_Color = undeclared; })",
+         "Shader :: Build :: Test/DoesNotCompile does not compile: "},
+        // Reads a varying the full-screen vertex stage never writes: each stage compiles, the pair cannot
+        // link.
+        {"Test/DoesNotLink", R"(#version 300 es
+precision highp float;
+in vec3 v_Missing;
+out vec4 o_Color;
+void main() { o_Color = vec4(v_Missing, 1.0); })",
+         "Shader :: Build :: Test/DoesNotLink does not link: "},
+    };
+    auto picture = std::make_shared<Texture2D>(4, 4, false);
+    picture->SetFilterMode(FilterMode::POINT);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) picture->SetPixel(x, y, Color(x / 3.0f, y / 3.0f, 0.5f));
+    picture->Apply(false);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        LogCapture log;
+        Material broken(Shader::CreateImageEffect(c.Name, c.Fragment));
+        RenderTexture target(4, 4, 0);
+        Graphics::Blit(picture.get(), &target, &broken);
+        EXPECT_EQ(log.Count(c.Expected), 1);
+        EXPECT_TRUE(log.Contains("copied instead"));
+        EXPECT_EQ(renderer().Capture(&target)->GetPixels32(), picture->GetPixels32());
+    }
+}
+
 TEST_F(Effects, TemporaryTargetsAreReusedAndFreed) {
     RenderTexture* a = RenderTexture::GetTemporary(382, 576, 0);
     RenderTexture* b = RenderTexture::GetTemporary(382, 576, 0);
