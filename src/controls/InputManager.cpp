@@ -30,18 +30,29 @@ void InputManager::SetAxisNames(std::vector<std::string> names) {
 }
 
 void InputManager::OnEnable() {
-    ControllerService::OnInitialized.Add(this, &InputManager::ControllersInitializedCallback);
-    GUI::Add(this, &InputManager::OnGUI);
+    Subscribe(true);
 }
 
 void InputManager::OnDisable() {
-    ControllerService::OnInitialized.Remove(this, &InputManager::ControllersInitializedCallback);
-    GUI::Remove(this, &InputManager::OnGUI);
-    if (_subscribed) {
-        ControllerService::OnControllerConnected.Remove(this, &InputManager::ControllerConnectedCallback);
-        ControllerService::OnControllerDisconnected.Remove(this,
-                                                           &InputManager::ControllerDisconnectedCallback);
+    Subscribe(false);
+}
+
+void InputManager::Subscribe(bool subscribe) {
+    ControllerService::OnInitialized.Hook(this, &InputManager::ControllersInitializedCallback, subscribe);
+    if (subscribe) {
+        GUI::Add(this, &InputManager::OnGUI);
+        return;
     }
+    GUI::Remove(this, &InputManager::OnGUI);
+    HookControllerChanges(false);
+}
+
+void InputManager::HookControllerChanges(bool hook) {
+    if (!hook && !_subscribed) return;
+    ControllerService::OnControllerConnected.Hook(this, &InputManager::ControllerConnectedCallback, hook);
+    ControllerService::OnControllerDisconnected.Hook(this, &InputManager::ControllerDisconnectedCallback,
+                                                     hook);
+    _subscribed = hook;
 }
 
 void InputManager::Start() {
@@ -55,14 +66,9 @@ void InputManager::Start() {
 
 void InputManager::ControllersInitializedCallback() {
     ReadAllConnectedJoysticks();
-    if (_subscribed) {
-        ControllerService::OnControllerConnected.Remove(this, &InputManager::ControllerConnectedCallback);
-        ControllerService::OnControllerDisconnected.Remove(this,
-                                                           &InputManager::ControllerDisconnectedCallback);
-    }
-    ControllerService::OnControllerConnected.Add(this, &InputManager::ControllerConnectedCallback);
-    ControllerService::OnControllerDisconnected.Add(this, &InputManager::ControllerDisconnectedCallback);
-    _subscribed = true;
+    // Hooked afresh, so however often the service reports it started, each change is heard once.
+    HookControllerChanges(false);
+    HookControllerChanges(true);
 }
 
 void InputManager::ControllerConnectedCallback(const ControllerInfo&) {

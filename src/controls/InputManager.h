@@ -76,6 +76,9 @@ private:
     static Rect ReadoutRect(size_t index);
     // The value's default number text (shortest form that reads back).
     static std::string_view ReadoutText(float value, ReadoutBuffer& buffer);
+    void Subscribe(bool subscribe);
+    // The connect and disconnect events, heard once the service has listed what is plugged in.
+    void HookControllerChanges(bool hook);
     void ReadAllConnectedJoysticks();
     void JoystickIndexChanged();
     void ResolveAxes();

@@ -175,22 +175,32 @@ std::span<const JoystickCalibrationView::Hook> JoystickCalibrationView::Hooks() 
 }
 
 void JoystickCalibrationView::OnEnable() {
-    for (const Hook& hook : Hooks()) hook.Raised->Add(this, [this, &hook] { hook.Handle(*this); });
-    MenuUIManager::OnMenuUIStateChanged.Add(this, &View::OnMenuUIStateChanged);
-    if (NimbrelButton* start = _nimbrelButtonStartCalibration.Get())
-        start->OnClickAnimated.Add(this, &View::OnBeginCalibrationCallback);
+    Subscribe(true);
     // A view enabled after the start-up check (a rebuilt menu scene) would otherwise never hear of it.
     if (SettingsManager* settings = SettingsManager::Instance(); settings && settings->IsVerified())
         OnFileVerificationCompleted();
 }
 
 void JoystickCalibrationView::OnDisable() {
-    for (const Hook& hook : Hooks()) hook.Raised->RemoveAll(this);
-    MenuUIManager::OnMenuUIStateChanged.RemoveAll(this);
-    if (NimbrelButton* start = _nimbrelButtonStartCalibration.Get()) start->OnClickAnimated.RemoveAll(this);
-    UnsubscribeInvertChoices();
-    UnsubscribeRadioTypePick();
+    Subscribe(false);
+    HookInvertChoices(false);
+    HookRadioTypePick(false);
     StopProgressVisual();
+}
+
+void JoystickCalibrationView::Subscribe(bool subscribe) {
+    for (const Hook& hook : Hooks()) {
+        if (subscribe)
+            hook.Raised->Add(this, [this, &hook] { hook.Handle(*this); });
+        else
+            hook.Raised->Remove(this);
+    }
+    MenuUIManager::OnMenuUIStateChanged.Hook(this, &View::OnMenuUIStateChanged, subscribe);
+    // Unhooked from the button it was hooked to, whatever the view has been handed since.
+    if (subscribe) _subscribedStart = _nimbrelButtonStartCalibration;
+    if (NimbrelButton* start = _subscribedStart.Get())
+        start->OnClickAnimated.Hook(this, &View::OnBeginCalibrationCallback, subscribe);
+    if (!subscribe) _subscribedStart.Reset();
 }
 
 void JoystickCalibrationView::Update() {
@@ -206,7 +216,7 @@ void JoystickCalibrationView::Update() {
 
 void JoystickCalibrationView::OnFileVerificationCompleted() {
     UpdateCalibrationStatus();
-    SubscribeInvertChoices();
+    HookInvertChoices(true);
 }
 
 void JoystickCalibrationView::OnJoystickCalibrationUpdated() {
@@ -216,12 +226,12 @@ void JoystickCalibrationView::OnJoystickCalibrationUpdated() {
 void JoystickCalibrationView::OnJoystickCalibrationCompleted() {
     UpdateCalibrationStatus();
     OnMenuUIStateChanged(MenuUIState::START_SPLASH_SCREEN, THIS_VIEW_STATE);
-    UnsubscribeRadioTypePick();
+    HookRadioTypePick(false);
 }
 
 void JoystickCalibrationView::OnJoystickCalibrationCanceled() {
     StopProgressVisual();
-    UnsubscribeRadioTypePick();
+    HookRadioTypePick(false);
     if (CanvasGroup* process = _canvasGroupCalibrationProcess.Get()) process->SetInteractable(false);
     // Cancelled with the screen still up (the controller went away): a frozen procedure would be all that
     // is left, so the channels and the start button come back.
@@ -255,13 +265,13 @@ void JoystickCalibrationView::OnBeginCalibrationCallback(NimbrelUIBase*) {
     SetText(_textAnalogsKeepMovingTheStick, _terms.KeepMovingTheStick);
     for (NimbrelButton* b : {_nimbrelButtonFpvRadioTransmitter.Get(), _nimbrelButtonRegularJoystick.Get()})
         if (b) b->HoverEnd();
-    SubscribeRadioTypePick();
+    HookRadioTypePick(true);
     JoystickManager* joystick = JoystickManager::Instance();
     if (joystick) joystick->StartJoystickCalibrationProcess();
     // Refused (the controller went away while the screen was up): a type choice that leads nowhere would be
     // all that is left, so the channels and the start button stay.
     if (!joystick || !joystick->IsCalibrationRunning()) {
-        UnsubscribeRadioTypePick();
+        HookRadioTypePick(false);
         SetLayer(_canvasGroupInputView, 1, true, true);
         SetLayer(_canvasGroupCalibrationProcess, 0, false, false);
     }
@@ -318,38 +328,23 @@ void JoystickCalibrationView::InvertChanged(Channel channel, int index) {
     if (JoystickManager* joystick = JoystickManager::Instance()) joystick->CopyJoystickSettings();
 }
 
-void JoystickCalibrationView::SubscribeInvertChoices() {
-    if (_invertChoicesSubscribed) return;
-    _invertChoicesSubscribed = true;
+void JoystickCalibrationView::HookInvertChoices(bool hook) {
+    if (_invertChoicesSubscribed == hook) return;
+    _invertChoicesSubscribed = hook;
+    if (hook) _subscribedInvert = _nimbrelToggleInvert;
     for (int c = 0; c < CHANNEL_COUNT; ++c)
-        if (NimbrelToggleElement* choice = _nimbrelToggleInvert[c].Get())
-            choice->OnValueChanged.Add(this, INVERT_HANDLERS[c]);
+        if (NimbrelToggleElement* choice = _subscribedInvert[c].Get())
+            choice->OnValueChanged.Hook(this, INVERT_HANDLERS[c], hook);
 }
 
-void JoystickCalibrationView::UnsubscribeInvertChoices() {
-    if (!_invertChoicesSubscribed) return;
-    _invertChoicesSubscribed = false;
-    for (int c = 0; c < CHANNEL_COUNT; ++c)
-        if (NimbrelToggleElement* choice = _nimbrelToggleInvert[c].Get())
-            choice->OnValueChanged.Remove(this, INVERT_HANDLERS[c]);
-}
-
-void JoystickCalibrationView::SubscribeRadioTypePick() {
-    if (_typePickSubscribed) return;
-    _typePickSubscribed = true;
-    if (NimbrelButton* b = _nimbrelButtonFpvRadioTransmitter.Get())
-        b->OnClickAnimated.Add(this, &View::FpvRadioTransmitterClickedCallback);
-    if (NimbrelButton* b = _nimbrelButtonRegularJoystick.Get())
-        b->OnClickAnimated.Add(this, &View::RegularJoystickClickedCallback);
-}
-
-void JoystickCalibrationView::UnsubscribeRadioTypePick() {
-    if (!_typePickSubscribed) return;
-    _typePickSubscribed = false;
-    if (NimbrelButton* b = _nimbrelButtonFpvRadioTransmitter.Get())
-        b->OnClickAnimated.Remove(this, &View::FpvRadioTransmitterClickedCallback);
-    if (NimbrelButton* b = _nimbrelButtonRegularJoystick.Get())
-        b->OnClickAnimated.Remove(this, &View::RegularJoystickClickedCallback);
+void JoystickCalibrationView::HookRadioTypePick(bool hook) {
+    if (_typePickSubscribed == hook) return;
+    _typePickSubscribed = hook;
+    if (hook) _subscribedTypePick = {_nimbrelButtonFpvRadioTransmitter, _nimbrelButtonRegularJoystick};
+    if (NimbrelButton* b = _subscribedTypePick[0].Get())
+        b->OnClickAnimated.Hook(this, &View::FpvRadioTransmitterClickedCallback, hook);
+    if (NimbrelButton* b = _subscribedTypePick[1].Get())
+        b->OnClickAnimated.Hook(this, &View::RegularJoystickClickedCallback, hook);
 }
 
 void JoystickCalibrationView::AnalogPhaseBegun(const std::string& term, Illustration which) {

@@ -118,10 +118,10 @@ private:
     static std::span<const Hook> Hooks();
 
     void InvertChanged(Channel channel, int index);
-    void SubscribeRadioTypePick();
-    void UnsubscribeRadioTypePick();
-    void SubscribeInvertChoices();
-    void UnsubscribeInvertChoices();
+    void Subscribe(bool subscribe);
+    // Each hooked at most once, and unhooked from the elements it was hooked to.
+    void HookRadioTypePick(bool hook);
+    void HookInvertChoices(bool hook);
     void TypeChosen(int radioType);
     // A stick or sweep/centre phase began or ended.
     void AnalogPhaseBegun(const std::string& term, Illustration which);
@@ -162,6 +162,10 @@ private:
     // The bars' colour at rest. Each run's pop fades from it and gives it back, so a run that starts while an
     // earlier one is half faded cannot leave the bars faded for good.
     Color _progressRestingColor = Color::White();
+    // What the view hooked itself to, so it lets go of the same elements.
+    Ref<NimbrelButton> _subscribedStart;
+    std::array<Ref<NimbrelToggleElement>, CHANNEL_COUNT> _subscribedInvert;
+    std::array<Ref<NimbrelButton>, 2> _subscribedTypePick;
     bool _invertChoicesSubscribed = false;
     bool _typePickSubscribed = false;
 };

@@ -47,22 +47,24 @@ void JoystickManager::SetOnScreenSticks(GameObject* holder, MobileJoystick* left
 }
 
 void JoystickManager::OnEnable() {
-    SettingsManager::OnFileVerificationCompleted.Add(this, &JoystickManager::OnFileVerificationCompleted);
-    InputManager::OnConnectedJoysticksUpdated.Add(this, &JoystickManager::OnConnectedJoystickUpdated);
-    MenuUIManager::OnTransitionOutDone.Add(this, &JoystickManager::OnTransitionOutDone);
-    MenuUIManager::OnMenuUIStateChanged.Add(this, &JoystickManager::ShowUIJoystick);
-    SpawnDroneManager::OnDroneCreated.Add(this, &JoystickManager::OnDroneCreated);
+    Subscribe(true);
 }
 
 void JoystickManager::OnDisable() {
-    SettingsManager::OnFileVerificationCompleted.Remove(this, &JoystickManager::OnFileVerificationCompleted);
-    InputManager::OnConnectedJoysticksUpdated.Remove(this, &JoystickManager::OnConnectedJoystickUpdated);
-    MenuUIManager::OnTransitionOutDone.Remove(this, &JoystickManager::OnTransitionOutDone);
-    MenuUIManager::OnMenuUIStateChanged.Remove(this, &JoystickManager::ShowUIJoystick);
-    SpawnDroneManager::OnDroneCreated.Remove(this, &JoystickManager::OnDroneCreated);
+    Subscribe(false);
     // Disabling stops the routine without a word; the stored calibration was never touched, so only the
     // working copy and the listeners need to hear of it.
     if (_calibration.IsRunning()) _calibration.Cancel("manager disabled", nullptr);
+}
+
+void JoystickManager::Subscribe(bool subscribe) {
+    SettingsManager::OnFileVerificationCompleted.Hook(this, &JoystickManager::OnFileVerificationCompleted,
+                                                      subscribe);
+    InputManager::OnConnectedJoysticksUpdated.Hook(this, &JoystickManager::OnConnectedJoystickUpdated,
+                                                   subscribe);
+    MenuUIManager::OnTransitionOutDone.Hook(this, &JoystickManager::OnTransitionOutDone, subscribe);
+    MenuUIManager::OnMenuUIStateChanged.Hook(this, &JoystickManager::ShowUIJoystick, subscribe);
+    SpawnDroneManager::OnDroneCreated.Hook(this, &JoystickManager::OnDroneCreated, subscribe);
 }
 
 void JoystickManager::Start() {

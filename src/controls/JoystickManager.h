@@ -189,6 +189,7 @@ public:
     void Update() override;
 
 private:
+    void Subscribe(bool subscribe);
     // The procedure stores through the manager and tells the pilot through its warnings.
     friend class JoystickCalibrationProcedure;
 

@@ -5,6 +5,7 @@
 #include "core/SettingsManager.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/EventWiring.h"
 #include "engine/core/Log.h"
 
 namespace nimbrel {
@@ -16,23 +17,24 @@ void AudioManager::Initialize() {
 }
 
 void AudioManager::OnEnable() {
-    SettingsManager::OnFileVerificationCompleted.Add(this, &AudioManager::ApplyAppliedVolume);
-    SettingsManager::OnGeneralSettingsChanged.Add(this, &AudioManager::OnGeneralSettingsChanged);
-    SettingsManager::OnSettingsApplied.Add(this, &AudioManager::ApplyAppliedVolume);
-    SettingsManager::OnSettingsReverted.Add(this, &AudioManager::ApplyAppliedVolume);
-    AudioComponent::OnAudioClipFinished.Add(this, &AudioManager::OnAudioClipFinished);
-    SceneLoadManager::OnSceneLoaded.Add(this, &AudioManager::OnSceneLoaded);
-    SceneLoadManager::OnSceneUnloaded.Add(this, &AudioManager::OnSceneUnloaded);
+    Subscribe(true);
 }
 
 void AudioManager::OnDisable() {
-    SettingsManager::OnFileVerificationCompleted.Remove(this, &AudioManager::ApplyAppliedVolume);
-    SettingsManager::OnGeneralSettingsChanged.Remove(this, &AudioManager::OnGeneralSettingsChanged);
-    SettingsManager::OnSettingsApplied.Remove(this, &AudioManager::ApplyAppliedVolume);
-    SettingsManager::OnSettingsReverted.Remove(this, &AudioManager::ApplyAppliedVolume);
-    AudioComponent::OnAudioClipFinished.Remove(this, &AudioManager::OnAudioClipFinished);
-    SceneLoadManager::OnSceneLoaded.Remove(this, &AudioManager::OnSceneLoaded);
-    SceneLoadManager::OnSceneUnloaded.Remove(this, &AudioManager::OnSceneUnloaded);
+    Subscribe(false);
+}
+
+void AudioManager::Subscribe(bool subscribe) {
+    static constexpr EventWiring<AudioManager> WIRING[] = {
+        Wire<&SettingsManager::OnFileVerificationCompleted, &AudioManager::ApplyAppliedVolume>,
+        Wire<&SettingsManager::OnGeneralSettingsChanged, &AudioManager::OnGeneralSettingsChanged>,
+        Wire<&SettingsManager::OnSettingsApplied, &AudioManager::ApplyAppliedVolume>,
+        Wire<&SettingsManager::OnSettingsReverted, &AudioManager::ApplyAppliedVolume>,
+        Wire<&AudioComponent::OnAudioClipFinished, &AudioManager::OnAudioClipFinished>,
+        Wire<&SceneLoadManager::OnSceneLoaded, &AudioManager::OnSceneLoaded>,
+        Wire<&SceneLoadManager::OnSceneUnloaded, &AudioManager::OnSceneUnloaded>,
+    };
+    WireAll(WIRING, this, subscribe);
 }
 
 void AudioManager::PlayUIAudio(const std::shared_ptr<AudioClip>& audioClip) {

@@ -44,6 +44,7 @@ protected:
     void Initialize() override;
 
 private:
+    void Subscribe(bool subscribe);
     void ApplyAppliedVolume();
     void OnGeneralSettingsChanged(bool containsChanges);
     void OnAudioClipFinished(GameObject* soundObject);

@@ -15,13 +15,16 @@ MenuUIState CurrentState() {
 }  // namespace
 
 void CursorManager::OnEnable() {
-    MenuUIManager::OnMenuUIStateChanged.Add(this, &CursorManager::OnMenuUIStateChanged);
-    MessageWindowManager::OnMessageWindowClosed.Add(this, &CursorManager::OnMessageWindowClosed);
+    Subscribe(true);
 }
 
 void CursorManager::OnDisable() {
-    MenuUIManager::OnMenuUIStateChanged.Remove(this, &CursorManager::OnMenuUIStateChanged);
-    MessageWindowManager::OnMessageWindowClosed.Remove(this, &CursorManager::OnMessageWindowClosed);
+    Subscribe(false);
+}
+
+void CursorManager::Subscribe(bool subscribe) {
+    MenuUIManager::OnMenuUIStateChanged.Hook(this, &CursorManager::OnMenuUIStateChanged, subscribe);
+    MessageWindowManager::OnMessageWindowClosed.Hook(this, &CursorManager::OnMessageWindowClosed, subscribe);
 }
 
 void CursorManager::OnMenuUIStateChanged(MenuUIState, MenuUIState newState) {

@@ -12,6 +12,7 @@ public:
     void OnApplicationFocus(bool focused) override;
 
 private:
+    void Subscribe(bool subscribe);
     void OnMenuUIStateChanged(MenuUIState oldState, MenuUIState newState);
     void OnMessageWindowClosed();
     static void ApplyRule(MenuUIState state);

@@ -20,13 +20,17 @@ void IdentityThrottle(std::vector<Keyframe>& keys) {
 }  // namespace
 
 void RatesManager::OnEnable() {
-    SettingsManager::OnFileVerificationCompleted.Add(this, &RatesManager::OnFileVerificationCompleted);
-    SettingsManager::OnRateSettingsChanged.Add(this, &RatesManager::OnRateSettingsChanged);
+    Subscribe(true);
 }
 
 void RatesManager::OnDisable() {
-    SettingsManager::OnFileVerificationCompleted.Remove(this, &RatesManager::OnFileVerificationCompleted);
-    SettingsManager::OnRateSettingsChanged.Remove(this, &RatesManager::OnRateSettingsChanged);
+    Subscribe(false);
+}
+
+void RatesManager::Subscribe(bool subscribe) {
+    SettingsManager::OnFileVerificationCompleted.Hook(this, &RatesManager::OnFileVerificationCompleted,
+                                                      subscribe);
+    SettingsManager::OnRateSettingsChanged.Hook(this, &RatesManager::OnRateSettingsChanged, subscribe);
 }
 
 void RatesManager::OnFileVerificationCompleted() {

@@ -55,6 +55,7 @@ protected:
     void OnDisable() override;
 
 private:
+    void Subscribe(bool subscribe);
     static const AnimationCurve* Get(const std::optional<AnimationCurve>& curve) {
         return curve ? &*curve : nullptr;
     }

@@ -14,13 +14,16 @@ constexpr float METRES_PER_SECOND_TO_KMH = 3.6f;
 }
 
 void SpawnDroneManager::OnEnable() {
-    SceneLoadManager::OnSceneLoaded.Add(this, &SpawnDroneManager::OnSceneLoaded);
-    SceneLoadManager::OnSceneUnloaded.Add(this, &SpawnDroneManager::OnSceneUnloaded);
+    Subscribe(true);
 }
 
 void SpawnDroneManager::OnDisable() {
-    SceneLoadManager::OnSceneLoaded.Remove(this, &SpawnDroneManager::OnSceneLoaded);
-    SceneLoadManager::OnSceneUnloaded.Remove(this, &SpawnDroneManager::OnSceneUnloaded);
+    Subscribe(false);
+}
+
+void SpawnDroneManager::Subscribe(bool subscribe) {
+    SceneLoadManager::OnSceneLoaded.Hook(this, &SpawnDroneManager::OnSceneLoaded, subscribe);
+    SceneLoadManager::OnSceneUnloaded.Hook(this, &SpawnDroneManager::OnSceneUnloaded, subscribe);
 }
 
 void SpawnDroneManager::OnSceneLoaded(const std::string&, bool isGameScene) {

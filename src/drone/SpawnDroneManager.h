@@ -61,6 +61,7 @@ public:
     void OnDisable() override;
 
 private:
+    void Subscribe(bool subscribe);
     void OnSceneLoaded(const std::string& sceneName, bool isGameScene);
     void OnSceneUnloaded(const std::string& sceneName, bool isGameScene);
     void SpawnDrone();

@@ -33,21 +33,25 @@ void TrackHighscoreController::SetControllers(TrackGeneratorController* generato
 }
 
 void TrackHighscoreController::OnEnable() {
-    TrackGeneratorController::OnTrackGenerated.Add(this, &TrackHighscoreController::OnTrackGeneratedCallback);
-    TrackGeneratorController::OnTrackDestroyed.Add(this, &TrackHighscoreController::OnTrackDestroyedCallback);
-    _subscribedLap = static_cast<TrackLapController*>(_trackLapController.Get());
-    if (_subscribedLap)
-        _subscribedLap->OnRaceFinished.Add(this, &TrackHighscoreController::OnRaceFinishedCallback);
+    Subscribe(true);
 }
 
 void TrackHighscoreController::OnDisable() {
-    TrackGeneratorController::OnTrackGenerated.Remove(this,
-                                                      &TrackHighscoreController::OnTrackGeneratedCallback);
-    TrackGeneratorController::OnTrackDestroyed.Remove(this,
-                                                      &TrackHighscoreController::OnTrackDestroyedCallback);
-    if (_subscribedLap && _trackLapController.Get())
-        _subscribedLap->OnRaceFinished.Remove(this, &TrackHighscoreController::OnRaceFinishedCallback);
-    _subscribedLap = nullptr;
+    // A lap controller gone meanwhile took its event, and this handler, with it.
+    if (_subscribedLap && !_trackLapController.Get()) _subscribedLap = nullptr;
+    Subscribe(false);
+}
+
+void TrackHighscoreController::Subscribe(bool subscribe) {
+    TrackGeneratorController::OnTrackGenerated.Hook(this, &TrackHighscoreController::OnTrackGeneratedCallback,
+                                                    subscribe);
+    TrackGeneratorController::OnTrackDestroyed.Hook(this, &TrackHighscoreController::OnTrackDestroyedCallback,
+                                                    subscribe);
+    if (subscribe) _subscribedLap = static_cast<TrackLapController*>(_trackLapController.Get());
+    if (_subscribedLap)
+        _subscribedLap->OnRaceFinished.Hook(this, &TrackHighscoreController::OnRaceFinishedCallback,
+                                            subscribe);
+    if (!subscribe) _subscribedLap = nullptr;
 }
 
 void TrackHighscoreController::OnTrackGeneratedCallback() {

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "core/SerialWorker.h"
 #include "engine/core/Event.h"
 #include "engine/core/Threads.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Routine.h"
 #include "race/HighscoreData.h"
-#include "core/SerialWorker.h"
 
 namespace nimbrel {
 
@@ -47,6 +47,7 @@ public:
     void OnDisable() override;
 
 private:
+    void Subscribe(bool subscribe);
     struct LoadJob {
         std::string Path;
         nimbrel::HighscoreData Data;

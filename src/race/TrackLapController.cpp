@@ -15,20 +15,21 @@ void TrackLapController::SetTrackGeneratorController(TrackGeneratorController* g
 }
 
 void TrackLapController::OnEnable() {
-    TrackGeneratorController::OnTrackGenerated.Add(this, &TrackLapController::OnTrackGeneratedCallback);
-    TrackGeneratorController::OnTrackPreDestroyed.Add(this, &TrackLapController::OnTrackPreDestroyedCallback);
-    ApplicationManager::OnGamePaused.Add(this, &TrackLapController::OnGamePaused);
-    ApplicationManager::OnGameUnaused.Add(this, &TrackLapController::OnGameUnpaused);
-    SubscribeToGates(true);
+    Subscribe(true);
 }
 
 void TrackLapController::OnDisable() {
-    TrackGeneratorController::OnTrackGenerated.Remove(this, &TrackLapController::OnTrackGeneratedCallback);
-    TrackGeneratorController::OnTrackPreDestroyed.Remove(this,
-                                                         &TrackLapController::OnTrackPreDestroyedCallback);
-    ApplicationManager::OnGamePaused.Remove(this, &TrackLapController::OnGamePaused);
-    ApplicationManager::OnGameUnaused.Remove(this, &TrackLapController::OnGameUnpaused);
-    SubscribeToGates(false);
+    Subscribe(false);
+}
+
+void TrackLapController::Subscribe(bool subscribe) {
+    TrackGeneratorController::OnTrackGenerated.Hook(this, &TrackLapController::OnTrackGeneratedCallback,
+                                                    subscribe);
+    TrackGeneratorController::OnTrackPreDestroyed.Hook(this, &TrackLapController::OnTrackPreDestroyedCallback,
+                                                       subscribe);
+    ApplicationManager::OnGamePaused.Hook(this, &TrackLapController::OnGamePaused, subscribe);
+    ApplicationManager::OnGameUnaused.Hook(this, &TrackLapController::OnGameUnpaused, subscribe);
+    SubscribeToGates(subscribe);
 }
 
 void TrackLapController::SubscribeToGates(bool subscribe) {

@@ -44,6 +44,7 @@ public:
     void OnDisable() override;
 
 private:
+    void Subscribe(bool subscribe);
     bool IsRaceTrack() const;
     void OnTrackGeneratedCallback();
     void OnTrackPreDestroyedCallback();

@@ -37,22 +37,28 @@ std::vector<float> TrackLineController::ManualPointsOnPath() const {
 }
 
 void TrackLineController::OnEnable() {
-    TrackLapController::OnGateActivated.Add(this, &TrackLineController::OnGateActivated);
-    TrackGeneratorController::OnTrackGenerated.Add(this, &TrackLineController::OnTrackGenerated);
-    TrackGeneratorController::OnTrackDestroyed.Add(this, &TrackLineController::OnTrackDestroyed);
+    Subscribe(true);
 }
 
 void TrackLineController::OnDisable() {
-    TrackLapController::OnGateActivated.Remove(this, &TrackLineController::OnGateActivated);
-    TrackGeneratorController::OnTrackGenerated.Remove(this, &TrackLineController::OnTrackGenerated);
-    TrackGeneratorController::OnTrackDestroyed.Remove(this, &TrackLineController::OnTrackDestroyed);
-    if (_subscribedToSettings) {
-        SettingsManager::OnGeneralSettingsChanged.Remove(this,
-                                                         &TrackLineController::OnGeneralSettingsChanged);
-        _subscribedToSettings = false;
-    }
+    Subscribe(false);
     // A disabled controller hears no destroy any more; its worker goes now.
     StopCalculatingPathPosition();
+}
+
+void TrackLineController::Subscribe(bool subscribe) {
+    TrackLapController::OnGateActivated.Hook(this, &TrackLineController::OnGateActivated, subscribe);
+    TrackGeneratorController::OnTrackGenerated.Hook(this, &TrackLineController::OnTrackGenerated, subscribe);
+    TrackGeneratorController::OnTrackDestroyed.Hook(this, &TrackLineController::OnTrackDestroyed, subscribe);
+    if (!subscribe) HookSettings(false);
+}
+
+// Heard only while a track stands, at most once.
+void TrackLineController::HookSettings(bool hook) {
+    if (_subscribedToSettings == hook) return;
+    _subscribedToSettings = hook;
+    SettingsManager::OnGeneralSettingsChanged.Hook(this, &TrackLineController::OnGeneralSettingsChanged,
+                                                   hook);
 }
 
 void TrackLineController::OnDestroy() {
@@ -74,19 +80,12 @@ bool TrackLineController::LineAssistanceOn() const {
 
 void TrackLineController::OnTrackGenerated() {
     _lengthWarned = false;
-    if (!_subscribedToSettings) {
-        SettingsManager::OnGeneralSettingsChanged.Add(this, &TrackLineController::OnGeneralSettingsChanged);
-        _subscribedToSettings = true;
-    }
+    HookSettings(true);
     StartCalculatingPathPosition();
 }
 
 void TrackLineController::OnTrackDestroyed() {
-    if (_subscribedToSettings) {
-        SettingsManager::OnGeneralSettingsChanged.Remove(this,
-                                                         &TrackLineController::OnGeneralSettingsChanged);
-        _subscribedToSettings = false;
-    }
+    HookSettings(false);
     // Joined here, before the generator builds the next track's path.
     StopCalculatingPathPosition();
 }

@@ -71,6 +71,8 @@ public:
     void OnDestroy() override;
 
 private:
+    void Subscribe(bool subscribe);
+    void HookSettings(bool hook);
     struct ManualPoints {
         std::vector<float> Distances;
         std::vector<Vector3> Positions;

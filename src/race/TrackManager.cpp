@@ -30,16 +30,19 @@ void TrackManager::SetControllers(nimbrel::TrackGeneratorController* generator,
 }
 
 void TrackManager::OnEnable() {
-    ApplicationManager::OnGameSceneRestart.Add(this, &TrackManager::OnGameSceneRestart);
-    MenuUIManager::OnTransitionInDone.Add(this, &TrackManager::OnTransitionInDone);
+    Subscribe(true);
     // A stand-in registered first (a test's) keeps its place.
     if (!Current()) Register(this);
 }
 
 void TrackManager::OnDisable() {
-    ApplicationManager::OnGameSceneRestart.Remove(this, &TrackManager::OnGameSceneRestart);
-    MenuUIManager::OnTransitionInDone.Remove(this, &TrackManager::OnTransitionInDone);
+    Subscribe(false);
     Unregister(this);
+}
+
+void TrackManager::Subscribe(bool subscribe) {
+    ApplicationManager::OnGameSceneRestart.Hook(this, &TrackManager::OnGameSceneRestart, subscribe);
+    MenuUIManager::OnTransitionInDone.Hook(this, &TrackManager::OnTransitionInDone, subscribe);
 }
 
 const Map* TrackManager::ChosenMap() const {

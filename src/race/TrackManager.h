@@ -64,6 +64,7 @@ public:
     void OnDisable() override;
 
 private:
+    void Subscribe(bool subscribe);
     void GenerateChosenTrack(std::function<void()> callback, std::function<void()> onFailed);
     void OnGameSceneRestart();
     void OnTransitionInDone(MenuUIState newState);

@@ -17,15 +17,19 @@ void CanvasBackground::Awake() {
 }
 
 void CanvasBackground::OnEnable() {
-    MenuUIManager::OnMenuUIStateChanged.Add(this, &CanvasBackground::OnMenuUIStateChanged);
-    SettingMenuView::OnSeeThroughElementHover.Add(this, &CanvasBackground::OnSeeThroughElementHover);
-    SettingMenuView::OnSeeThroughElementUnhover.Add(this, &CanvasBackground::OnSeeThroughElementUnhover);
+    Subscribe(true);
 }
 
 void CanvasBackground::OnDisable() {
-    MenuUIManager::OnMenuUIStateChanged.Remove(this, &CanvasBackground::OnMenuUIStateChanged);
-    SettingMenuView::OnSeeThroughElementHover.Remove(this, &CanvasBackground::OnSeeThroughElementHover);
-    SettingMenuView::OnSeeThroughElementUnhover.Remove(this, &CanvasBackground::OnSeeThroughElementUnhover);
+    Subscribe(false);
+}
+
+void CanvasBackground::Subscribe(bool subscribe) {
+    MenuUIManager::OnMenuUIStateChanged.Hook(this, &CanvasBackground::OnMenuUIStateChanged, subscribe);
+    SettingMenuView::OnSeeThroughElementHover.Hook(this, &CanvasBackground::OnSeeThroughElementHover,
+                                                   subscribe);
+    SettingMenuView::OnSeeThroughElementUnhover.Hook(this, &CanvasBackground::OnSeeThroughElementUnhover,
+                                                     subscribe);
 }
 
 void CanvasBackground::OnMenuUIStateChanged(MenuUIState, MenuUIState newState) {

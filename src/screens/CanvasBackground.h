@@ -27,6 +27,7 @@ public:
     void OnDisable() override;
 
 private:
+    void Subscribe(bool subscribe);
     void OnMenuUIStateChanged(MenuUIState oldState, MenuUIState newState);
     void OnSeeThroughElementHover();
     void OnSeeThroughElementUnhover();

@@ -15,16 +15,19 @@ void ChooseMapButtonListener::Awake() {
 }
 
 void ChooseMapButtonListener::OnEnable() {
-    ChooseMapButtonController::OnMapRectanglesCreated.Add(this,
-                                                          &ChooseMapButtonListener::OnMapRectanglesCreated);
-    MainMenuButtonListener::OnTrainingClicked.Add(this, &ChooseMapButtonListener::OnTrainingClicked);
+    Subscribe(true);
 }
 
 void ChooseMapButtonListener::OnDisable() {
     // Both static events outlive this screen, so neither may keep a handler of it.
-    ChooseMapButtonController::OnMapRectanglesCreated.Remove(
-        this, &ChooseMapButtonListener::OnMapRectanglesCreated);
-    MainMenuButtonListener::OnTrainingClicked.Remove(this, &ChooseMapButtonListener::OnTrainingClicked);
+    Subscribe(false);
+}
+
+void ChooseMapButtonListener::Subscribe(bool subscribe) {
+    ChooseMapButtonController::OnMapRectanglesCreated.Hook(
+        this, &ChooseMapButtonListener::OnMapRectanglesCreated, subscribe);
+    MainMenuButtonListener::OnTrainingClicked.Hook(this, &ChooseMapButtonListener::OnTrainingClicked,
+                                                   subscribe);
 }
 
 void ChooseMapButtonListener::OnDestroy() {

@@ -33,6 +33,7 @@ public:
     void OnDestroy() override;
 
 private:
+    void Subscribe(bool subscribe);
     void SubscribeOnMapRectangles();
 
     Ref<ChooseMapButtonController> _mapButtonController;

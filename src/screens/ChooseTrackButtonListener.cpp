@@ -4,6 +4,7 @@
 
 #include "core/MenuUIManager.h"
 #include "core/NimbrelPaths.h"
+#include "engine/core/EventWiring.h"
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "engine/io/FileSystem.h"
@@ -24,31 +25,37 @@
 
 namespace nimbrel {
 void ChooseTrackButtonListener::OnEnable() {
-    ChooseMapButtonController::OnMapRectanglesCreated.Add(this,
-                                                          &ChooseTrackButtonListener::OnMapRectanglesCreated);
-    ChooseMapButtonListener::OnMapChosen.Add(this, &ChooseTrackButtonListener::UpdateTracksBasedOnChosenMap);
-    ChooseMapButtonListener::OnTrainingMapChosen.Add(this, &ChooseTrackButtonListener::OnTrainingMapChosen);
-    MenuUIManager::OnMenuUIStateChanged.Add(this, &ChooseTrackButtonListener::OnMenuUIStateChanged);
+    Subscribe(true);
 }
 
 void ChooseTrackButtonListener::OnDisable() {
-    ChooseMapButtonController::OnMapRectanglesCreated.Remove(
-        this, &ChooseTrackButtonListener::OnMapRectanglesCreated);
-    ChooseMapButtonListener::OnMapChosen.Remove(this,
-                                                &ChooseTrackButtonListener::UpdateTracksBasedOnChosenMap);
-    ChooseMapButtonListener::OnTrainingMapChosen.Remove(this,
-                                                        &ChooseTrackButtonListener::OnTrainingMapChosen);
-    MenuUIManager::OnMenuUIStateChanged.Remove(this, &ChooseTrackButtonListener::OnMenuUIStateChanged);
+    Subscribe(false);
+}
+
+void ChooseTrackButtonListener::Subscribe(bool subscribe) {
+    using Listener = ChooseTrackButtonListener;
+    static constexpr EventWiring<Listener> WIRING[] = {
+        Wire<&ChooseMapButtonController::OnMapRectanglesCreated, &Listener::OnMapRectanglesCreated>,
+        Wire<&ChooseMapButtonListener::OnMapChosen, &Listener::UpdateTracksBasedOnChosenMap>,
+        Wire<&ChooseMapButtonListener::OnTrainingMapChosen, &Listener::OnTrainingMapChosen>,
+        Wire<&MenuUIManager::OnMenuUIStateChanged, &Listener::OnMenuUIStateChanged>,
+    };
+    WireAll(WIRING, this, subscribe);
 }
 
 void ChooseTrackButtonListener::OnDestroy() {
-    for (const Ref<NimbrelButton>& button : _nimbrelTrackButtons) {
-        TrackButton* entry = EntryOf(button);
-        if (!entry) continue;
-        entry->OnTrackButtonClicked.Remove(this, &ChooseTrackButtonListener::OnTrackButtonClicked);
-        entry->OnTrackButtonHoverBegin.Remove(this, &ChooseTrackButtonListener::OnTrackButtonHoverBegin);
-        entry->OnTrackButtonHoverEnd.Remove(this, &ChooseTrackButtonListener::OnTrackButtonHoverEnd);
-    }
+    HookTrackButtons(false);
+}
+
+void ChooseTrackButtonListener::HookTrackButtons(bool hook) {
+    using Listener = ChooseTrackButtonListener;
+    static constexpr OwnedEventWiring<TrackButton, Listener> ENTRY_WIRING[] = {
+        WireOn<&TrackButton::OnTrackButtonClicked, &Listener::OnTrackButtonClicked>,
+        WireOn<&TrackButton::OnTrackButtonHoverBegin, &Listener::OnTrackButtonHoverBegin>,
+        WireOn<&TrackButton::OnTrackButtonHoverEnd, &Listener::OnTrackButtonHoverEnd>,
+    };
+    for (const Ref<NimbrelButton>& button : _nimbrelTrackButtons)
+        if (TrackButton* entry = EntryOf(button)) WireAll(ENTRY_WIRING, entry, this, hook);
 }
 
 void ChooseTrackButtonListener::OnMapRectanglesCreated() {
@@ -75,13 +82,7 @@ Routine ChooseTrackButtonListener::CreateTrackButtons() {
         go->SetActive(false);
         _nimbrelTrackButtons[i] = button;
     }
-    for (const Ref<NimbrelButton>& button : _nimbrelTrackButtons) {
-        TrackButton* entry = EntryOf(button);
-        if (!entry) continue;
-        entry->OnTrackButtonClicked.Add(this, &ChooseTrackButtonListener::OnTrackButtonClicked);
-        entry->OnTrackButtonHoverBegin.Add(this, &ChooseTrackButtonListener::OnTrackButtonHoverBegin);
-        entry->OnTrackButtonHoverEnd.Add(this, &ChooseTrackButtonListener::OnTrackButtonHoverEnd);
-    }
+    HookTrackButtons(true);
     _poolRoutine.Reset();
     OnTrackButtonsCreated.Invoke();
 }

@@ -68,7 +68,9 @@ public:
     void OnDestroy() override;
 
 private:
+    void Subscribe(bool subscribe);
     Routine CreateTrackButtons();
+    void HookTrackButtons(bool hook);
     // The number of listed tracks that have a button.
     int ShownCount() const;
     static TrackButton* EntryOf(const Ref<NimbrelButton>& button);

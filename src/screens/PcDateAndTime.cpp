@@ -34,19 +34,22 @@ void PcDateAndTime::Configure(const Parts& parts) {
 }
 
 void PcDateAndTime::OnEnable() {
-    RealDroneAssembler::OnAssembleFinished.Add(this, &PcDateAndTime::OnAssembleFinished);
-    SettingsManager::OnFileVerificationCompleted.Add(this, &PcDateAndTime::ApplyStickViewSetting);
-    SettingsManager::OnSettingsApplied.Add(this, &PcDateAndTime::ApplyStickViewSetting);
-    if (NimbrelMIconButton* button = _pauseButton.Get())
-        button->OnClick.Add(this, &PcDateAndTime::OnPauseClicked);
+    Subscribe(true);
 }
 
 void PcDateAndTime::OnDisable() {
-    RealDroneAssembler::OnAssembleFinished.Remove(this, &PcDateAndTime::OnAssembleFinished);
-    SettingsManager::OnFileVerificationCompleted.Remove(this, &PcDateAndTime::ApplyStickViewSetting);
-    SettingsManager::OnSettingsApplied.Remove(this, &PcDateAndTime::ApplyStickViewSetting);
-    if (NimbrelMIconButton* button = _pauseButton.Get())
-        button->OnClick.Remove(this, &PcDateAndTime::OnPauseClicked);
+    Subscribe(false);
+}
+
+void PcDateAndTime::Subscribe(bool subscribe) {
+    RealDroneAssembler::OnAssembleFinished.Hook(this, &PcDateAndTime::OnAssembleFinished, subscribe);
+    SettingsManager::OnFileVerificationCompleted.Hook(this, &PcDateAndTime::ApplyStickViewSetting, subscribe);
+    SettingsManager::OnSettingsApplied.Hook(this, &PcDateAndTime::ApplyStickViewSetting, subscribe);
+    // The button hooked is let go, even if another was configured since.
+    if (subscribe) _subscribedPauseButton = _pauseButton;
+    if (NimbrelMIconButton* button = _subscribedPauseButton.Get())
+        button->OnClick.Hook(this, &PcDateAndTime::OnPauseClicked, subscribe);
+    if (!subscribe) _subscribedPauseButton.Reset();
 }
 
 void PcDateAndTime::OnAssembleFinished(RealDronePhysic* drone) {

@@ -68,6 +68,7 @@ public:
 private:
     Routine Clock();
     Routine LowFpsWarning();
+    void Subscribe(bool subscribe);
     void OnAssembleFinished(RealDronePhysic* drone);
     void OnPauseClicked(NimbrelUIBase* button);
     void ApplyStickViewSetting();
@@ -75,6 +76,7 @@ private:
     void UpdateSticks();
 
     Ref<NimbrelMIconButton> _pauseButton;
+    Ref<NimbrelMIconButton> _subscribedPauseButton;
     KeyCode _keycodeToggle = KeyCode::U;
     Ref<GameObject> _gameObjectParent;
     Ref<Text> _textDate, _textTime, _textFps, _textSpeed;

@@ -1,9 +1,27 @@
 #include "screens/SettingChangeTrackerListener.h"
 
 #include "core/SettingsManager.h"
+#include "engine/core/EventWiring.h"
 #include "engine/scene/GameObject.h"
 
 namespace nimbrel {
+namespace {
+
+struct ChangeWiring {
+    SettingsType Type;
+    EventWiring<SettingChangeTrackerListener> Wire;
+};
+
+using Listener = SettingChangeTrackerListener;
+constexpr ChangeWiring CHANGE_WIRING[] = {
+    {SettingsType::General,
+     Wire<&SettingsManager::OnGeneralSettingsChanged, &Listener::OnGeneralSettingsChanged>},
+    {SettingsType::Video, Wire<&SettingsManager::OnVideoSettingsChanged, &Listener::OnVideoSettingsChanged>},
+    {SettingsType::Rate, Wire<&SettingsManager::OnRateSettingsChanged, &Listener::OnRateSettingsChanged>},
+    {SettingsType::Drone, Wire<&SettingsManager::OnDroneSettingsChanged, &Listener::OnDroneSettingsChanged>},
+};
+
+}  // namespace
 
 void SettingChangeTrackerListener::SetParts(SettingsType settingsType, GameObject* changedMarker) {
     _settingsType = settingsType;
@@ -15,38 +33,19 @@ void SettingChangeTrackerListener::Awake() {
 }
 
 void SettingChangeTrackerListener::OnEnable() {
-    switch (_settingsType) {
-        case SettingsType::General:
-            SettingsManager::OnGeneralSettingsChanged.Add(
-                this, &SettingChangeTrackerListener::OnGeneralSettingsChanged);
-            break;
-        case SettingsType::Video:
-            SettingsManager::OnVideoSettingsChanged.Add(
-                this, &SettingChangeTrackerListener::OnVideoSettingsChanged);
-            break;
-        case SettingsType::Rate:
-            SettingsManager::OnRateSettingsChanged.Add(this,
-                                                       &SettingChangeTrackerListener::OnRateSettingsChanged);
-            break;
-        case SettingsType::Drone:
-            SettingsManager::OnDroneSettingsChanged.Add(
-                this, &SettingChangeTrackerListener::OnDroneSettingsChanged);
-            break;
-        default:
-            break;
-    }
-    SettingsManager::OnSettingsApplied.Add(this, &SettingChangeTrackerListener::OnSettingsApplied);
+    Subscribe(true);
 }
 
 void SettingChangeTrackerListener::OnDisable() {
-    SettingsManager::OnGeneralSettingsChanged.Remove(this,
-                                                     &SettingChangeTrackerListener::OnGeneralSettingsChanged);
-    SettingsManager::OnVideoSettingsChanged.Remove(this,
-                                                   &SettingChangeTrackerListener::OnVideoSettingsChanged);
-    SettingsManager::OnRateSettingsChanged.Remove(this, &SettingChangeTrackerListener::OnRateSettingsChanged);
-    SettingsManager::OnDroneSettingsChanged.Remove(this,
-                                                   &SettingChangeTrackerListener::OnDroneSettingsChanged);
-    SettingsManager::OnSettingsApplied.Remove(this, &SettingChangeTrackerListener::OnSettingsApplied);
+    Subscribe(false);
+}
+
+void SettingChangeTrackerListener::Subscribe(bool subscribe) {
+    // A tab hears only its own record's changes; unhooking them all also covers a type changed meanwhile.
+    for (const auto& [type, wire] : CHANGE_WIRING)
+        if (!subscribe || type == _settingsType) wire(this, subscribe);
+    SettingsManager::OnSettingsApplied.Hook(this, &SettingChangeTrackerListener::OnSettingsApplied,
+                                            subscribe);
 }
 
 void SettingChangeTrackerListener::Show(bool shown) {

@@ -23,6 +23,7 @@ public:
     void OnDisable() override;
 
 private:
+    void Subscribe(bool subscribe);
     void Show(bool shown);
 
     SettingsType _settingsType = SettingsType::None;

@@ -81,15 +81,18 @@ void SplashScreenController::Awake() {
 }
 
 void SplashScreenController::OnEnable() {
-    ChooseTrackButtonListener::OnTrackButtonsCreated.Add(this, [this] { OnTrackButtonsCreated(); });
-    SettingsManager::OnFileVerificationCompleted.Add(this, [this] { OnFileVerificationCompleted(); });
-    MenuUIManager::OnTransitionOutDone.Add(this, [this](MenuUIState state) { OnTransitionOutDone(state); });
+    Subscribe(true);
 }
 
 void SplashScreenController::OnDisable() {
-    ChooseTrackButtonListener::OnTrackButtonsCreated.Remove(this);
-    SettingsManager::OnFileVerificationCompleted.Remove(this);
-    MenuUIManager::OnTransitionOutDone.Remove(this);
+    Subscribe(false);
+}
+
+void SplashScreenController::Subscribe(bool subscribe) {
+    using Splash = SplashScreenController;
+    ChooseTrackButtonListener::OnTrackButtonsCreated.Hook(this, &Splash::OnTrackButtonsCreated, subscribe);
+    SettingsManager::OnFileVerificationCompleted.Hook(this, &Splash::OnFileVerificationCompleted, subscribe);
+    MenuUIManager::OnTransitionOutDone.Hook(this, &Splash::OnTransitionOutDone, subscribe);
 }
 
 void SplashScreenController::OnDestroy() {

@@ -62,6 +62,7 @@ private:
     void OnSimDataFailed();
     void OnBackgroundLoaded();
     void OnMenuLoaded();
+    void Subscribe(bool subscribe);
     void OnTrackButtonsCreated();
     void OnFileVerificationCompleted();
     void OnTransitionOutDone(MenuUIState state);

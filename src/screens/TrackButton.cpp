@@ -25,25 +25,22 @@ void TrackButton::UpdateTrackBUtton(NimbrelButton* button, const std::string& tr
 }
 
 void TrackButton::Start() {
-    NimbrelButton* button = _nimbrelButton.Get();
-    if (!button) return;
-    button->OnClickAnimated.Add(this, &TrackButton::OnButtonClickAnimated);
-    button->OnHoverBegin.Add(this, &TrackButton::OnButtonHoverBegin);
-    button->OnHoverEnd.Add(this, &TrackButton::OnButtonHoverEnd);
-    _hookedButton = button;
+    HookButton(true);
 }
 
 void TrackButton::OnDestroy() {
-    Unhook();
+    HookButton(false);
 }
 
-void TrackButton::Unhook() {
+void TrackButton::HookButton(bool hook) {
+    // The button hooked is the one let go, whichever button the track is bound to by then.
+    if (hook) _hookedButton = _nimbrelButton;
     if (NimbrelButton* button = _hookedButton.Get()) {
-        button->OnClickAnimated.Remove(this, &TrackButton::OnButtonClickAnimated);
-        button->OnHoverBegin.Remove(this, &TrackButton::OnButtonHoverBegin);
-        button->OnHoverEnd.Remove(this, &TrackButton::OnButtonHoverEnd);
+        button->OnClickAnimated.Hook(this, &TrackButton::OnButtonClickAnimated, hook);
+        button->OnHoverBegin.Hook(this, &TrackButton::OnButtonHoverBegin, hook);
+        button->OnHoverEnd.Hook(this, &TrackButton::OnButtonHoverEnd, hook);
     }
-    _hookedButton.Reset();
+    if (!hook) _hookedButton.Reset();
 }
 
 void TrackButton::OnButtonClickAnimated(NimbrelUIBase*) {

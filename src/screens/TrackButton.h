@@ -39,7 +39,7 @@ private:
     void OnButtonClickAnimated(NimbrelUIBase* widget);
     void OnButtonHoverBegin(NimbrelUIBase* widget);
     void OnButtonHoverEnd(NimbrelUIBase* widget);
-    void Unhook();
+    void HookButton(bool hook);
 
     std::string _sceneName;
     std::string _trackName;

@@ -1,5 +1,6 @@
 #include "screens/TrainingMenuView.h"
 
+#include "engine/core/EventWiring.h"
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
@@ -21,25 +22,28 @@ void TrainingMenuView::SetElements(Text* title, Text* textArea1, Text* textArea2
 }
 
 void TrainingMenuView::OnEnable() {
-    TrainingBase::OnClearUI.Add(this, &TrainingMenuView::ClearUI);
-    TrainingBase::OnTitleUpdate.Add(this, &TrainingMenuView::UpdateTitle);
-    TrainingBase::OnTextArea1Update.Add(this, &TrainingMenuView::UpdateTextArea1);
-    TrainingBase::OnTextArea2Update.Add(this, &TrainingMenuView::UpdateTextArea2);
-    TrainingBase::OnImageArea1Update.Add(this, &TrainingMenuView::UpdateImageArea1);
-    TrainingBase::OnImageArea2Update.Add(this, &TrainingMenuView::UpdateImageArea2);
-    if (NimbrelButton* proceed = _nimbrelButtonProceed.Get())
-        proceed->OnClickAnimated.Add(this, &TrainingMenuView::OnClickProceed);
+    Subscribe(true);
 }
 
 void TrainingMenuView::OnDisable() {
-    TrainingBase::OnClearUI.Remove(this, &TrainingMenuView::ClearUI);
-    TrainingBase::OnTitleUpdate.Remove(this, &TrainingMenuView::UpdateTitle);
-    TrainingBase::OnTextArea1Update.Remove(this, &TrainingMenuView::UpdateTextArea1);
-    TrainingBase::OnTextArea2Update.Remove(this, &TrainingMenuView::UpdateTextArea2);
-    TrainingBase::OnImageArea1Update.Remove(this, &TrainingMenuView::UpdateImageArea1);
-    TrainingBase::OnImageArea2Update.Remove(this, &TrainingMenuView::UpdateImageArea2);
-    if (NimbrelButton* proceed = _nimbrelButtonProceed.Get())
-        proceed->OnClickAnimated.Remove(this, &TrainingMenuView::OnClickProceed);
+    Subscribe(false);
+}
+
+void TrainingMenuView::Subscribe(bool subscribe) {
+    static constexpr EventWiring<TrainingMenuView> LESSON_WIRING[] = {
+        Wire<&TrainingBase::OnClearUI, &TrainingMenuView::ClearUI>,
+        Wire<&TrainingBase::OnTitleUpdate, &TrainingMenuView::UpdateTitle>,
+        Wire<&TrainingBase::OnTextArea1Update, &TrainingMenuView::UpdateTextArea1>,
+        Wire<&TrainingBase::OnTextArea2Update, &TrainingMenuView::UpdateTextArea2>,
+        Wire<&TrainingBase::OnImageArea1Update, &TrainingMenuView::UpdateImageArea1>,
+        Wire<&TrainingBase::OnImageArea2Update, &TrainingMenuView::UpdateImageArea2>,
+    };
+    WireAll(LESSON_WIRING, this, subscribe);
+    // The button hooked is let go, even if another was set since.
+    if (subscribe) _subscribedProceed = _nimbrelButtonProceed;
+    if (NimbrelButton* proceed = _subscribedProceed.Get())
+        proceed->OnClickAnimated.Hook(this, &TrainingMenuView::OnClickProceed, subscribe);
+    if (!subscribe) _subscribedProceed.Reset();
 }
 
 void TrainingMenuView::ClearUI() {

@@ -36,6 +36,7 @@ public:
     void OnDisable() override;
 
 private:
+    void Subscribe(bool subscribe);
     static void ShowPicture(Transform* area, const std::string& image);
 
     Ref<Text> _textTitle;
@@ -44,6 +45,7 @@ private:
     Ref<Transform> _imageArea1;
     Ref<Transform> _imageArea2;
     Ref<NimbrelButton> _nimbrelButtonProceed;
+    Ref<NimbrelButton> _subscribedProceed;
 };
 
 }  // namespace nimbrel

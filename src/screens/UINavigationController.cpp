@@ -4,6 +4,7 @@
 
 #include "controls/JoystickManager.h"
 #include "core/MenuUIManager.h"
+#include "engine/core/EventWiring.h"
 #include "engine/input/Input.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Layout.h"
@@ -112,23 +113,18 @@ void UINavigationController::SetDefaults(const Defaults& defaults) {
 
 void UINavigationController::SetSettingsFooter(NimbrelButton* resetToFactory, NimbrelButton* apply,
                                                NimbrelButton* revert) {
-    UnsubscribeFooter();
+    HookFooter(false);
     _resetToFactoryButton = resetToFactory;
     _applySettingsButton = apply;
     _revertSettingsButton = revert;
-    if (IsActiveAndEnabled()) SubscribeFooter();
+    if (IsActiveAndEnabled()) HookFooter(true);
 }
 
-void UINavigationController::SubscribeFooter() {
+void UINavigationController::HookFooter(bool hook) {
+    // The setter unhooks the old buttons before it takes new ones, so the buttons held are the ones hooked.
     for (NimbrelButton* b :
          {_resetToFactoryButton.Get(), _applySettingsButton.Get(), _revertSettingsButton.Get()})
-        if (b) b->OnClick.Add(this, &Nav::OnFooterButtonAction);
-}
-
-void UINavigationController::UnsubscribeFooter() {
-    for (NimbrelButton* b :
-         {_resetToFactoryButton.Get(), _applySettingsButton.Get(), _revertSettingsButton.Get()})
-        if (b) b->OnClick.RemoveAll(this);
+        if (b) b->OnClick.Hook(this, &Nav::OnFooterButtonAction, hook);
 }
 
 void UINavigationController::SetScrollbars(Scrollbar* mapRectangles, Scrollbar* trackButtons,
@@ -140,31 +136,29 @@ void UINavigationController::SetScrollbars(Scrollbar* mapRectangles, Scrollbar* 
 }
 
 void UINavigationController::OnEnable() {
-    NimbrelNavigationElement::OnNavigationElementHovered.Add(this, &Nav::OnNavigationElementHovered);
-    MenuUIManager::OnTransitionInDone.Add(this, &Nav::OnTransitionInDone);
-    MessageWindowManager::OnMessageWindowShown.Add(this, &Nav::OnMessageWindowShown);
-    MessageWindowManager::OnMessageWindowClosed.Add(this, &Nav::OnMessageWindowClosed);
-    ChooseMapButtonController::OnMapNavElementsInstantiated.Add(this, &Nav::UpdateChooseSceneDefaultInitial);
-    ChooseTrackButtonListener::OnTrackNavElementsInstantiated.Add(this,
-                                                                  &Nav::UpdateChooseTrackDefaultInitial);
-    JoystickManager::OnJoystickCalibrationStarted.Add(this, &Nav::OnJoystickCalibrationStarted);
-    JoystickManager::OnJoystickCalibrationCompleted.Add(this, &Nav::OnJoystickCalibrationCompleted);
-    JoystickManager::OnJoystickCalibrationCanceled.Add(this, &Nav::OnJoystickCalibrationCanceled);
-    SubscribeFooter();
+    Subscribe(true);
 }
 
 void UINavigationController::OnDisable() {
     SetCurrent(nullptr);
-    NimbrelNavigationElement::OnNavigationElementHovered.RemoveAll(this);
-    MenuUIManager::OnTransitionInDone.RemoveAll(this);
-    MessageWindowManager::OnMessageWindowShown.RemoveAll(this);
-    MessageWindowManager::OnMessageWindowClosed.RemoveAll(this);
-    ChooseMapButtonController::OnMapNavElementsInstantiated.RemoveAll(this);
-    ChooseTrackButtonListener::OnTrackNavElementsInstantiated.RemoveAll(this);
-    JoystickManager::OnJoystickCalibrationStarted.RemoveAll(this);
-    JoystickManager::OnJoystickCalibrationCompleted.RemoveAll(this);
-    JoystickManager::OnJoystickCalibrationCanceled.RemoveAll(this);
-    UnsubscribeFooter();
+    Subscribe(false);
+}
+
+void UINavigationController::Subscribe(bool subscribe) {
+    static constexpr EventWiring<Nav> WIRING[] = {
+        Wire<&NimbrelNavigationElement::OnNavigationElementHovered, &Nav::OnNavigationElementHovered>,
+        Wire<&MenuUIManager::OnTransitionInDone, &Nav::OnTransitionInDone>,
+        Wire<&MessageWindowManager::OnMessageWindowShown, &Nav::OnMessageWindowShown>,
+        Wire<&MessageWindowManager::OnMessageWindowClosed, &Nav::OnMessageWindowClosed>,
+        Wire<&ChooseMapButtonController::OnMapNavElementsInstantiated, &Nav::UpdateChooseSceneDefaultInitial>,
+        Wire<&ChooseTrackButtonListener::OnTrackNavElementsInstantiated,
+             &Nav::UpdateChooseTrackDefaultInitial>,
+        Wire<&JoystickManager::OnJoystickCalibrationStarted, &Nav::OnJoystickCalibrationStarted>,
+        Wire<&JoystickManager::OnJoystickCalibrationCompleted, &Nav::OnJoystickCalibrationCompleted>,
+        Wire<&JoystickManager::OnJoystickCalibrationCanceled, &Nav::OnJoystickCalibrationCanceled>,
+    };
+    WireAll(WIRING, this, subscribe);
+    HookFooter(subscribe);
 }
 
 bool UINavigationController::IsShown(NimbrelNavigationElement* node) {

@@ -89,8 +89,8 @@ private:
     void SettingsDown();
     bool IsFooter(NimbrelNavigationElement* node) const;
     NimbrelNavigationElement* SettingsReturnNode() const;
-    void SubscribeFooter();
-    void UnsubscribeFooter();
+    void Subscribe(bool subscribe);
+    void HookFooter(bool hook);
     void Scroll(Direction direction, NimbrelNavigationElement* node);
     void EndHover(NimbrelNavigationElement* node);
     void ClearFocus();

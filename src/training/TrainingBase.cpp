@@ -17,15 +17,17 @@
 
 namespace nimbrel {
 void TrainingBase::OnEnable() {
-    MenuUIManager::OnTransitionOutDone.Add(this, &TrainingBase::OnTransitionOutDone);
-    MenuUIManager::OnMenuUIStateChanged.Add(this, &TrainingBase::OnMenuUIStateChanged);
-    TrainingMenuView::OnProceedClicked.Add(this, &TrainingBase::OnProceedButtonClicked);
+    Subscribe(true);
 }
 
 void TrainingBase::OnDisable() {
-    MenuUIManager::OnTransitionOutDone.Remove(this, &TrainingBase::OnTransitionOutDone);
-    MenuUIManager::OnMenuUIStateChanged.Remove(this, &TrainingBase::OnMenuUIStateChanged);
-    TrainingMenuView::OnProceedClicked.Remove(this, &TrainingBase::OnProceedButtonClicked);
+    Subscribe(false);
+}
+
+void TrainingBase::Subscribe(bool subscribe) {
+    MenuUIManager::OnTransitionOutDone.Hook(this, &TrainingBase::OnTransitionOutDone, subscribe);
+    MenuUIManager::OnMenuUIStateChanged.Hook(this, &TrainingBase::OnMenuUIStateChanged, subscribe);
+    TrainingMenuView::OnProceedClicked.Hook(this, &TrainingBase::OnProceedButtonClicked, subscribe);
 }
 
 void TrainingBase::StartTraining() {

@@ -109,6 +109,7 @@ protected:
     bool IsFlyingUnpaused() const { return _trainingState == TrainingState::PILOT && !IsPaused(); }
 
 private:
+    void Subscribe(bool subscribe);
     Terms _terms;
     Pictures _pictures;
     Ref<Rigidbody> _rigidbodyDrone;

@@ -15,13 +15,16 @@
 
 namespace nimbrel {
 void TrainingManager::OnEnable() {
-    MenuUIManager::OnTransitionOutDone.Add(this, &TrainingManager::BeginTrainingProcess);
-    TrackManager::OnEndTrainingProcess.Add(this, &TrainingManager::EndTrainingProcess);
+    Subscribe(true);
 }
 
 void TrainingManager::OnDisable() {
-    MenuUIManager::OnTransitionOutDone.Remove(this, &TrainingManager::BeginTrainingProcess);
-    TrackManager::OnEndTrainingProcess.Remove(this, &TrainingManager::EndTrainingProcess);
+    Subscribe(false);
+}
+
+void TrainingManager::Subscribe(bool subscribe) {
+    MenuUIManager::OnTransitionOutDone.Hook(this, &TrainingManager::BeginTrainingProcess, subscribe);
+    TrackManager::OnEndTrainingProcess.Hook(this, &TrainingManager::EndTrainingProcess, subscribe);
 }
 
 const TrackData* TrainingManager::LoadedTrack() const {
@@ -155,8 +158,7 @@ void TrainingManager::NextTraining() {
     while (++_currentTrainingIndex < count) {
         TrainingBase* lesson = CreateTrainingObject();
         if (!lesson) continue;
-        lesson->OnTrainingStart.Add(this, &TrainingManager::OnTrainingStartCallback);
-        lesson->OnTrainingFinish.Add(this, &TrainingManager::OnTrainingFinishCallback);
+        HookLesson(*lesson, true);
         lesson->StartTraining();
         return;
     }
@@ -184,10 +186,14 @@ void TrainingManager::DestroyTrainingObject() {
     TrainingBase* lesson = _currentTraining.Get();
     _currentTraining.Reset();
     if (!lesson) return;
-    lesson->OnTrainingStart.Remove(this, &TrainingManager::OnTrainingStartCallback);
-    lesson->OnTrainingFinish.Remove(this, &TrainingManager::OnTrainingFinishCallback);
+    HookLesson(*lesson, false);
     // Disables it at once, so it hears nothing more; the object goes at the end of the frame.
     Destroy(lesson->GetGameObject());
+}
+
+void TrainingManager::HookLesson(TrainingBase& lesson, bool hook) {
+    lesson.OnTrainingStart.Hook(this, &TrainingManager::OnTrainingStartCallback, hook);
+    lesson.OnTrainingFinish.Hook(this, &TrainingManager::OnTrainingFinishCallback, hook);
 }
 
 void TrainingManager::OnTrainingStartCallback() {

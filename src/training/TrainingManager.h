@@ -80,6 +80,9 @@ protected:
     void OnDisable() override;
 
 private:
+    void Subscribe(bool subscribe);
+    // A lesson's start and finish, heard from its creation until it goes.
+    void HookLesson(TrainingBase& lesson, bool hook);
     void NextTraining();
     TrainingBase* CreateTrainingObject();
     void DestroyTrainingObject();

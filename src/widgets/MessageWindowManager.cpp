@@ -38,15 +38,13 @@ void MessageWindowManager::Initialize() {
 }
 
 void MessageWindowManager::OnEnable() {
-    HookTemplates();
-    MenuUIManager::OnTransitionInDone.Add(this, &MessageWindowManager::OnTransitionInDone);
+    Subscribe(true);
     // Requests kept while the service was off go on as if a window had just closed.
     if (!_isMessageWindowOpened && !_paramsQueue.empty()) ShowQueuedParameters();
 }
 
 void MessageWindowManager::OnDisable() {
-    UnhookTemplates();
-    MenuUIManager::OnTransitionInDone.Remove(this, &MessageWindowManager::OnTransitionInDone);
+    Subscribe(false);
     // The delayed shows stop with the service; their requests wait in the queue for its return.
     for (std::shared_ptr<MessageWindowParams>& parameters : _delayedShows)
         _paramsQueue.push_back(std::move(parameters));
@@ -149,11 +147,11 @@ void MessageWindowManager::OnTransitionInDone(MenuUIState) {
 }
 
 void MessageWindowManager::SetDefaultMessageWindow(MessageWindow* window) {
-    UnhookTemplates();
+    HookTemplates(false);
     _defaultMessageWindow = window;
     // There is only ever the default window.
     _templates = {_defaultMessageWindow};
-    if (IsActiveAndEnabled()) HookTemplates();
+    if (IsActiveAndEnabled()) HookTemplates(true);
 }
 
 void MessageWindowManager::SetCanvas(Canvas* canvas, CanvasScaler* canvasScaler) {
@@ -166,14 +164,14 @@ void MessageWindowManager::SetCanvas(Canvas* canvas, CanvasScaler* canvasScaler)
     SetCanvasEnabled(_isMessageWindowOpened);
 }
 
-void MessageWindowManager::HookTemplates() {
-    for (const Ref<MessageWindow>& window : _templates)
-        if (MessageWindow* w = window.Get()) w->OnClosed.Add(this, &MessageWindowManager::OnClosed);
+void MessageWindowManager::Subscribe(bool subscribe) {
+    HookTemplates(subscribe);
+    MenuUIManager::OnTransitionInDone.Hook(this, &MessageWindowManager::OnTransitionInDone, subscribe);
 }
 
-void MessageWindowManager::UnhookTemplates() {
+void MessageWindowManager::HookTemplates(bool hook) {
     for (const Ref<MessageWindow>& window : _templates)
-        if (MessageWindow* w = window.Get()) w->OnClosed.Remove(this, &MessageWindowManager::OnClosed);
+        if (MessageWindow* w = window.Get()) w->OnClosed.Hook(this, &MessageWindowManager::OnClosed, hook);
 }
 
 void MessageWindowManager::SetCanvasEnabled(bool enabled) {

@@ -60,8 +60,8 @@ private:
     void OnClosed(MessageWindow* window);
     void ShowQueuedParameters();
     void OnTransitionInDone(MenuUIState state);
-    void HookTemplates();
-    void UnhookTemplates();
+    void Subscribe(bool subscribe);
+    void HookTemplates(bool hook);
     void SetCanvasEnabled(bool enabled);
 
     Ref<MessageWindow> _defaultMessageWindow;

@@ -7,6 +7,7 @@
 #include "engine/ui/Text.h"
 #include "widgets/NimbrelOptionElement.h"
 #include "widgets/NimbrelRateInput.h"
+#include "widgets/OptionHoverWiring.h"
 
 namespace nimbrel {
 
@@ -28,27 +29,23 @@ void NimbrelRateElement::SetColors(Color titleHovered, Color titleUnhovered, Col
 
 void NimbrelRateElement::OnEnable() {
     _nimbrelOptionElement = GetComponent<NimbrelOptionElement>();
-    if (NimbrelOptionElement* option = _nimbrelOptionElement.Get()) {
-        option->OnHoverBegin.Add(this, &NimbrelRateElement::OnHoverBegin);
-        option->OnHoverEnd.Add(this, &NimbrelRateElement::OnHoverEnd);
-    }
-    for (auto& input : _rateInput) {
-        if (NimbrelRateInput* i = input.Get()) {
-            i->OnInputChanged.Add(this, &NimbrelRateElement::OnInputChanged);
-            i->OnFocusLost.Add(this, &NimbrelRateElement::OnInputLeft);
-        }
-    }
+    // The inputs hooked are the ones let go, even if others were set since.
+    _subscribedInputs = _rateInput;
+    Subscribe(true);
 }
 
 void NimbrelRateElement::OnDisable() {
-    if (NimbrelOptionElement* option = _nimbrelOptionElement.Get()) {
-        option->OnHoverBegin.Remove(this, &NimbrelRateElement::OnHoverBegin);
-        option->OnHoverEnd.Remove(this, &NimbrelRateElement::OnHoverEnd);
-    }
-    for (auto& input : _rateInput) {
+    Subscribe(false);
+    _subscribedInputs.clear();
+}
+
+void NimbrelRateElement::Subscribe(bool subscribe) {
+    HookOptionHover(_nimbrelOptionElement.Get(), this, &NimbrelRateElement::OnHoverBegin,
+                    &NimbrelRateElement::OnHoverEnd, subscribe);
+    for (auto& input : _subscribedInputs) {
         if (NimbrelRateInput* i = input.Get()) {
-            i->OnInputChanged.Remove(this, &NimbrelRateElement::OnInputChanged);
-            i->OnFocusLost.Remove(this, &NimbrelRateElement::OnInputLeft);
+            i->OnInputChanged.Hook(this, &NimbrelRateElement::OnInputChanged, subscribe);
+            i->OnFocusLost.Hook(this, &NimbrelRateElement::OnInputLeft, subscribe);
         }
     }
 }

@@ -43,6 +43,7 @@ public:
     void OnDisable() override;
 
 private:
+    void Subscribe(bool subscribe);
     void OnInputChanged(const std::string& text);
     void OnInputLeft();
     void OnHoverBegin(NimbrelUIBase*);
@@ -54,6 +55,7 @@ private:
     std::vector<Ref<Text>> _textRateInput;
     std::vector<Ref<Image>> _imageUnderbar;
     std::vector<Ref<NimbrelRateInput>> _rateInput;
+    std::vector<Ref<NimbrelRateInput>> _subscribedInputs;
     Color _colorTitleHovered = Color::White();
     Color _colorTitleUnhovered = Color::White();
     Color _colorInputHovered = Color::White();

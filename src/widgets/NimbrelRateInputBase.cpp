@@ -25,18 +25,17 @@ void NimbrelRateInputBase::OnDisable() {
 }
 
 void NimbrelRateInputBase::Listen(bool listen) {
-    nimbrel::InputField* field = _inputField.Get();
-    if (!field || listen == _listening) return;
-    if (listen) {
-        field->OnValueChanged.Add(this, &NimbrelRateInputBase::OnTextChanged);
-        field->OnSelected.Add(this, &NimbrelRateInputBase::OnSelected);
-        field->OnDeselected.Add(this, &NimbrelRateInputBase::OnDeselected);
-    } else {
-        field->OnValueChanged.Remove(this, &NimbrelRateInputBase::OnTextChanged);
-        field->OnSelected.Remove(this, &NimbrelRateInputBase::OnSelected);
-        field->OnDeselected.Remove(this, &NimbrelRateInputBase::OnDeselected);
+    if (listen == _listening) return;
+    // The field listened to is the one let go, even if another was set since.
+    if (listen) _listenedField = _inputField;
+    nimbrel::InputField* field = _listenedField.Get();
+    if (field) {
+        field->OnValueChanged.Hook(this, &NimbrelRateInputBase::OnTextChanged, listen);
+        field->OnSelected.Hook(this, &NimbrelRateInputBase::OnSelected, listen);
+        field->OnDeselected.Hook(this, &NimbrelRateInputBase::OnDeselected, listen);
     }
-    _listening = listen;
+    _listening = listen && field;
+    if (!_listening) _listenedField.Reset();
 }
 
 void NimbrelRateInputBase::Select() {

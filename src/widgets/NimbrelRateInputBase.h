@@ -47,6 +47,7 @@ private:
     Color _colorUnfocused = Color::White();
     std::string _defaultValue = "1.92";
     bool _isFocused = false;
+    Ref<nimbrel::InputField> _listenedField;
     bool _listening = false;
 };
 

@@ -9,6 +9,7 @@
 #include "engine/ui/Text.h"
 #include "widgets/CustomSlider.h"
 #include "widgets/NimbrelOptionElement.h"
+#include "widgets/OptionHoverWiring.h"
 
 namespace nimbrel {
 
@@ -46,19 +47,19 @@ NimbrelOptionElement* NimbrelSliderElement::OptionElement() {
 void NimbrelSliderElement::OnEnable() {
     if (Image* handle = _imageSliderHandle.Get()) _colorInitialSliderHandle = handle->GetColor();
     if (Image* path = _imageSliderPath.Get()) _colorInitialSliderPath = path->GetColor();
-    if (NimbrelOptionElement* option = OptionElement()) {
-        option->OnHoverBegin.Add(this, &NimbrelSliderElement::OnHoverBegin);
-        option->OnHoverEnd.Add(this, &NimbrelSliderElement::OnHoverEnd);
-    }
-    ListenToSlider(true);
+    Subscribe(true);
 }
 
 void NimbrelSliderElement::OnDisable() {
-    if (NimbrelOptionElement* option = _nimbrelOptionElement.Get()) {
-        option->OnHoverBegin.Remove(this, &NimbrelSliderElement::OnHoverBegin);
-        option->OnHoverEnd.Remove(this, &NimbrelSliderElement::OnHoverEnd);
-    }
-    ListenToSlider(false);
+    Subscribe(false);
+}
+
+void NimbrelSliderElement::Subscribe(bool subscribe) {
+    // The row is found once and kept, so the one hooked is the one let go.
+    NimbrelOptionElement* option = subscribe ? OptionElement() : _nimbrelOptionElement.Get();
+    HookOptionHover(option, this, &NimbrelSliderElement::OnHoverBegin, &NimbrelSliderElement::OnHoverEnd,
+                    subscribe);
+    ListenToSlider(subscribe);
 }
 
 void NimbrelSliderElement::ListenToSlider(bool listen) {

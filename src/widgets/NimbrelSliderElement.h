@@ -54,6 +54,7 @@ protected:
     void Accept(float newValue);
 
 private:
+    void Subscribe(bool subscribe);
     void OnHoverBegin(NimbrelUIBase*);
     void OnHoverEnd(NimbrelUIBase*);
     static void SetColor(Image* image, Color color);

@@ -10,6 +10,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "widgets/NimbrelOptionElement.h"
+#include "widgets/OptionHoverWiring.h"
 
 namespace nimbrel {
 
@@ -40,19 +41,20 @@ void NimbrelToggleElement::OnEnable() {
         _originalArrowLeftPosition = left->GetRectTransform()->AnchoredPosition();
     if (Image* right = _imageArrowRight.Get())
         _originalArrowRightPosition = right->GetRectTransform()->AnchoredPosition();
-    if (NimbrelOptionElement* option = OptionElement()) {
-        option->OnHoverBegin.Add(this, &NimbrelToggleElement::OnHoverBegin);
-        option->OnHoverEnd.Add(this, &NimbrelToggleElement::OnHoverEnd);
-    }
+    HookHover(true);
 }
 
 void NimbrelToggleElement::OnDisable() {
-    if (NimbrelOptionElement* option = _nimbrelOptionElement.Get()) {
-        option->OnHoverBegin.Remove(this, &NimbrelToggleElement::OnHoverBegin);
-        option->OnHoverEnd.Remove(this, &NimbrelToggleElement::OnHoverEnd);
-    }
+    HookHover(false);
     _arrowNudge.Reset();
     PutArrowsBack();
+}
+
+void NimbrelToggleElement::HookHover(bool hook) {
+    // The row is found once and kept, so the one hooked is the one let go.
+    NimbrelOptionElement* option = hook ? OptionElement() : _nimbrelOptionElement.Get();
+    HookOptionHover(option, this, &NimbrelToggleElement::OnHoverBegin, &NimbrelToggleElement::OnHoverEnd,
+                    hook);
 }
 
 void NimbrelToggleElement::Start() {

@@ -71,6 +71,7 @@ protected:
     Ref<Localize> _localize;
 
 private:
+    void HookHover(bool hook);
     void OnHoverBegin(NimbrelUIBase*);
     void OnHoverEnd(NimbrelUIBase*);
     Routine ArrowNudge(Image* arrow, Vector2 rest, float direction);

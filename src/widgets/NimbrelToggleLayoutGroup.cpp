@@ -34,17 +34,22 @@ void NimbrelToggleLayoutGroup::OnEnable() {
         _relayoutOnEnable = false;
         RedrawHorizontalLayoutGroup();
     }
-    for (auto& tab : _toggleButtons)
-        if (NimbrelToggleButton* t = tab.Get())
-            t->OnClicked.Add(this, &NimbrelToggleLayoutGroup::OnTabClicked);
-    Localization::OnLanguageChanged.Add(this, &NimbrelToggleLayoutGroup::RedrawHorizontalLayoutGroup);
+    // The tabs hooked are the ones let go, even if others were set since.
+    _subscribedTabs = _toggleButtons;
+    Subscribe(true);
 }
 
 void NimbrelToggleLayoutGroup::OnDisable() {
-    for (auto& tab : _toggleButtons)
+    Subscribe(false);
+    _subscribedTabs.clear();
+}
+
+void NimbrelToggleLayoutGroup::Subscribe(bool subscribe) {
+    for (auto& tab : _subscribedTabs)
         if (NimbrelToggleButton* t = tab.Get())
-            t->OnClicked.Remove(this, &NimbrelToggleLayoutGroup::OnTabClicked);
-    Localization::OnLanguageChanged.Remove(this, &NimbrelToggleLayoutGroup::RedrawHorizontalLayoutGroup);
+            t->OnClicked.Hook(this, &NimbrelToggleLayoutGroup::OnTabClicked, subscribe);
+    Localization::OnLanguageChanged.Hook(this, &NimbrelToggleLayoutGroup::RedrawHorizontalLayoutGroup,
+                                         subscribe);
 }
 
 void NimbrelToggleLayoutGroup::HoverBegin() {

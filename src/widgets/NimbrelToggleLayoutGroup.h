@@ -37,11 +37,13 @@ public:
     void OnDisable() override;
 
 private:
+    void Subscribe(bool subscribe);
     void OnTabClicked(NimbrelToggleButton* tab);
     void Step(int direction);
     Routine RelayoutRoutine();
 
     std::vector<Ref<NimbrelToggleButton>> _toggleButtons;
+    std::vector<Ref<NimbrelToggleButton>> _subscribedTabs;
     Ref<NimbrelToggleButton> _currentActive;
     Ref<HorizontalLayoutGroup> _horizontalLayoutGroup;
     int _currentSelectIterator = 0;

@@ -147,5 +147,30 @@ TEST_F(LessonPanelTest, ClearingRemovesEveryPictureOfBothAreas) {
     EXPECT_NE(view, nullptr);
 }
 
+// Closing the panel lets go of the Proceed button it hooked, even when it was handed another meanwhile: the
+// old button must not move a lesson on from a closed (or destroyed) panel.
+TEST_F(LessonPanelTest, ClosingLetsGoOfTheProceedButtonItHooked) {
+    RegisterContent();
+    TrainingMenuView* view = nullptr;
+    {
+        // As a scene builds it: the panel is enabled once it is wired.
+        ConstructionScope scope;
+        view = TrainingPanelContent::Build(Root());
+    }
+    NimbrelButton* proceed = nullptr;
+    for (NimbrelButton* button : view->GetGameObject()->GetComponentsInChildren<NimbrelButton>(true))
+        if (button->GetGameObject()->Name() == "Proceed") proceed = button;
+    ASSERT_NE(proceed, nullptr);
+    int proceeded = 0;
+    TrainingMenuView::OnProceedClicked.Add(this, [&] { ++proceeded; });
+    proceed->OnClickAnimated.Invoke(proceed);
+    EXPECT_EQ(proceeded, 1);
+    view->SetElements(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+    view->SetEnabled(false);
+    proceed->OnClickAnimated.Invoke(proceed);
+    EXPECT_EQ(proceeded, 1);
+    TrainingMenuView::OnProceedClicked.Remove(this);
+}
+
 }  // namespace
 }  // namespace nimbrel::testing

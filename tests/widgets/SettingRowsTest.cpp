@@ -648,6 +648,41 @@ void RateFieldTest::CheckRateField() {
     EXPECT_EQ(changes.size(), 3u);
 }
 
+// A number field handed a new text field while it listens lets go of the one it listened to when disabled, so
+// the old field's edits no longer reach it; enabled again, it hears the new one.
+TEST_F(RateFieldTest, ARateFieldLetsGoOfTheTextFieldItListenedTo) {
+    auto makeField = [&](const char* name) {
+        RectTransform* f = MakeRect(name, Root(), {200, 60});
+        f->GetGameObject()->AddComponent<Image>();
+        Text* text = MakeRect("Text", f, {200, 60})->GetGameObject()->AddComponent<Text>();
+        InputField* field = f->GetGameObject()->AddComponent<InputField>();
+        field->SetTextComponent(text);
+        return field;
+    };
+    InputField* first = nullptr;
+    InputField* second = nullptr;
+    NimbrelRateInput* input = nullptr;
+    {
+        ConstructionScope scope;
+        first = makeField("First");
+        second = makeField("Second");
+        input = first->GetGameObject()->AddComponent<NimbrelRateInput>();
+        input->SetParts(first, nullptr);
+    }
+    std::vector<std::string> changes;
+    input->OnInputChanged.Add(this, [&](const std::string& t) { changes.push_back(t); });
+    Frames(1);
+    first->SetText("2.5");
+    input->SetParts(second, nullptr);
+    input->SetEnabled(false);
+    first->SetText("3");
+    second->SetText("4");
+    input->SetEnabled(true);
+    first->SetText("5");
+    second->SetText("6");
+    EXPECT_EQ(changes, (std::vector<std::string>{"2.5", "6"}));
+}
+
 TEST_F(RateFieldTest, RateFieldsOnDesktopAndTouchReportEditsFocusAndTheDefault) {
     {
         SCOPED_TRACE("desktop");

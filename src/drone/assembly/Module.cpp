@@ -1,11 +1,12 @@
 #include "drone/assembly/Module.h"
 
+#include "drone/physics/DroneLayerNames.h"
 #include "engine/scene/GameObject.h"
 
 namespace nimbrel {
 
 void Module::OnStart() {
-    int layer = LayerMask::NameToLayer(LAYER_NAME_DRONE_BODY);
+    int layer = LayerMask::NameToLayer(DroneLayerNames::DRONE_BODY);
     if (layer < 0) return;
     GameObject* self = GetGameObject();
     self->SetLayer(layer);

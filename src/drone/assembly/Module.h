@@ -13,8 +13,6 @@ class RealDronePhysic;
 
 class Module : public Component {
 public:
-    static constexpr const char* LAYER_NAME_DRONE_BODY = "DroneBody";
-
     bool ConsoleWrite = false;
     std::string Name;
     // Grams.

@@ -12,14 +12,17 @@ void CameraFlip::Awake() {
 }
 
 void CameraFlip::OnEnable() {
-    Camera::OnPreRender.Add(this, &CameraFlip::BeforeRender);
-    Camera::OnPostRender.Add(this, &CameraFlip::AfterRender);
+    Subscribe(true);
 }
 
 void CameraFlip::OnDisable() {
-    Camera::OnPreRender.Remove(this, &CameraFlip::BeforeRender);
-    Camera::OnPostRender.Remove(this, &CameraFlip::AfterRender);
+    Subscribe(false);
     if (_inverted) AfterRender(_camera);
+}
+
+void CameraFlip::Subscribe(bool subscribe) {
+    Camera::OnPreRender.Hook(this, &CameraFlip::BeforeRender, subscribe);
+    Camera::OnPostRender.Hook(this, &CameraFlip::AfterRender, subscribe);
 }
 
 // Culling runs after this hook, so the mirrored projection is the one it culls with.

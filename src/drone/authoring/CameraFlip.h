@@ -14,6 +14,7 @@ public:
     void OnDisable() override;
 
 private:
+    void Subscribe(bool subscribe);
     void BeforeRender(Camera* camera);
     void AfterRender(Camera* camera);
 

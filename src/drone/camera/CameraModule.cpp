@@ -129,15 +129,17 @@ void CameraModule::OnAnySettingsChanged(bool containsChange) {
 }
 
 void CameraModule::OnEnable() {
-    SettingsManager::OnSettingsApplied.Add(this, &CameraModule::OnSettingsApplied);
-    SettingsManager::OnSettingsReverted.Add(this, &CameraModule::OnSettingsReverted);
-    SettingsManager::OnAnySettingsChanged.Add(this, &CameraModule::OnAnySettingsChanged);
+    Subscribe(true);
 }
 
 void CameraModule::OnDisable() {
-    SettingsManager::OnSettingsApplied.Remove(this, &CameraModule::OnSettingsApplied);
-    SettingsManager::OnSettingsReverted.Remove(this, &CameraModule::OnSettingsReverted);
-    SettingsManager::OnAnySettingsChanged.Remove(this, &CameraModule::OnAnySettingsChanged);
+    Subscribe(false);
+}
+
+void CameraModule::Subscribe(bool subscribe) {
+    SettingsManager::OnSettingsApplied.Hook(this, &CameraModule::OnSettingsApplied, subscribe);
+    SettingsManager::OnSettingsReverted.Hook(this, &CameraModule::OnSettingsReverted, subscribe);
+    SettingsManager::OnAnySettingsChanged.Hook(this, &CameraModule::OnAnySettingsChanged, subscribe);
 }
 
 }  // namespace nimbrel

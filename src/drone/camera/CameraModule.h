@@ -63,6 +63,7 @@ public:
     void OnDisable() override;
 
 private:
+    void Subscribe(bool subscribe);
     // The managers live for the whole run: found once, so a frame never searches the scenes.
     void FindManagers();
     void ApplyEffects(const GeneralSettings& general, const VideoSettings& video, const DroneSettings& drone);

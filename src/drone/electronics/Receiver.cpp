@@ -12,13 +12,16 @@ void RadioReceiverModule::OnFlightModeChanged(int flightMode) {
 }
 
 void RadioReceiverModule::OnEnable() {
-    JoystickManager::OnArmStateUpdate.Add(this, &RadioReceiverModule::OnArmStateUpdateCallback);
-    JoystickManager::OnFlightModeChanged.Add(this, &RadioReceiverModule::OnFlightModeChanged);
+    Subscribe(true);
 }
 
 void RadioReceiverModule::OnDisable() {
-    JoystickManager::OnArmStateUpdate.Remove(this, &RadioReceiverModule::OnArmStateUpdateCallback);
-    JoystickManager::OnFlightModeChanged.Remove(this, &RadioReceiverModule::OnFlightModeChanged);
+    Subscribe(false);
+}
+
+void RadioReceiverModule::Subscribe(bool subscribe) {
+    JoystickManager::OnArmStateUpdate.Hook(this, &RadioReceiverModule::OnArmStateUpdateCallback, subscribe);
+    JoystickManager::OnFlightModeChanged.Hook(this, &RadioReceiverModule::OnFlightModeChanged, subscribe);
 }
 
 void RDJoystickReceiver::OnUpdate(float /*deltaTime*/) {

@@ -32,6 +32,7 @@ public:
     void OnUpdate(float /*deltaTime*/) override {}
 
 private:
+    void Subscribe(bool subscribe);
     bool _isArmed = true;
 };
 

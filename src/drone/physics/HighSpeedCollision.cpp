@@ -1,5 +1,6 @@
 #include "drone/physics/HighSpeedCollision.h"
 
+#include "drone/physics/DroneLayerNames.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/GameObject.h"
 
@@ -7,7 +8,8 @@ namespace nimbrel {
 
 void HighSpeedCollision::Awake() {
     rb = GetComponent<Rigidbody>();
-    _layerMask = LayerMask::GetMask("DroneBody", "DroneLiftObject", "RaceGates");
+    _layerMask = LayerMask::GetMask(DroneLayerNames::DRONE_BODY, DroneLayerNames::DRONE_LIFT_OBJECT,
+                                    DroneLayerNames::RACE_GATES);
 }
 
 void HighSpeedCollision::FixedUpdate() {

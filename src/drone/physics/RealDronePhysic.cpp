@@ -173,15 +173,17 @@ void RealDronePhysic::OnGameUnpaused() {
 }
 
 void RealDronePhysic::OnEnable() {
-    SettingsManager::OnSettingsApplied.Add(this, &RealDronePhysic::OnSettingsApplied);
-    ApplicationManager::OnGamePaused.Add(this, &RealDronePhysic::OnGamePaused);
-    ApplicationManager::OnGameUnaused.Add(this, &RealDronePhysic::OnGameUnpaused);
+    Subscribe(true);
 }
 
 void RealDronePhysic::OnDisable() {
-    SettingsManager::OnSettingsApplied.Remove(this, &RealDronePhysic::OnSettingsApplied);
-    ApplicationManager::OnGamePaused.Remove(this, &RealDronePhysic::OnGamePaused);
-    ApplicationManager::OnGameUnaused.Remove(this, &RealDronePhysic::OnGameUnpaused);
+    Subscribe(false);
+}
+
+void RealDronePhysic::Subscribe(bool subscribe) {
+    SettingsManager::OnSettingsApplied.Hook(this, &RealDronePhysic::OnSettingsApplied, subscribe);
+    ApplicationManager::OnGamePaused.Hook(this, &RealDronePhysic::OnGamePaused, subscribe);
+    ApplicationManager::OnGameUnaused.Hook(this, &RealDronePhysic::OnGameUnpaused, subscribe);
 }
 
 Vector3 RealDronePhysic::Velocity() const {

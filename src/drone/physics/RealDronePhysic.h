@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "drone/electronics/QuadMotors.h"
+#include "drone/physics/DroneLayerNames.h"
 #include "drone/profiles/DroneSettingsProfile.h"
 #include "drone/profiles/PIDSettings.h"
 #include "engine/physics/Physics.h"
@@ -32,7 +33,7 @@ class SpawnDroneManager;
 
 class RealDronePhysic : public Component {
 public:
-    static constexpr const char* LayerName_DroneBody = "DroneBody";
+    static constexpr const char* LayerName_DroneBody = DroneLayerNames::DRONE_BODY;
     // 5000 degrees per second.
     static constexpr float MAX_ANGULAR_VELOCITY = 87.266464f;
     static constexpr float GRAVITY_MULTIPLIER = 1.4f;
@@ -97,6 +98,7 @@ public:
     const std::array<float, MOTOR_COUNT>& GroundEffectDistance() const { return _groundEffectDistance; }
 
 private:
+    void Subscribe(bool subscribe);
     // Found once at start, so the step does not search the scenes for it.
     Ref<SpawnDroneManager> _spawnDroneManager;
     float GroundEffect();

@@ -2,6 +2,7 @@
 // Aerodynamic terms of the flight model: a drag coefficient that grows with speed along a curve shaped from
 // the physics profile, and the lift push found by casting a ray at a thin plate that stands for the drone's
 // body.
+#include "drone/physics/DroneLayerNames.h"
 #include "engine/animation/AnimationCurve.h"
 #include "engine/physics/Physics.h"
 #include "engine/scene/Component.h"
@@ -14,7 +15,7 @@ class Rigidbody;
 
 class WindPhysic : public Component {
 public:
-    static constexpr const char* LAYER_WIND_OBJECT = "DroneLiftObject";
+    static constexpr const char* LAYER_WIND_OBJECT = DroneLayerNames::DRONE_LIFT_OBJECT;
     static constexpr int MAX_LAYER_INDEX = 31;
 
     float tangentweight = 0.5f;

@@ -101,26 +101,32 @@ RectTransform* ScrollRect::Viewport() const {
 }
 
 void ScrollRect::SetHorizontalScrollbar(Scrollbar* bar) {
-    if (Scrollbar* old = _horizontalBar.Get()) old->OnValueChanged.Remove(this, &ScrollRect::OnHorizontalBar);
-    _horizontalBar = bar;
-    if (bar && IsActiveAndEnabled()) bar->OnValueChanged.Add(this, &ScrollRect::OnHorizontalBar);
+    ReplaceScrollbar(_horizontalBar, bar, &ScrollRect::OnHorizontalBar);
 }
 
 void ScrollRect::SetVerticalScrollbar(Scrollbar* bar) {
-    if (Scrollbar* old = _verticalBar.Get()) old->OnValueChanged.Remove(this, &ScrollRect::OnVerticalBar);
-    _verticalBar = bar;
-    if (bar && IsActiveAndEnabled()) bar->OnValueChanged.Add(this, &ScrollRect::OnVerticalBar);
+    ReplaceScrollbar(_verticalBar, bar, &ScrollRect::OnVerticalBar);
+}
+
+void ScrollRect::ReplaceScrollbar(Ref<Scrollbar>& slot, Scrollbar* bar, void (ScrollRect::*handler)(float)) {
+    if (Scrollbar* old = slot.Get()) old->OnValueChanged.Remove(this, handler);
+    slot = bar;
+    if (bar && IsActiveAndEnabled()) bar->OnValueChanged.Add(this, handler);
 }
 
 void ScrollRect::OnEnable() {
-    if (Scrollbar* h = _horizontalBar.Get()) h->OnValueChanged.Add(this, &ScrollRect::OnHorizontalBar);
-    if (Scrollbar* v = _verticalBar.Get()) v->OnValueChanged.Add(this, &ScrollRect::OnVerticalBar);
+    HookScrollbars(true);
 }
 
 void ScrollRect::OnDisable() {
-    if (Scrollbar* h = _horizontalBar.Get()) h->OnValueChanged.Remove(this, &ScrollRect::OnHorizontalBar);
-    if (Scrollbar* v = _verticalBar.Get()) v->OnValueChanged.Remove(this, &ScrollRect::OnVerticalBar);
+    HookScrollbars(false);
     _dragging = false;
+}
+
+void ScrollRect::HookScrollbars(bool hook) {
+    // A bar set while enabled is swapped by its setter, so the bars held are always the ones hooked.
+    if (Scrollbar* h = _horizontalBar.Get()) h->OnValueChanged.Hook(this, &ScrollRect::OnHorizontalBar, hook);
+    if (Scrollbar* v = _verticalBar.Get()) v->OnValueChanged.Hook(this, &ScrollRect::OnVerticalBar, hook);
 }
 
 void ScrollRect::UpdateBounds() {

@@ -115,6 +115,8 @@ private:
     void SetContentAnchoredPosition(Vector2 position);
     void SetNormalizedPositionAxis(float value, int axis);
     void UpdateScrollbars(Vector2 offset);
+    void ReplaceScrollbar(Ref<Scrollbar>& slot, Scrollbar* bar, void (ScrollRect::*handler)(float));
+    void HookScrollbars(bool hook);
     void OnHorizontalBar(float value) { SetNormalizedPositionAxis(value, 0); }
     void OnVerticalBar(float value) { SetNormalizedPositionAxis(value, 1); }
 
