@@ -5,13 +5,11 @@
 #include "drone/electronics/FlightController.h"
 #include "drone/physics/RealDronePhysic.h"
 #include "engine/core/Log.h"
+#include "engine/math/Mathf.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Engine.h"
 
 namespace nimbrel {
-namespace {
-constexpr float METRES_PER_SECOND_TO_KMH = 3.6f;
-}
 
 void SpawnDroneManager::OnEnable() {
     Subscribe(true);
@@ -134,7 +132,7 @@ void SpawnDroneManager::AutoFlip() {
     if (!drone || !body) return;
     Transform* transform = drone->GetTransform();
     const float tilt = Vector3::Angle(Vector3::Up(), transform->Up());
-    const float speed = body->Velocity().Magnitude() * METRES_PER_SECOND_TO_KMH;
+    const float speed = body->Velocity().Magnitude() * Mathf::MS_TO_KMH;
     if (tilt > AngleLimit && speed < SpeedLimit) {
         _autoFlipTimer += Time::FixedDeltaTime();
         if (_autoFlipTimer >= FlipTime) {

@@ -72,12 +72,12 @@ void TrackGhostController::Subscribe(bool subscribe) {
     ApplicationManager::OnGamePaused.Hook(this, &TrackGhostController::OnGamePaused, subscribe);
     ApplicationManager::OnGameUnaused.Hook(this, &TrackGhostController::OnGameUnpaused, subscribe);
     if (subscribe) _subscribedLap = static_cast<TrackLapController*>(_trackLapController.Get());
-    if (TrackLapController* lap = _subscribedLap) {
+    if (TrackLapController* lap = _subscribedLap.Get()) {
         lap->OnLapStarted.Hook(this, &TrackGhostController::OnLapStartedCallback, subscribe);
         lap->OnLapFinished.Hook(this, &TrackGhostController::OnLapFinishedCallback, subscribe);
         lap->OnRaceRestarted.Hook(this, &TrackGhostController::OnRaceRestartedCallback, subscribe);
     }
-    if (!subscribe) _subscribedLap = nullptr;
+    if (!subscribe) _subscribedLap.Reset();
 }
 
 void TrackGhostController::OnEnable() {
@@ -86,7 +86,6 @@ void TrackGhostController::OnEnable() {
 }
 
 void TrackGhostController::OnDisable() {
-    if (_subscribedLap && !_trackLapController.Get()) _subscribedLap = nullptr;
     Subscribe(false);
     InterruptCurrentRecordingObject();
     StopCurrentPlaybackObject();

@@ -11,12 +11,12 @@
 #include <vector>
 
 #include "core/ObjectPool.h"
+#include "core/SerialWorker.h"
 #include "engine/core/Event.h"
 #include "engine/render/Color.h"
 #include "engine/scene/Component.h"
 #include "race/GhostData.h"
 #include "race/GhostRecorderController.h"
-#include "core/SerialWorker.h"
 
 namespace nimbrel {
 
@@ -111,7 +111,7 @@ private:
     std::string _prefabGhostDrone;
     Ref<Component> _trackGeneratorController;
     Ref<Component> _trackLapController;
-    TrackLapController* _subscribedLap = nullptr;
+    Ref<TrackLapController> _subscribedLap;
     GhostRecorderController* _currentRecording = nullptr;
     std::vector<GhostPlaybackController*> _currentPlaybacking;
     std::shared_ptr<Store> _store = std::make_shared<Store>();

@@ -37,8 +37,6 @@ void TrackHighscoreController::OnEnable() {
 }
 
 void TrackHighscoreController::OnDisable() {
-    // A lap controller gone meanwhile took its event, and this handler, with it.
-    if (_subscribedLap && !_trackLapController.Get()) _subscribedLap = nullptr;
     Subscribe(false);
 }
 
@@ -48,10 +46,11 @@ void TrackHighscoreController::Subscribe(bool subscribe) {
     TrackGeneratorController::OnTrackDestroyed.Hook(this, &TrackHighscoreController::OnTrackDestroyedCallback,
                                                     subscribe);
     if (subscribe) _subscribedLap = static_cast<TrackLapController*>(_trackLapController.Get());
+    // A lap controller gone meanwhile took its event, and this handler, with it.
     if (_subscribedLap)
         _subscribedLap->OnRaceFinished.Hook(this, &TrackHighscoreController::OnRaceFinishedCallback,
                                             subscribe);
-    if (!subscribe) _subscribedLap = nullptr;
+    if (!subscribe) _subscribedLap.Reset();
 }
 
 void TrackHighscoreController::OnTrackGeneratedCallback() {

@@ -62,7 +62,7 @@ private:
 
     Ref<Component> _trackGeneratorController;
     Ref<Component> _trackLapController;
-    TrackLapController* _subscribedLap = nullptr;
+    Ref<TrackLapController> _subscribedLap;
     WorkerThread _threadLoadTrackHighscore;
     SerialWorker _saver;
     nimbrel::HighscoreData _highscoreData;

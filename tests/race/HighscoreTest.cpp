@@ -149,3 +149,19 @@ TEST_F(HighscoreTest, AKilledSaveLeavesThePreviousFileAndSavesNeverInterleave) {
 }
 
 }  // namespace
+
+// The highscore and ghost controllers hear the lap controller they were enabled with. Given another one while
+// enabled, they must still let go of the first at disable, even once it is gone, and never reach into it.
+TEST_F(RaceTest, ALapControllerSwappedOutAndDestroyedIsLetGoOfAtDisable) {
+    auto* spare = GameObject::Create("Spare lap controller")->AddComponent<TrackLapController>();
+    Highscore->SetControllers(Generator, spare);
+    Ghost->SetControllers(Generator, spare);
+    DestroyImmediate(Lap->GetGameObject());
+    Lap = nullptr;
+    Highscore->SetEnabled(false);
+    Ghost->SetEnabled(false);
+    Highscore->SetEnabled(true);
+    Ghost->SetEnabled(true);
+    EXPECT_EQ(spare->OnRaceFinished.Count(), 1u);
+    Steps(3);
+}

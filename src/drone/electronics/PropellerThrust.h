@@ -3,6 +3,8 @@
 // thrust falls to zero as the airspeed reaches the pitch speed.
 #include <cmath>
 
+#include "engine/math/Mathf.h"
+
 namespace nimbrel {
 
 // The part that depends only on the propeller: d^3.5 / sqrt(pitch).
@@ -11,7 +13,7 @@ inline float PropellerGeometryFactor(float diameter, float pitch) {
 }
 
 inline float PropellerThrust(float rpm, float geometryFactor, float pitch, float speedKmh) {
-    return rpm * 4.392399e-8f * geometryFactor * (rpm * 4.2333297e-4f * pitch - speedKmh / 3.6f);
+    return rpm * 4.392399e-8f * geometryFactor * (rpm * 4.2333297e-4f * pitch - speedKmh / Mathf::MS_TO_KMH);
 }
 
 }  // namespace nimbrel

@@ -1,6 +1,7 @@
 #include "drone/physics/HighSpeedCollision.h"
 
 #include "drone/physics/DroneLayerNames.h"
+#include "engine/math/Mathf.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/GameObject.h"
 
@@ -16,7 +17,7 @@ void HighSpeedCollision::FixedUpdate() {
     if (!rb) return;
     const Vector3 p = rb->Position();
     dir = p - _previousFrame_position;
-    if (rb->Velocity().Magnitude() * 3.6f > SPEED_LIMIT_KMH) {
+    if (rb->Velocity().Magnitude() * Mathf::MS_TO_KMH > SPEED_LIMIT_KMH) {
         if (Physics::Raycast(_previousFrame_position, dir, hit, dir.Magnitude(), ~_layerMask)) {
             rb->SetPosition(p - dir.Normalized() * STEP_BACK);
             rb->SetVelocity(rb->Velocity() / 10.0f);

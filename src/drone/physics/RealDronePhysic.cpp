@@ -19,6 +19,7 @@
 #include "drone/physics/WindPhysic.h"
 #include "drone/profiles/ProfileFiles.h"
 #include "engine/core/Format.h"
+#include "engine/math/Mathf.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
@@ -30,7 +31,6 @@ namespace {
 constexpr const char* WHO = "RealDronePhysic";
 constexpr float ANGULAR_DRAG = 0.05f;
 constexpr float YAW_TORQUE_MULTIPLIER = 10.0f;
-constexpr float KMH_PER_MS = 3.6f;
 // Receiver throttle at or below which the propellers count as cut and their airflow starts to fade. It only
 // happens to equal the arming limit of the stick pipeline and the Acro boost's throttle ceiling.
 constexpr float AIRFLOW_THROTTLE_CUT = 1100.0f;
@@ -233,7 +233,7 @@ void RealDronePhysic::FixedUpdate() {
 
     const Vector3 p = rb->Position();
     _currentFrame_position = p;
-    _speed = (p - _previousFrame_position).Magnitude() / dt * KMH_PER_MS;
+    _speed = (p - _previousFrame_position).Magnitude() / dt * Mathf::MS_TO_KMH;
     _previousFrame_position = p;
 
     const Vector3 velocity = rb->Velocity();

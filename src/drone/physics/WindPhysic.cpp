@@ -6,6 +6,7 @@
 #include "drone/electronics/QuadMotors.h"
 #include "drone/physics/RealDronePhysic.h"
 #include "drone/profiles/DroneSettingsProfile.h"
+#include "engine/math/Mathf.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/GameObject.h"
@@ -94,8 +95,9 @@ Vector3 WindPhysic::LiftEffect(Vector3 velocity, float rrRpm, float frRpm, float
     propLiftEffect = (rrRpm + frRpm + rlRpm + flRpm) / MOTOR_COUNT * profile->RpmLiftMultiplier + 1.0f;
     const float v = velocity.Magnitude();
     const Vector3 windPosition = GetTransform()->Position();
-    speedVectorPosition =
-        v * 3.6f > LIFT_MIN_SPEED_KMH ? windPosition + velocity.Normalized() * 2.0f : Vector3::Zero();
+    speedVectorPosition = v * Mathf::MS_TO_KMH > LIFT_MIN_SPEED_KMH
+                              ? windPosition + velocity.Normalized() * 2.0f
+                              : Vector3::Zero();
     const Vector3 toWind = windPosition - speedVectorPosition;
     // The ray is aimed at this drone's own plate: test it alone rather than walk the world to find it.
     if (PlateOnLiftLayers() && _liftPlate->Raycast(speedVectorPosition, toWind, hit, LIFT_RAY_LENGTH)) {

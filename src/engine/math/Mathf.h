@@ -9,6 +9,8 @@ struct Mathf {
     static constexpr float PI = 3.14159265358979f;
     static constexpr float DEG2RAD = PI / 180.0f;
     static constexpr float RAD2DEG = 180.0f / PI;
+    // Speeds are flown in metres per second and shown and tuned in kilometres per hour.
+    static constexpr float MS_TO_KMH = 3.6f;
     static constexpr float EPSILON = 1.17549435e-38f;
 
     static float Clamp(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
