@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "content/UiBuilders.h"
+#include "content/WidgetContent.h"
 #include "controls/ArmButtonMobile.h"
 #include "controls/BackButtonMobile.h"
 #include "controls/FlightModeButtonMobile.h"
@@ -98,15 +99,6 @@ Forwarder* CreateIconButton(const std::string& name, RectTransform* parent, cons
     return forwarder;
 }
 
-AnimationCurve PulseCurve() {
-    // Full at the start and end of a beat, half-visible in the middle.
-    AnimationCurve curve;
-    curve.AddKey(0.0f, 0.0f);
-    curve.AddKey(0.5f, 1.0f);
-    curve.AddKey(1.0f, 0.0f);
-    return curve;
-}
-
 }  // namespace
 
 TouchControlsContent::FlightControls TouchControlsContent::BuildFlightControls(RectTransform* screen) {
@@ -161,7 +153,7 @@ JoystickConnectedStatus* TouchControlsContent::CreateConnectionStatus(Transform*
                        UiBuilders::LoadSprite("icon_controller_off"));
     status->SetLocalize(localize);
     status->SetTerms("Joystick Calibration/Connected", "Joystick Calibration/Disconnected");
-    status->SetPulse(STATUS_FULL, STATUS_HALF, STATUS_PULSE_SECONDS, PulseCurve());
+    status->SetPulse(STATUS_FULL, STATUS_HALF, STATUS_PULSE_SECONDS, WidgetContent::PulseCurve());
     return status;
 }
 

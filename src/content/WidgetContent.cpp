@@ -50,7 +50,7 @@ Text* AddLabel(RectTransform* rect, const std::string& text, float fontSize, Tex
 
 }  // namespace
 
-AnimationCurve WidgetContent::ClickPulseCurve() {
+AnimationCurve WidgetContent::PulseCurve() {
     return AnimationCurve{{0, 0, 0, 0}, {0.5f, 1, 0, 0}, {1, 0, 0, 0}};
 }
 
@@ -91,7 +91,7 @@ NimbrelButton* WidgetContent::BuildButton(GameObject& go, ButtonKind kind, const
         glow->SetEnabled(false);
         additionGlow->SetEnabled(false);
     }
-    widget->SetClickEffectCurve(ClickPulseCurve());
+    widget->SetClickEffectCurve(PulseCurve());
     go.AddComponent<NimbrelNavigationElement>()->Base = widget;
     return widget;
 }
@@ -125,7 +125,7 @@ NimbrelMapRectangle* WidgetContent::BuildMapRectangle(GameObject& go) {
     tile->SetTextColors(TILE_TEXT_INACTIVE, LABEL_COLOR);
     tile->SetTitleRectangleColors(TILE_BAR_INACTIVE, BUTTON_COLOR);
     tile->SetAudioClips(AudioAssets::Clip("tile_hover.wav"), AudioAssets::Clip("tile_click.wav"));
-    tile->SetClickEffectCurve(ClickPulseCurve());
+    tile->SetClickEffectCurve(PulseCurve());
     go.AddComponent<NimbrelNavigationElement>()->Base = tile;
     return tile;
 }

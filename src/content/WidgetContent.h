@@ -41,8 +41,9 @@ struct WidgetContent {
     // The application-state and pointer managers, as roots of the scene being built.
     static void CreateApplicationManagers();
 
-    // The click pulse: up to full glow half-way and back to rest, so the glow ends at scale 1.
-    static AnimationCurve ClickPulseCurve();
+    // One beat of a pulse: up to full half-way and back to rest, so a click's glow ends at scale 1 and a
+    // pulsing status line ends where it began.
+    static AnimationCurve PulseCurve();
 };
 
 }  // namespace nimbrel
