@@ -75,16 +75,6 @@ constexpr float SIDE_METRES = 60;
 constexpr float SIDE_SCALE = 4;
 constexpr float SIDE_TARGET = 50;
 
-// Anchored and pivoted at one point of the parent (0..1 on each axis), `position` away from it.
-RectTransform* Pinned(const std::string& name, Transform* parent, Vector2 anchor, Vector2 size,
-                      Vector2 position) {
-    RectTransform* rect = B::CreateRect(name, parent, size, position);
-    rect->SetAnchors(anchor, anchor);
-    rect->SetPivot(anchor);
-    rect->SetAnchoredPosition(position);
-    return rect;
-}
-
 // A caption over its value; placed by its parent's row unless pinned afterwards.
 GameObject* Group(const std::string& name, Transform* parent, float width, const std::string& term,
                   Ref<Text>* value) {
@@ -98,7 +88,7 @@ GameObject* Group(const std::string& name, Transform* parent, float width, const
 }
 
 GameObject* Warning(const std::string& name, RectTransform* parent, float top, const std::string& term) {
-    RectTransform* rect = Pinned(name, parent, {0.5f, 1}, WARNING_SIZE, {0, -top});
+    RectTransform* rect = B::CreatePinned(name, parent, {0.5f, 1}, WARNING_SIZE, {0, -top});
     B::AddPanel(rect, WARNING_PANEL_COLOR);
     B::AddTermText(B::CreateRect("Text", rect, WARNING_SIZE - Vector2{40, 8}), term, WARNING_FONT,
                    TextAnchor::MIDDLE_CENTER, VALUE_COLOR);
@@ -181,13 +171,14 @@ using Training = IngameScreen::TrainingElements;
 
 // The instruction under the top edge, and the correction under it that shows only while it applies.
 void BuildLessonTexts(Training& t, RectTransform* group) {
-    RectTransform* instructions = Pinned("Instructions", group, {0.5f, 1}, INSTRUCTIONS_SIZE, {0, -EDGE});
+    RectTransform* instructions =
+        B::CreatePinned("Instructions", group, {0.5f, 1}, INSTRUCTIONS_SIZE, {0, -EDGE});
     B::AddPanel(instructions, PANEL_COLOR);
     t.TextTrainingInstructions =
         B::AddText(B::CreateRect("Text", instructions, INSTRUCTIONS_SIZE - Vector2{40, 8}), INSTRUCTIONS_FONT,
                    TextAnchor::MIDDLE_CENTER, VALUE_COLOR);
-    RectTransform* correction =
-        Pinned("Correction", group, {0.5f, 1}, CORRECTION_SIZE, {0, -(EDGE + INSTRUCTIONS_SIZE.y + BOX_GAP)});
+    RectTransform* correction = B::CreatePinned("Correction", group, {0.5f, 1}, CORRECTION_SIZE,
+                                                {0, -(EDGE + INSTRUCTIONS_SIZE.y + BOX_GAP)});
     B::AddPanel(correction, PANEL_COLOR);
     t.TextTrainingCorrection = B::AddText(B::CreateRect("Text", correction, CORRECTION_SIZE - Vector2{40, 8}),
                                           CORRECTION_FONT, TextAnchor::MIDDLE_CENTER, CORRECTION_COLOR);
@@ -268,8 +259,7 @@ void BuildTraining(IngameScreen* screen, RectTransform* parent) {
     Training t;
     t.SpriteIncomplete = B::LoadSprite("mark_incomplete");
     t.SpriteComplete = B::LoadSprite("mark_complete");
-    RectTransform* group = B::CreateRect("Training", parent, {0, 0});
-    group->StretchToParent();
+    RectTransform* group = B::CreateStretched("Training", parent);
     t.GameObjectTraining = group->GetGameObject();
     BuildLessonTexts(t, group);
 
@@ -346,7 +336,8 @@ void BuildStickView(IngameScreen::Elements& e, RectTransform* hud) {
     e.GameObjectJoystickMovement = view->GetGameObject();
     auto stick = [&](const char* name, float side, Ref<RectTransform>* pointer) {
         const Vector2 anchor{side < 0 ? 0.0f : 1.0f, 0.5f};
-        RectTransform* box = Pinned(name, view, anchor, STICK_BOX_SIZE, {-side * STICK_VIEW_INSET, 0});
+        RectTransform* box =
+            B::CreatePinned(name, view, anchor, STICK_BOX_SIZE, {-side * STICK_VIEW_INSET, 0});
         B::AddPanel(box, PANEL_COLOR);
         B::AddImage(B::CreateRect("Frame", box, STICK_BOX_SIZE), "stick_base", STICK_BOX_COLOR)
             ->SetPreserveAspect(true);
@@ -365,8 +356,7 @@ void BuildStickView(IngameScreen::Elements& e, RectTransform* hud) {
 IngameScreen* IngameScreenContent::Build(RectTransform* screenRect) {
     // The display's objects are built first: the component reads its stick geometry when it starts.
     IngameScreen::Elements e;
-    RectTransform* hud = B::CreateRect("HUD", screenRect, {0, 0});
-    hud->StretchToParent();
+    RectTransform* hud = B::CreateStretched("HUD", screenRect);
     BuildFlightData(e, hud);
     BuildStickView(e, hud);
     e.GameObjectArmWarning = Warning("Arm Warning", hud, ARM_WARNING_TOP, "Ingame Menu/Arm Refused");

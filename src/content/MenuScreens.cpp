@@ -240,11 +240,9 @@ void MenuScreens::BuildTrackScreen(RectTransform* screen) {
                             HEADING_FONT_SIZE, TextAnchor::MIDDLE_CENTER, TITLE_COLOR);
     auto infoRow = [&](const std::string& name, const std::string& term, float y) {
         RectTransform* row = UiBuilders::CreateRect(name, screen, {960, 64}, {LEFT_X, y});
-        RectTransform* label = UiBuilders::CreateRect("Label", row, {0, 0});
-        label->StretchToParent();
+        RectTransform* label = UiBuilders::CreateStretched("Label", row);
         UiBuilders::AddTermText(label, term, INFO_FONT_SIZE, TextAnchor::MIDDLE_LEFT, INFO_COLOR);
-        RectTransform* value = UiBuilders::CreateRect("Value", row, {0, 0});
-        value->StretchToParent();
+        RectTransform* value = UiBuilders::CreateStretched("Value", row);
         Text* text = UiBuilders::AddText(value, INFO_FONT_SIZE, TextAnchor::MIDDLE_RIGHT, TITLE_COLOR);
         text->SetText(ChooseTrackButtonListener::EMPTY_TRACK_STATUS);
         return text;
@@ -301,8 +299,7 @@ struct CalibrationLayer {
 
 // One of the screen's two views, shown or hidden as a whole by its canvas group.
 CalibrationLayer AddCalibrationLayer(RectTransform* screen, const std::string& name, float alpha) {
-    RectTransform* rect = UiBuilders::CreateRect(name, screen, {0, 0});
-    rect->StretchToParent();
+    RectTransform* rect = UiBuilders::CreateStretched(name, screen);
     auto* group = rect->GetGameObject()->AddComponent<CanvasGroup>();
     group->SetAlpha(alpha);
     group->SetInteractable(alpha > 0);
@@ -314,13 +311,8 @@ CalibrationLayer AddCalibrationLayer(RectTransform* screen, const std::string& n
 Image* AddBar(const std::shared_ptr<Sprite>& sprite, const std::string& name, RectTransform* parent,
               Vector2 size, Vector2 position, Color color) {
     RectTransform* track = UiBuilders::CreateRect(name, parent, size, position);
-    Image* back = track->GetGameObject()->AddComponent<Image>();
-    back->SetSprite(sprite);
-    back->SetType(Image::Type::SLICED);
-    back->SetColor(BAR_TRACK_COLOR);
-    back->SetRaycastTarget(false);
-    RectTransform* fillRect = UiBuilders::CreateRect("Fill", track, {0, 0});
-    fillRect->StretchToParent();
+    UiBuilders::AddImage(track, sprite, BAR_TRACK_COLOR, false);
+    RectTransform* fillRect = UiBuilders::CreateStretched("Fill", track);
     Image* fill = fillRect->GetGameObject()->AddComponent<Image>();
     fill->SetSprite(sprite);
     fill->SetType(Image::Type::FILLED);
@@ -385,8 +377,7 @@ NimbrelButton* BuildCalibrationInputView(CalibrationView* view, RectTransform* i
 // The controller-type choice that opens the procedure.
 RectTransform* BuildCalibrationTypePick(CalibrationView* view, RectTransform* processRect,
                                         NimbrelButton* start) {
-    RectTransform* typePick = UiBuilders::CreateRect("Type Pick", processRect, {0, 0});
-    typePick->StretchToParent();
+    RectTransform* typePick = UiBuilders::CreateStretched("Type Pick", processRect);
     UiBuilders::AddTermText(UiBuilders::CreateRect("Question", typePick, {2000, 90}, {0, 160}),
                             "Joystick Calibration/Choose Type", HEADING_FONT_SIZE, TextAnchor::MIDDLE_CENTER,
                             TITLE_COLOR);
@@ -402,8 +393,7 @@ RectTransform* BuildCalibrationTypePick(CalibrationView* view, RectTransform* pr
 }
 
 RectTransform* AddPhaseView(RectTransform* processRect, const std::string& name) {
-    RectTransform* rect = UiBuilders::CreateRect(name, processRect, {0, 0});
-    rect->StretchToParent();
+    RectTransform* rect = UiBuilders::CreateStretched(name, processRect);
     rect->GetGameObject()->SetActive(false);
     return rect;
 }

@@ -4,13 +4,11 @@
 
 #include "content/TouchControlsContent.h"
 #include "content/UiBuilders.h"
-#include "engine/core/AssetPath.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Localize.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
 #include "screens/AdsPromo.h"
 #include "screens/NotificationPanel.h"
@@ -33,7 +31,6 @@ constexpr Color MARKER_COLOR{0.30f, 0.80f, 1.0f, 1};
 constexpr Color NEW_RECORD_COLOR{0.25f, 0.90f, 0.40f, 1};
 constexpr Color OLD_RECORD_COLOR{1.0f, 0.35f, 0.30f, 1};
 constexpr Color FRAME_COLOR{0.20f, 0.62f, 0.95f, 1.0f};
-constexpr Vector4 PANEL_BORDER{16, 16, 16, 16};
 constexpr Vector2 STICK_BOX_SIZE{150, 150};
 constexpr Vector2 STICK_MARKER_SIZE{26, 26};
 constexpr Vector2 OVERLAY_SIZE{580, 300};
@@ -43,44 +40,13 @@ constexpr Vector2 OVERLAY_POSITION{20, -(TouchControlsContent::STATUS_ROW_BOTTOM
 constexpr float OVERLAY_SCALE = 0.9f;
 constexpr Vector2 BANNER_SIZE{720, 240};
 
-// Anchored and pivoted at one point of the parent (0..1 on each axis).
-RectTransform* CreateAnchored(const std::string& name, Transform* parent, Vector2 anchor, Vector2 size,
-                              Vector2 position) {
-    RectTransform* rect = UiBuilders::CreateRect(name, parent, size, position);
-    rect->SetAnchors(anchor, anchor);
-    rect->SetPivot(anchor);
-    rect->SetAnchoredPosition(position);
-    return rect;
-}
-
-Text* AddText(RectTransform* rect, float size, TextAnchor alignment, Color color) {
-    Text* text = rect->GetGameObject()->AddComponent<Text>();
-    text->SetFontSize(size);
-    text->SetAlignment(alignment);
-    text->SetColor(color);
-    text->SetRaycastTarget(false);
-    return text;
-}
-
-Image* AddPanel(RectTransform* rect, Color color) {
-    Image* image = rect->GetGameObject()->AddComponent<Image>();
-    image->SetSprite(Sprite::LoadPng(AssetPath("sprites/panel_rounded.png"), PANEL_BORDER));
-    image->SetType(Image::Type::SLICED);
-    image->SetColor(color);
-    image->SetRaycastTarget(false);
-    return image;
-}
-
 // A stick box with its marker at the centre.
 RectTransform* StickBox(const std::string& name, RectTransform* parent, Vector2 position,
                         RectTransform*& marker) {
     RectTransform* box = UiBuilders::CreateRect(name, parent, STICK_BOX_SIZE, position);
-    AddPanel(box, BOX_COLOR);
+    UiBuilders::AddPanel(box, BOX_COLOR);
     marker = UiBuilders::CreateRect(name + " Pointer", box, STICK_MARKER_SIZE);
-    Image* knob = marker->GetGameObject()->AddComponent<Image>();
-    knob->SetSprite(Sprite::LoadPng(AssetPath("sprites/stick_knob.png")));
-    knob->SetColor(MARKER_COLOR);
-    knob->SetRaycastTarget(false);
+    UiBuilders::AddImage(marker, "stick_knob", MARKER_COLOR);
     return box;
 }
 
@@ -90,10 +56,9 @@ void OverlayContent::RegisterTemplates() {
     Templates::RegisterWith<RectTransform>(NOTIFICATION_PANEL_TEMPLATE, [](GameObject& root) {
         auto* rect = root.GetTransformAs<RectTransform>();
         rect->SetSizeDelta({900, 110});
-        AddPanel(rect, PANEL_COLOR);
-        RectTransform* textRect = UiBuilders::CreateRect("Text", rect, {0, 0});
-        textRect->StretchToParent();
-        Text* text = AddText(textRect, OVERLAY_FONT_SIZE, TextAnchor::MIDDLE_CENTER, TEXT_COLOR);
+        UiBuilders::AddPanel(rect, PANEL_COLOR);
+        RectTransform* textRect = UiBuilders::CreateStretched("Text", rect);
+        Text* text = UiBuilders::AddText(textRect, OVERLAY_FONT_SIZE, TextAnchor::MIDDLE_CENTER, TEXT_COLOR);
         root.AddComponent<NotificationPanel>()->SetText(text);
     });
 }
@@ -101,33 +66,34 @@ void OverlayContent::RegisterTemplates() {
 PcDateAndTime* OverlayContent::BuildFlightOverlay(RectTransform* screen, bool shown) {
     ConstructionScope scope;
     // The key hides the container, so the component sits beside it on a holder that stays active.
-    RectTransform* holder = UiBuilders::CreateRect("PC Date And Time", screen, {0, 0});
-    holder->StretchToParent();
-    RectTransform* parent = CreateAnchored("Overlay", holder, {0, 1}, OVERLAY_SIZE, OVERLAY_POSITION);
+    RectTransform* holder = UiBuilders::CreateStretched("PC Date And Time", screen);
+    RectTransform* parent =
+        UiBuilders::CreatePinned("Overlay", holder, {0, 1}, OVERLAY_SIZE, OVERLAY_POSITION);
     parent->SetLocalScale({OVERLAY_SCALE, OVERLAY_SCALE, 1});
-    RectTransform* bar = CreateAnchored("Clock Bar", parent, {0.5f, 1}, {580, 70}, {0, 0});
-    AddPanel(bar, PANEL_COLOR);
+    RectTransform* bar = UiBuilders::CreatePinned("Clock Bar", parent, {0.5f, 1}, {580, 70}, {0, 0});
+    UiBuilders::AddPanel(bar, PANEL_COLOR);
     PcDateAndTime::Parts parts;
     parts.Parent = parent->GetGameObject();
-    parts.Date = AddText(UiBuilders::CreateRect("Date", bar, {220, 60}, {-165, 0}), OVERLAY_FONT_SIZE,
-                         TextAnchor::MIDDLE_CENTER, TEXT_COLOR);
-    parts.Time = AddText(UiBuilders::CreateRect("Time", bar, {110, 60}, {0, 0}), OVERLAY_FONT_SIZE,
-                         TextAnchor::MIDDLE_CENTER, TEXT_COLOR);
-    parts.Fps = AddText(UiBuilders::CreateRect("FPS", bar, {80, 60}, {105, 0}), OVERLAY_FONT_SIZE,
-                        TextAnchor::MIDDLE_RIGHT, TEXT_COLOR);
+    parts.Date = UiBuilders::AddText(UiBuilders::CreateRect("Date", bar, {220, 60}, {-165, 0}),
+                                     OVERLAY_FONT_SIZE, TextAnchor::MIDDLE_CENTER, TEXT_COLOR);
+    parts.Time = UiBuilders::AddText(UiBuilders::CreateRect("Time", bar, {110, 60}, {0, 0}),
+                                     OVERLAY_FONT_SIZE, TextAnchor::MIDDLE_CENTER, TEXT_COLOR);
+    parts.Fps = UiBuilders::AddText(UiBuilders::CreateRect("FPS", bar, {80, 60}, {105, 0}), OVERLAY_FONT_SIZE,
+                                    TextAnchor::MIDDLE_RIGHT, TEXT_COLOR);
     RectTransform* fpsLabel = UiBuilders::CreateRect("FPS Label", bar, {110, 60}, {205, 0});
-    AddText(fpsLabel, OVERLAY_FONT_SIZE, TextAnchor::MIDDLE_LEFT, DIM_TEXT_COLOR);
-    fpsLabel->GetGameObject()->AddComponent<Localize>()->SetTerm("Flight Overlay/FPS");
+    UiBuilders::AddTermText(fpsLabel, "Flight Overlay/FPS", OVERLAY_FONT_SIZE, TextAnchor::MIDDLE_LEFT,
+                            DIM_TEXT_COLOR);
 
-    RectTransform* warning = CreateAnchored("Low FPS Warning", parent, {0.5f, 1}, {520, 56}, {0, -80});
+    RectTransform* warning =
+        UiBuilders::CreatePinned("Low FPS Warning", parent, {0.5f, 1}, {520, 56}, {0, -80});
     parts.LowFpsWarning = warning->GetGameObject();
-    parts.Warning = AddPanel(warning, {1, 0.62f, 0.1f, 1});
-    RectTransform* warningText = UiBuilders::CreateRect("Text", warning, {0, 0});
-    warningText->StretchToParent();
-    AddText(warningText, OVERLAY_FONT_SIZE, TextAnchor::MIDDLE_CENTER, TEXT_COLOR);
-    warningText->GetGameObject()->AddComponent<Localize>()->SetTerm("Flight Overlay/Low Frame Rate");
+    parts.Warning = UiBuilders::AddPanel(warning, {1, 0.62f, 0.1f, 1});
+    RectTransform* warningText = UiBuilders::CreateStretched("Text", warning);
+    UiBuilders::AddTermText(warningText, "Flight Overlay/Low Frame Rate", OVERLAY_FONT_SIZE,
+                            TextAnchor::MIDDLE_CENTER, TEXT_COLOR);
 
-    RectTransform* sticks = CreateAnchored("Joystick Input View", parent, {0.5f, 1}, {360, 160}, {0, -140});
+    RectTransform* sticks =
+        UiBuilders::CreatePinned("Joystick Input View", parent, {0.5f, 1}, {360, 160}, {0, -140});
     parts.JoystickInputView = sticks->GetGameObject();
     parts.LeftAnalogBox = StickBox("Left Analog Box", sticks, {-90, 0}, parts.LeftAnalogPointer);
     StickBox("Right Analog Box", sticks, {90, 0}, parts.RightAnalogPointer);
@@ -140,17 +106,15 @@ PcDateAndTime* OverlayContent::BuildFlightOverlay(RectTransform* screen, bool sh
 
 TrackManagerUI* OverlayContent::BuildLapTimerOverlay(RectTransform* screen) {
     ConstructionScope scope;
-    RectTransform* holder = UiBuilders::CreateRect("Track Manager UI", screen, {0, 0});
-    holder->StretchToParent();
+    RectTransform* holder = UiBuilders::CreateStretched("Track Manager UI", screen);
     // Low between the speed and height boxes, under the centre of the view.
-    RectTransform* root = CreateAnchored("Lap Overlay", holder, {0.5f, 0}, {900, 240}, {0, 110});
-    Text* lap = AddText(UiBuilders::CreateRect("Current Lap", root, {600, 70}, {0, -70}), LAP_FONT_SIZE,
-                        TextAnchor::MIDDLE_CENTER, TEXT_COLOR);
+    RectTransform* root = UiBuilders::CreatePinned("Lap Overlay", holder, {0.5f, 0}, {900, 240}, {0, 110});
+    Text* lap = UiBuilders::AddText(UiBuilders::CreateRect("Current Lap", root, {600, 70}, {0, -70}),
+                                    LAP_FONT_SIZE, TextAnchor::MIDDLE_CENTER, TEXT_COLOR);
     RectTransform* panel = UiBuilders::CreateRect("Lap Timer Panel", root, {420, 90}, {0, 40});
-    AddPanel(panel, PANEL_COLOR);
-    RectTransform* lapTimeRect = UiBuilders::CreateRect("Lap Time", panel, {0, 0});
-    lapTimeRect->StretchToParent();
-    Text* lapTime = AddText(lapTimeRect, LAP_FONT_SIZE, TextAnchor::MIDDLE_CENTER, TEXT_COLOR);
+    UiBuilders::AddPanel(panel, PANEL_COLOR);
+    RectTransform* lapTimeRect = UiBuilders::CreateStretched("Lap Time", panel);
+    Text* lapTime = UiBuilders::AddText(lapTimeRect, LAP_FONT_SIZE, TextAnchor::MIDDLE_CENTER, TEXT_COLOR);
     panel->GetGameObject()->SetActive(false);
     auto* ui = holder->GetGameObject()->AddComponent<TrackManagerUI>();
     ui->Configure(root->GetGameObject(), lap, panel->GetGameObject(), lapTime);
@@ -160,9 +124,8 @@ TrackManagerUI* OverlayContent::BuildLapTimerOverlay(RectTransform* screen) {
 
 AdsPromo* OverlayContent::BuildBanner(RectTransform* screen, const PromoSource& source) {
     ConstructionScope scope;
-    RectTransform* holder = CreateAnchored("Ads Promo", screen, {1, 0}, BANNER_SIZE, {-90, 110});
-    RectTransform* bannerRect = UiBuilders::CreateRect("Ad Image", holder, {0, 0});
-    bannerRect->StretchToParent();
+    RectTransform* holder = UiBuilders::CreatePinned("Ads Promo", screen, {1, 0}, BANNER_SIZE, {-90, 110});
+    RectTransform* bannerRect = UiBuilders::CreateStretched("Ad Image", holder);
     GameObject* banner = bannerRect->GetGameObject();
     // Shows nothing until a picture has arrived.
     banner->AddComponent<RawImage>()->SetEnabled(false);
@@ -174,8 +137,8 @@ AdsPromo* OverlayContent::BuildBanner(RectTransform* screen, const PromoSource& 
 
 void OverlayContent::BuildVersionLabel(RectTransform* screen) {
     ConstructionScope scope;
-    RectTransform* rect = CreateAnchored("Version", screen, {0, 0}, {400, 60}, {40, 24});
-    AddText(rect, 30, TextAnchor::MIDDLE_LEFT, DIM_TEXT_COLOR);
+    RectTransform* rect = UiBuilders::CreatePinned("Version", screen, {0, 0}, {400, 60}, {40, 24});
+    UiBuilders::AddText(rect, 30, TextAnchor::MIDDLE_LEFT, DIM_TEXT_COLOR);
     rect->GetGameObject()->AddComponent<VersionNumberUpdate>();
 }
 

@@ -60,6 +60,17 @@ std::shared_ptr<Shader> RacingLineShader() {
     return shader;
 }
 
+// Wired before it is enabled, so its first subscriptions find the controllers it was given.
+template <class Controller, class Wiring>
+Controller* AddWired(const char* name, Transform* parent, Wiring wire) {
+    GameObject* object = GameObject::Create(name, parent);
+    object->SetActive(false);
+    auto* controller = object->AddComponent<Controller>();
+    wire(*controller);
+    object->SetActive(true);
+    return controller;
+}
+
 }  // namespace
 
 RaceControllers RaceContent::CreateRaceControllers(Transform* parent) {
@@ -88,21 +99,14 @@ RaceControllers RaceContent::CreateRaceControllers(Transform* parent) {
     lap->SetTrackGeneratorController(generator);
     controllers.Lap = lap;
 
-    // Wired before they are enabled, so their first subscriptions find the lap controller.
-    GameObject* highscoreObject = GameObject::Create("TrackHighscoreController", parent);
-    highscoreObject->SetActive(false);
-    auto* highscore = highscoreObject->AddComponent<TrackHighscoreController>();
-    highscore->SetControllers(generator, lap);
-    highscoreObject->SetActive(true);
-    controllers.Highscore = highscore;
-
-    GameObject* ghostObject = GameObject::Create("TrackGhostController", parent);
-    ghostObject->SetActive(false);
-    auto* ghost = ghostObject->AddComponent<TrackGhostController>();
-    ghost->SetControllers(generator, lap);
-    ghost->SetTemplates(EMPTY_POOL_OBJECT, GHOST_DRONE);
-    ghostObject->SetActive(true);
-    controllers.Ghost = ghost;
+    controllers.Highscore = AddWired<TrackHighscoreController>(
+        "TrackHighscoreController", parent,
+        [&](TrackHighscoreController& highscore) { highscore.SetControllers(generator, lap); });
+    controllers.Ghost =
+        AddWired<TrackGhostController>("TrackGhostController", parent, [&](TrackGhostController& ghost) {
+            ghost.SetControllers(generator, lap);
+            ghost.SetTemplates(EMPTY_POOL_OBJECT, GHOST_DRONE);
+        });
 
     lineObject->AddComponent<LineRendererShader>()->SetRenderer(line);
     auto* lineController = lineObject->AddComponent<TrackLineController>();

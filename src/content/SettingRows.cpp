@@ -121,11 +121,7 @@ NimbrelToggleElement* CreateTouchOptionRow(const std::string& name, Transform* p
 
 Text* SettingRows::AddText(RectTransform* rect, float fontSize, TextAnchor alignment, Color color,
                            const std::string& term) {
-    Text* text = rect->GetGameObject()->AddComponent<Text>();
-    text->SetFontSize(fontSize);
-    text->SetAlignment(alignment);
-    text->SetColor(color);
-    text->SetRaycastTarget(false);
+    Text* text = UiBuilders::AddText(rect, fontSize, alignment, color);
     text->SetHorizontalOverflow(Text::HorizontalOverflow::OVERFLOW);
     if (!term.empty()) rect->GetGameObject()->AddComponent<Localize>()->SetTerm(term);
     return text;

@@ -35,11 +35,7 @@ constexpr Color ANY_KEY_HALF{1.0f, 1.0f, 1.0f, 0.35f};
 constexpr Color SHADE_COLOR{0.0f, 0.0f, 0.0f, 0.45f};
 
 Text* AddText(RectTransform* rect, const std::string& text, float fontSize, Color color) {
-    Text* label = rect->GetGameObject()->AddComponent<Text>();
-    label->SetFontSize(fontSize);
-    label->SetAlignment(TextAnchor::MIDDLE_CENTER);
-    label->SetColor(color);
-    label->SetRaycastTarget(false);
+    Text* label = UiBuilders::AddText(rect, fontSize, TextAnchor::MIDDLE_CENTER, color);
     label->SetText(text);
     return label;
 }

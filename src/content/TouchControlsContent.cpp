@@ -53,6 +53,12 @@ Image* AddImage(RectTransform* rect, const std::string& sprite, Color color, boo
     return image;
 }
 
+// The dark rounded plate under a touch button; it takes the touches.
+Image* AddButtonBack(RectTransform* rect) {
+    return UiBuilders::AddImage(rect, UiBuilders::LoadSprite("panel_rounded", PANEL_BORDER),
+                                BUTTON_BACK_COLOR, true);
+}
+
 // A stick area anchored to a lower corner: the base ring (which also takes touches beside the knob), the
 // centre mark and the knob.
 template <class Stick>
@@ -63,8 +69,7 @@ Stick* CreateStick(const std::string& name, RectTransform* parent, Canvas* canva
     const Vector2 half = TouchControlsContent::STICK_AREA_SIZE * 0.5f;
     area->SetAnchoredPosition({-side * (TouchControlsContent::STICK_AREA_INSET.x + half.x),
                                TouchControlsContent::STICK_AREA_INSET.y + half.y});
-    RectTransform* shade = UiBuilders::CreateRect("Shade", area, {0, 0});
-    shade->StretchToParent();
+    RectTransform* shade = UiBuilders::CreateStretched("Shade", area);
     AddImage(shade, "stick_knob", STICK_SHADE_COLOR, false);
     AddImage(area, "stick_base", STICK_BASE_COLOR, true);
     RectTransform* center = UiBuilders::CreateRect("Center", area, {0, 0});
@@ -83,11 +88,7 @@ Forwarder* CreateIconButton(const std::string& name, RectTransform* parent, cons
     const float size = TouchControlsContent::BUTTON_SIZE;
     RectTransform* rect = UiBuilders::CreateRect(name, parent, {size, size}, position);
     rect->SetAnchors(anchor, anchor);
-    Image* back = rect->GetGameObject()->AddComponent<Image>();
-    back->SetSprite(UiBuilders::LoadSprite("panel_rounded", PANEL_BORDER));
-    back->SetType(Image::Type::SLICED);
-    back->SetColor(BUTTON_BACK_COLOR);
-    back->SetRaycastTarget(true);
+    AddButtonBack(rect);
     Image* iconImage =
         AddImage(UiBuilders::CreateRect("Icon", rect, {size * ICON_FRACTION, size * ICON_FRACTION}), icon,
                  ICON_INACTIVE, false);
@@ -139,11 +140,7 @@ JoystickConnectedStatus* TouchControlsContent::CreateConnectionStatus(Transform*
         UiBuilders::CreateRect("Caption", row, {520 - BUTTON_SIZE * 0.8f, BUTTON_SIZE});
     captionRect->SetAnchors({1, 0.5f}, {1, 0.5f});
     captionRect->SetAnchoredPosition({-(520 - BUTTON_SIZE * 0.8f) * 0.5f, 0});
-    Text* caption = captionRect->GetGameObject()->AddComponent<Text>();
-    caption->SetFontSize(CAPTION_FONT_SIZE);
-    caption->SetAlignment(TextAnchor::MIDDLE_LEFT);
-    caption->SetColor(CAPTION_COLOR);
-    caption->SetRaycastTarget(false);
+    UiBuilders::AddText(captionRect, CAPTION_FONT_SIZE, TextAnchor::MIDDLE_LEFT, CAPTION_COLOR);
     Localize* localize = captionRect->GetGameObject()->AddComponent<Localize>();
     localize->SetTerm("Joystick Calibration/Disconnected");
 
@@ -159,19 +156,10 @@ JoystickConnectedStatus* TouchControlsContent::CreateConnectionStatus(Transform*
 
 BackButtonMobile* TouchControlsContent::CreateBackButton(Transform* parent, Vector2 position) {
     RectTransform* rect = UiBuilders::CreateRect("Back Button", parent, {300, BUTTON_SIZE}, position);
-    Image* back = rect->GetGameObject()->AddComponent<Image>();
-    back->SetSprite(UiBuilders::LoadSprite("panel_rounded", PANEL_BORDER));
-    back->SetType(Image::Type::SLICED);
-    back->SetColor(BUTTON_BACK_COLOR);
-    back->SetRaycastTarget(true);
-    RectTransform* labelRect = UiBuilders::CreateRect("Label", rect, {0, 0});
-    labelRect->StretchToParent();
-    Text* label = labelRect->GetGameObject()->AddComponent<Text>();
-    label->SetFontSize(CAPTION_FONT_SIZE + 8);
-    label->SetAlignment(TextAnchor::MIDDLE_CENTER);
-    label->SetColor(ICON_INACTIVE);
-    label->SetRaycastTarget(false);
-    labelRect->GetGameObject()->AddComponent<Localize>()->SetTerm("Ingame Menu/Back");
+    AddButtonBack(rect);
+    RectTransform* labelRect = UiBuilders::CreateStretched("Label", rect);
+    Text* label = UiBuilders::AddTermText(labelRect, "Ingame Menu/Back", CAPTION_FONT_SIZE + 8,
+                                          TextAnchor::MIDDLE_CENTER, ICON_INACTIVE);
     auto* button = rect->GetGameObject()->AddComponent<NimbrelMReturnButton>();
     button->SetText(label);
     button->SetColors(ICON_INACTIVE, ICON_ACTIVE, ICON_HOVER);

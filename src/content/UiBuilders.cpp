@@ -67,6 +67,15 @@ Image* UiBuilders::AddImage(RectTransform* rect, const std::shared_ptr<Sprite>& 
     return image;
 }
 
+RectTransform* UiBuilders::CreatePinned(const std::string& name, Transform* parent, Vector2 anchor,
+                                        Vector2 size, Vector2 position) {
+    RectTransform* rect = CreateRect(name, parent, size, position);
+    rect->SetAnchors(anchor, anchor);
+    rect->SetPivot(anchor);
+    rect->SetAnchoredPosition(position);
+    return rect;
+}
+
 RectTransform* UiBuilders::CreateStretched(const std::string& name, Transform* parent) {
     RectTransform* rect = CreateRect(name, parent, {0, 0});
     rect->StretchToParent();

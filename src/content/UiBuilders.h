@@ -29,6 +29,9 @@ struct UiBuilders {
     // A picture of a loaded sprite (or none), sliced when the sprite has a border.
     static Image* AddImage(RectTransform* rect, const std::shared_ptr<Sprite>& sprite, Color color,
                            bool raycastTarget);
+    // Anchored and pivoted at one point of the parent (0..1 on each axis), `position` away from it.
+    static RectTransform* CreatePinned(const std::string& name, Transform* parent, Vector2 anchor,
+                                       Vector2 size, Vector2 position);
     // A rectangle covering its parent.
     static RectTransform* CreateStretched(const std::string& name, Transform* parent);
     // A rounded panel sliced to the rectangle's size.

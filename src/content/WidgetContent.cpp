@@ -39,12 +39,8 @@ constexpr float TITLE_FONT_SIZE = 56;
 constexpr float MESSAGE_FONT_SIZE = 40;
 
 Text* AddLabel(RectTransform* rect, const std::string& text, float fontSize, TextAnchor alignment) {
-    Text* label = rect->GetGameObject()->AddComponent<Text>();
+    Text* label = UiBuilders::AddText(rect, fontSize, alignment, LABEL_COLOR);
     label->SetText(text);
-    label->SetFontSize(fontSize);
-    label->SetAlignment(alignment);
-    label->SetColor(LABEL_COLOR);
-    label->SetRaycastTarget(false);
     return label;
 }
 
