@@ -269,13 +269,8 @@ void JoystickManager::CopyJoystickSettings() {
         return;
     }
     JoystickSettings copy = settings->JoystickSettings().CalibrationCopy();
-    const std::pair<const char*, int> indices[] = {
-        {"IndexThrottle", copy.IndexThrottle},    {"IndexYaw", copy.IndexYaw},
-        {"IndexPitch", copy.IndexPitch},          {"IndexRoll", copy.IndexRoll},
-        {"IndexReset", copy.IndexReset},          {"IndexArm", copy.IndexArm},
-        {"IndexFlightMode", copy.IndexFlightMode}};
-    for (auto [name, index] : indices)
-        if (index < -1 || index >= InputManager::AXIS_BUFFER_LENGTH)
+    for (auto [name, index] : copy.FunctionChannels())
+        if (!JoystickSettings::IsChannelIndex(index))
             Log::Warning(Str("JoystickManager :: CopyJoystickSettings :: ", name, " ", index,
                              " is not one of the ", InputManager::AXIS_BUFFER_LENGTH,
                              " controller channels; that function reads 0"));

@@ -59,13 +59,9 @@ bool ReadyMadeCalibration::IsUsable(const JoystickSettings& js, std::string& pro
         problem = "IsCalibrated is false";
         return false;
     }
-    const std::pair<const char*, int> indices[] = {
-        {"IndexThrottle", js.IndexThrottle},    {"IndexYaw", js.IndexYaw},
-        {"IndexPitch", js.IndexPitch},          {"IndexRoll", js.IndexRoll},
-        {"IndexReset", js.IndexReset},          {"IndexArm", js.IndexArm},
-        {"IndexFlightMode", js.IndexFlightMode}};
+    const auto indices = js.FunctionChannels();
     for (auto [name, index] : indices)
-        if (index < -1 || index >= InputManager::AXIS_BUFFER_LENGTH) {
+        if (!JoystickSettings::IsChannelIndex(index)) {
             problem = Str(name, " ", index, " is no controller channel");
             return false;
         }

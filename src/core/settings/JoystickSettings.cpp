@@ -72,4 +72,14 @@ const JsonFieldTable<JoystickSettings>& JoystickSettings::Fields() {
     return fields;
 }
 
+std::array<JoystickSettings::FunctionChannel, 7> JoystickSettings::FunctionChannels() const {
+    return {{{"IndexThrottle", IndexThrottle},
+             {"IndexYaw", IndexYaw},
+             {"IndexPitch", IndexPitch},
+             {"IndexRoll", IndexRoll},
+             {"IndexReset", IndexReset},
+             {"IndexArm", IndexArm},
+             {"IndexFlightMode", IndexFlightMode}}};
+}
+
 }  // namespace nimbrel

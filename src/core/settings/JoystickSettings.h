@@ -1,6 +1,7 @@
 #pragma once
 // Settings/JoystickSettings.json and the ready-made calibrations in Settings/Calibrations: which controller
 // channel drives each function, its direction, and the calibrated range of every channel.
+#include <array>
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -62,6 +63,17 @@ struct JoystickSettings {
     // Empty when the ranges can be flown as recorded; otherwise what stands against them (more ranges than a
     // controller has axes, or an assigned stick's range too narrow).
     std::string RangeProblem() const;
+
+    struct FunctionChannel {
+        const char* Name;
+        int Index;
+    };
+    // Each function's channel under its member name, the four sticks first.
+    std::array<FunctionChannel, 7> FunctionChannels() const;
+    // None (-1) or one of the slots a controller's axes are read into.
+    static bool IsChannelIndex(int index) {
+        return index >= -1 && index < static_cast<int>(MAX_AXIS_ENTRIES);
+    }
 
     // Invert value -> InvertOptions index: -1 is "Yes" (1), anything else "No" (0).
     static int GetIndexBasedOnOption(int value) { return value == -1 ? 1 : 0; }

@@ -29,6 +29,14 @@ btScalar AverageRestitution(const btCollisionObject* a, const btCollisionObject*
     return (a->getRestitution() + b->getRestitution()) * btScalar(0.5);
 }
 
+// A member's slot in its list is kept in its Bullet object's user index 2, so leaving is a swap with the
+// last.
+template <class Member, class BulletObjectOf>
+void SwapOut(std::vector<Member*>& list, int index, BulletObjectOf bulletObjectOf) {
+    list[static_cast<size_t>(index)] = list.back();
+    (list[static_cast<size_t>(index)]->*bulletObjectOf)()->setUserIndex2(index);
+    list.pop_back();
+}
 }  // namespace
 
 struct PhysicsWorld::Impl : TransformWatcher {
@@ -284,11 +292,7 @@ void PhysicsWorld::AddStatic(Collider& collider) {
 void PhysicsWorld::RemoveStatic(Collider& collider) {
     btCollisionObject* object = collider.BulletObject();
     _impl->stepped.removeCollisionObject(object);
-    auto& list = _impl->statics;
-    const int index = object->getUserIndex2();
-    list[static_cast<size_t>(index)] = list.back();
-    list[static_cast<size_t>(index)]->BulletObject()->setUserIndex2(index);
-    list.pop_back();
+    SwapOut(_impl->statics, object->getUserIndex2(), &Collider::BulletObject);
     if (object->getUserIndex3() == Impl::QUEUED) {
         std::erase(_impl->moved, &collider);
         object->setUserIndex3(0);
@@ -306,11 +310,7 @@ void PhysicsWorld::AddBody(Rigidbody& body) {
 void PhysicsWorld::RemoveBody(Rigidbody& body) {
     btRigidBody* rigid = body.BulletBody();
     _impl->stepped.removeRigidBody(rigid);
-    auto& list = _impl->bodies;
-    const int index = rigid->getUserIndex2();
-    list[static_cast<size_t>(index)] = list.back();
-    list[static_cast<size_t>(index)]->BulletBody()->setUserIndex2(index);
-    list.pop_back();
+    SwapOut(_impl->bodies, rigid->getUserIndex2(), &Rigidbody::BulletBody);
 }
 
 // --- the step ---------------------------------------------------------------------------------------------

@@ -15,6 +15,16 @@ std::vector<Camera*>& Registry() {
 }
 constexpr int HEADLESS_WIDTH = 640;
 constexpr int HEADLESS_HEIGHT = 480;
+
+// The viewport's share, at least one pixel, of one side of the target texture or else of the window.
+int ViewportPixels(const RenderTexture* target, bool horizontal, float fraction) {
+    int full = horizontal ? HEADLESS_WIDTH : HEADLESS_HEIGHT;
+    if (target)
+        full = horizontal ? target->Width() : target->Height();
+    else if (RenderSystem* system = RenderSystem::Instance())
+        full = horizontal ? system->BufferWidth() : system->BufferHeight();
+    return std::max(1, static_cast<int>(std::lround(full * Mathf::Clamp01(fraction))));
+}
 }  // namespace
 
 void Camera::OnEnable() {
@@ -51,21 +61,11 @@ void Camera::Render() {
 }
 
 int Camera::PixelWidth() const {
-    int full = HEADLESS_WIDTH;
-    if (_target)
-        full = _target->Width();
-    else if (RenderSystem* system = RenderSystem::Instance())
-        full = system->BufferWidth();
-    return std::max(1, static_cast<int>(std::lround(full * Mathf::Clamp01(_viewport.width))));
+    return ViewportPixels(_target.get(), true, _viewport.width);
 }
 
 int Camera::PixelHeight() const {
-    int full = HEADLESS_HEIGHT;
-    if (_target)
-        full = _target->Height();
-    else if (RenderSystem* system = RenderSystem::Instance())
-        full = system->BufferHeight();
-    return std::max(1, static_cast<int>(std::lround(full * Mathf::Clamp01(_viewport.height))));
+    return ViewportPixels(_target.get(), false, _viewport.height);
 }
 
 float Camera::Aspect() const {

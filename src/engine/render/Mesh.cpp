@@ -9,6 +9,24 @@
 namespace nimbrel {
 namespace {
 
+// A static buffer holds exactly its data. A dynamic one grows to at least its reserve and is then only
+// overwritten, so a mesh rebuilt every frame stops allocating.
+void UploadBuffer(GLenum target, uint32_t buffer, const void* data, size_t bytes, size_t reserved,
+                  bool dynamic, size_t& capacity) {
+    glBindBuffer(target, buffer);
+    const GLenum usage = dynamic ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW;
+    if (!dynamic) {
+        glBufferData(target, static_cast<GLsizeiptr>(bytes), data, usage);
+        capacity = bytes;
+        return;
+    }
+    if (bytes > capacity) {
+        capacity = std::max(bytes, reserved);
+        glBufferData(target, static_cast<GLsizeiptr>(capacity), nullptr, usage);
+    }
+    if (bytes > 0) glBufferSubData(target, 0, static_cast<GLsizeiptr>(bytes), data);
+}
+
 std::atomic<uint32_t> g_nextMeshId{1};
 constexpr int FLOATS_PER_VERTEX = 12;  // position 3, normal 3, uv 2, colour 4
 
@@ -180,30 +198,12 @@ void Mesh::Upload() {
         v[0] = p.x, v[1] = p.y, v[2] = p.z, v[3] = n.x, v[4] = n.y, v[5] = n.z, v[6] = t.x, v[7] = t.y;
         v[8] = c.r, v[9] = c.g, v[10] = c.b, v[11] = c.a;
     }
-    GLenum usage = _dynamic ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW;
-    size_t vboBytes = _interleaved.size() * sizeof(float), iboBytes = _indices.size() * sizeof(uint32_t);
-    glBindBuffer(GL_ARRAY_BUFFER, _vbo);
-    if (_dynamic && vboBytes > _vboCapacity) {
-        _vboCapacity = std::max(vboBytes, _reservedVertices * FLOATS_PER_VERTEX * sizeof(float));
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_vboCapacity), nullptr, usage);
-    }
-    if (!_dynamic) {
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vboBytes), _interleaved.data(), usage);
-        _vboCapacity = vboBytes;
-    } else if (vboBytes > 0) {
-        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vboBytes), _interleaved.data());
-    }
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _ibo);
-    if (_dynamic && iboBytes > _iboCapacity) {
-        _iboCapacity = std::max(iboBytes, _reservedIndices * sizeof(uint32_t));
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(_iboCapacity), nullptr, usage);
-    }
-    if (!_dynamic) {
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(iboBytes), _indices.data(), usage);
-        _iboCapacity = iboBytes;
-    } else if (iboBytes > 0) {
-        glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(iboBytes), _indices.data());
-    }
+    const size_t vboBytes = _interleaved.size() * sizeof(float),
+                 iboBytes = _indices.size() * sizeof(uint32_t);
+    UploadBuffer(GL_ARRAY_BUFFER, _vbo, _interleaved.data(), vboBytes,
+                 _reservedVertices * FLOATS_PER_VERTEX * sizeof(float), _dynamic, _vboCapacity);
+    UploadBuffer(GL_ELEMENT_ARRAY_BUFFER, _ibo, _indices.data(), iboBytes,
+                 _reservedIndices * sizeof(uint32_t), _dynamic, _iboCapacity);
     _dirty = false;
 }
 

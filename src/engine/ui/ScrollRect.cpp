@@ -237,22 +237,19 @@ void ScrollRect::SetNormalizedPositionAxis(float value, int axis) {
 void ScrollRect::UpdateScrollbars(Vector2 offset) {
     // A handle this close to the whole track has nothing left to scroll.
     constexpr float FITS = 1.0f - 1e-4f;
-    Vector2 normalized = NormalizedPosition();
-    if (Scrollbar* h = _horizontalBar.Get()) {
-        float size = _contentBounds.width > 0
-                         ? Mathf::Clamp01((_viewBounds.width - std::fabs(offset.x)) / _contentBounds.width)
-                         : 1.0f;
-        h->SetSize(size);
-        h->SetValueWithoutNotify(normalized.x);
-        if (_scrollbarsAutoHide) h->GetGameObject()->SetActive(size < FITS);
-    }
-    if (Scrollbar* v = _verticalBar.Get()) {
-        float size = _contentBounds.height > 0
-                         ? Mathf::Clamp01((_viewBounds.height - std::fabs(offset.y)) / _contentBounds.height)
-                         : 1.0f;
-        v->SetSize(size);
-        v->SetValueWithoutNotify(normalized.y);
-        if (_scrollbarsAutoHide) v->GetGameObject()->SetActive(size < FITS);
+    const Vector2 normalized = NormalizedPosition();
+    const Vector2 content = _contentBounds.Size(), view = _viewBounds.Size();
+    Scrollbar* const bars[] = {_horizontalBar.Get(), _verticalBar.Get()};
+    for (int axis = 0; axis < 2; ++axis) {
+        Scrollbar* bar = bars[axis];
+        if (!bar) continue;
+        const float length = AxisOf(content, axis);
+        const float size =
+            length > 0 ? Mathf::Clamp01((AxisOf(view, axis) - std::fabs(AxisOf(offset, axis))) / length)
+                       : 1.0f;
+        bar->SetSize(size);
+        bar->SetValueWithoutNotify(AxisOf(normalized, axis));
+        if (_scrollbarsAutoHide) bar->GetGameObject()->SetActive(size < FITS);
     }
 }
 
