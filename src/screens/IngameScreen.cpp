@@ -261,42 +261,29 @@ void IngameScreen::SetLapTimeText() {
 // ---- layouts ----
 
 void IngameScreen::ShowFreestyleHUD() {
-    SetActive(_elements.GameObjectFPS, true);
-    SetActive(_elements.GameObjectFlightMode, true);
-    SetActive(_elements.GameObjectArmStatus, true);
-    SetActive(_elements.GameObjectAltitude, true);
-    SetActive(_elements.GameObjectVelocity, true);
-    SetActive(_elements.GameObjectBestLap, false);
-    SetActive(_elements.GameObjectLapCount, false);
-    SetActive(_elements.GameObjectLapTime, false);
-    SetActive(_trainingElements.GameObjectTraining, false);
-    SetActive(_elements.GameObjectOutsideBounds, false);
+    ShowLayout(true, false, false);
 }
 
 void IngameScreen::ShowRacingHUD() {
-    SetActive(_elements.GameObjectFPS, true);
-    SetActive(_elements.GameObjectFlightMode, true);
-    SetActive(_elements.GameObjectArmStatus, true);
-    SetActive(_elements.GameObjectAltitude, true);
-    SetActive(_elements.GameObjectVelocity, true);
-    SetActive(_elements.GameObjectBestLap, true);
-    SetActive(_elements.GameObjectLapCount, true);
-    SetActive(_elements.GameObjectLapTime, true);
-    SetActive(_trainingElements.GameObjectTraining, false);
-    SetActive(_elements.GameObjectOutsideBounds, false);
+    ShowLayout(true, true, false);
 }
 
 void IngameScreen::ShowTrainingHUD() {
-    SetActive(_elements.GameObjectFPS, false);
-    SetActive(_elements.GameObjectFlightMode, false);
     SetActive(_elements.GameObjectCurrentTime, false);
-    SetActive(_elements.GameObjectArmStatus, false);
-    SetActive(_elements.GameObjectAltitude, false);
-    SetActive(_elements.GameObjectVelocity, false);
-    SetActive(_elements.GameObjectBestLap, false);
-    SetActive(_elements.GameObjectLapCount, false);
-    SetActive(_elements.GameObjectLapTime, false);
-    SetActive(_trainingElements.GameObjectTraining, true);
+    ShowLayout(false, false, true);
+}
+
+// The clock is left as built; only a lesson hides it (in ShowTrainingHUD).
+void IngameScreen::ShowLayout(bool flightData, bool laps, bool lesson) {
+    SetActive(_elements.GameObjectFPS, flightData);
+    SetActive(_elements.GameObjectFlightMode, flightData);
+    SetActive(_elements.GameObjectArmStatus, flightData);
+    SetActive(_elements.GameObjectAltitude, flightData);
+    SetActive(_elements.GameObjectVelocity, flightData);
+    SetActive(_elements.GameObjectBestLap, laps);
+    SetActive(_elements.GameObjectLapCount, laps);
+    SetActive(_elements.GameObjectLapTime, laps);
+    SetActive(_trainingElements.GameObjectTraining, lesson);
     SetActive(_elements.GameObjectOutsideBounds, false);
 }
 

@@ -136,6 +136,7 @@ public:
     void ShowFreestyleHUD();
     void ShowRacingHUD();
     void ShowTrainingHUD();
+    void ShowLayout(bool flightData, bool laps, bool lesson);
 
     // Handlers of the flight data, the settings and the race.
     void OnFileVerificationCompleted();

@@ -33,6 +33,17 @@ void Fill(NimbrelSliderElement* row, float left, float right, float current) {
     if (row) row->FillWithData(left, right, current);
 }
 
+// An edit goes through the setter on a copy, so the store's change checks see the old and the new record.
+template <class Settings>
+void EditUnapplied(SettingsManager* store, Settings& (SettingsManager::*unapplied)(),
+                   void (SettingsManager::*setUnapplied)(const Settings&),
+                   const std::function<void(Settings&)>& edit) {
+    if (!store) return;
+    Settings settings = (store->*unapplied)();
+    edit(settings);
+    (store->*setUnapplied)(settings);
+}
+
 }  // namespace
 
 void SettingMenuView::SetWidgets(const Widgets& w) {
@@ -345,32 +356,20 @@ void SettingMenuView::OnTransitionOutDone(MenuUIState state) {
 }
 
 void SettingMenuView::EditGeneral(const std::function<void(GeneralSettings&)>& edit) {
-    SettingsManager* store = Store();
-    if (!store) return;
-    GeneralSettings settings = store->UnapliedGeneralSettings();
-    edit(settings);
-    store->SetUnapliedGeneralSettings(settings);
+    EditUnapplied(Store(), &SettingsManager::UnapliedGeneralSettings,
+                  &SettingsManager::SetUnapliedGeneralSettings, edit);
 }
 void SettingMenuView::EditDrone(const std::function<void(DroneSettings&)>& edit) {
-    SettingsManager* store = Store();
-    if (!store) return;
-    DroneSettings settings = store->UnapliedDroneSettings();
-    edit(settings);
-    store->SetUnapliedDroneSettings(settings);
+    EditUnapplied(Store(), &SettingsManager::UnapliedDroneSettings,
+                  &SettingsManager::SetUnapliedDroneSettings, edit);
 }
 void SettingMenuView::EditVideo(const std::function<void(VideoSettings&)>& edit) {
-    SettingsManager* store = Store();
-    if (!store) return;
-    VideoSettings settings = store->UnapliedVideoSettings();
-    edit(settings);
-    store->SetUnapliedVideoSettings(settings);
+    EditUnapplied(Store(), &SettingsManager::UnapliedVideoSettings,
+                  &SettingsManager::SetUnapliedVideoSettings, edit);
 }
 void SettingMenuView::EditRates(const std::function<void(RateSettings&)>& edit) {
-    SettingsManager* store = Store();
-    if (!store) return;
-    RateSettings settings = store->UnapliedRateSettings();
-    edit(settings);
-    store->SetUnapliedRateSettings(settings);
+    EditUnapplied(Store(), &SettingsManager::UnapliedRateSettings, &SettingsManager::SetUnapliedRateSettings,
+                  edit);
 }
 
 void SettingMenuView::CameraNoiseValueChangedCallback(int index, const std::string&) {

@@ -151,12 +151,8 @@ void SplashScreenController::OnSimDataReady() {
         else
             Log::Error("SplashScreenController :: OnSimDataReady :: there is no MessageWindowManager");
     }
-    SetProgress(_termInitializingBackground);
-    if (SceneLoadManager* loader = SceneLoadManager::Instance())
-        loader->LoadScene(_sceneBackground, LoadSceneMode::ADDITIVE,
-                          Guarded(&SplashScreenController::OnBackgroundLoaded));
-    else
-        Log::Error("SplashScreenController :: OnSimDataReady :: there is no SceneLoadManager");
+    LoadNextScene("OnSimDataReady", _termInitializingBackground, _sceneBackground,
+                  &SplashScreenController::OnBackgroundLoaded);
 }
 
 void SplashScreenController::OnSimDataFailed() {
@@ -202,12 +198,18 @@ void SplashScreenController::CloseFailureWindowOnKey() {
 }
 
 void SplashScreenController::OnBackgroundLoaded() {
-    SetProgress(_termInitializingMenu);
+    LoadNextScene("OnBackgroundLoaded", _termInitializingMenu, _sceneMenu,
+                  &SplashScreenController::OnMenuLoaded);
+}
+
+void SplashScreenController::LoadNextScene(const char* caller, const std::string& progressTerm,
+                                           const std::string& scene,
+                                           void (SplashScreenController::*loaded)()) {
+    SetProgress(progressTerm);
     if (SceneLoadManager* loader = SceneLoadManager::Instance())
-        loader->LoadScene(_sceneMenu, LoadSceneMode::ADDITIVE,
-                          Guarded(&SplashScreenController::OnMenuLoaded));
+        loader->LoadScene(scene, LoadSceneMode::ADDITIVE, Guarded(loaded));
     else
-        Log::Error("SplashScreenController :: OnBackgroundLoaded :: there is no SceneLoadManager");
+        Log::Error(Str("SplashScreenController :: ", caller, " :: there is no SceneLoadManager"));
 }
 
 void SplashScreenController::OnMenuLoaded() {

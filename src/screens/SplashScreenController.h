@@ -62,6 +62,8 @@ private:
     void OnSimDataFailed();
     void OnBackgroundLoaded();
     void OnMenuLoaded();
+    void LoadNextScene(const char* caller, const std::string& progressTerm, const std::string& scene,
+                       void (SplashScreenController::*loaded)());
     void Subscribe(bool subscribe);
     void OnTrackButtonsCreated();
     void OnFileVerificationCompleted();

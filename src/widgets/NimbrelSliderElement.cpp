@@ -141,24 +141,23 @@ void NimbrelSliderElement::OnHoverBegin(NimbrelUIBase*) {
     _hovered = true;
     NimbrelOptionElement* option = OptionElement();
     const Color active = option ? option->ColorTextActive() : Color::White();
-    SetColor(_textLeftEndValue.Get(), active);
-    SetColor(_textRightEndValue.Get(), active);
-    SetColor(_imageArrowLeft.Get(), _colorArrowHover);
-    SetColor(_imageArrowRight.Get(), _colorArrowHover);
-    SetColor(_imageSliderHandle.Get(), _colorArrowHover);
-    SetColor(_imageSliderPath.Get(), _colorSliderPathHover);
+    Paint(active, _colorArrowHover, _colorArrowHover, _colorSliderPathHover);
 }
 
 void NimbrelSliderElement::OnHoverEnd(NimbrelUIBase*) {
     _hovered = false;
     NimbrelOptionElement* option = OptionElement();
     const Color inactive = option ? option->ColorTextInactive() : Color::White();
-    SetColor(_textLeftEndValue.Get(), inactive);
-    SetColor(_textRightEndValue.Get(), inactive);
-    SetColor(_imageArrowLeft.Get(), inactive);
-    SetColor(_imageArrowRight.Get(), inactive);
-    SetColor(_imageSliderHandle.Get(), _colorInitialSliderHandle);
-    SetColor(_imageSliderPath.Get(), _colorInitialSliderPath);
+    Paint(inactive, inactive, _colorInitialSliderHandle, _colorInitialSliderPath);
+}
+
+void NimbrelSliderElement::Paint(Color endValues, Color arrows, Color handle, Color path) {
+    SetColor(_textLeftEndValue.Get(), endValues);
+    SetColor(_textRightEndValue.Get(), endValues);
+    SetColor(_imageArrowLeft.Get(), arrows);
+    SetColor(_imageArrowRight.Get(), arrows);
+    SetColor(_imageSliderHandle.Get(), handle);
+    SetColor(_imageSliderPath.Get(), path);
 }
 
 }  // namespace nimbrel

@@ -57,6 +57,7 @@ private:
     void Subscribe(bool subscribe);
     void OnHoverBegin(NimbrelUIBase*);
     void OnHoverEnd(NimbrelUIBase*);
+    void Paint(Color endValues, Color arrows, Color handle, Color path);
     static void SetColor(Image* image, Color color);
     static void SetColor(Text* text, Color color);
     // The normalised position of a value; ends that do not differ (a scene fault) give the left end.
