@@ -1,20 +1,12 @@
 #include "controls/CalibrationPhase.h"
 
-#include <exception>
-
 #include "engine/core/Log.h"
 
 namespace nimbrel {
 
 void CalibrationPhase::promise_type::unhandled_exception() {
     carryOn = false;
-    try {
-        throw;
-    } catch (const std::exception& e) {
-        Log::Error(Str("CalibrationPhase :: unhandled exception :: ", e.what()));
-    } catch (...) {
-        Log::Error("CalibrationPhase :: unhandled exception");
-    }
+    Log::CurrentException("CalibrationPhase :: unhandled exception");
 }
 
 Routine CalibrationPhase::RunInOrder(std::vector<std::function<CalibrationPhase()>> phases) {

@@ -1,6 +1,7 @@
 #include "engine/core/Log.h"
 
 #include <cstdio>
+#include <exception>
 #include <mutex>
 
 namespace nimbrel {
@@ -49,6 +50,16 @@ void Log::SetSink(Sink sink) {
 void Log::SetMinimumLevel(LogLevel level) {
     std::lock_guard lock(LogMutex());
     MinimumLevel() = level;
+}
+
+void Log::CurrentException(std::string_view message, std::string_view separator) {
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        Error(Str(message, separator, e.what()));
+    } catch (...) {
+        Error(message);
+    }
 }
 
 }  // namespace nimbrel

@@ -18,6 +18,9 @@ public:
     static void Warning(std::string_view message) { Write(LogLevel::WARNING, message); }
     static void Error(std::string_view message) { Write(LogLevel::ERROR, message); }
     static void Write(LogLevel level, std::string_view message);
+    // An error line for the exception being handled: `message`, then its what() after `separator` where it
+    // has one. Only inside a catch block or a coroutine's unhandled_exception.
+    static void CurrentException(std::string_view message, std::string_view separator = " :: ");
 
     // Replaces the console sink (tests capture lines); an empty sink restores the console.
     static void SetSink(Sink sink);

@@ -1,7 +1,6 @@
 #include "engine/core/Threads.h"
 
 #include <algorithm>
-#include <exception>
 #include <mutex>
 #include <vector>
 
@@ -66,10 +65,8 @@ bool WorkerThread::Start(std::function<void()> work) {
         // An escaping exception would end the whole process; a failed save must not take the game with it.
         try {
             if (work) work();
-        } catch (const std::exception& e) {
-            Log::Error(Str("WorkerThread :: Start :: the work failed: ", e.what()));
         } catch (...) {
-            Log::Error("WorkerThread :: Start :: the work failed");
+            Log::CurrentException("WorkerThread :: Start :: the work failed", ": ");
         }
         state->Running = false;
     });

@@ -21,13 +21,7 @@ bool RoutineHandle::IsRunning() const {
 }
 
 void Routine::promise_type::unhandled_exception() {
-    try {
-        throw;
-    } catch (const std::exception& e) {
-        Log::Error(Str("Routine :: unhandled exception :: ", e.what()));
-    } catch (...) {
-        Log::Error("Routine :: unhandled exception");
-    }
+    Log::CurrentException("Routine :: unhandled exception");
 }
 
 bool Routine::Awaiter::await_suspend(Handle parent) {
