@@ -7,7 +7,6 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/Localize.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "screens/AdsPromo.h"
