@@ -16,6 +16,7 @@
 #include "engine/ui/Text.h"
 #include "engine/video/VideoPlayer.h"
 #include "screens/ChooseTrackButtonListener.h"
+#include "screens/UINavigationController.h"
 #include "widgets/MessageWindow.h"
 #include "widgets/MessageWindowManager.h"
 #include "widgets/MessageWindowParams.h"
@@ -93,6 +94,7 @@ void SplashScreenController::Subscribe(bool subscribe) {
     ChooseTrackButtonListener::OnTrackButtonsCreated.Hook(this, &Splash::OnTrackButtonsCreated, subscribe);
     SettingsManager::OnFileVerificationCompleted.Hook(this, &Splash::OnFileVerificationCompleted, subscribe);
     MenuUIManager::OnTransitionOutDone.Hook(this, &Splash::OnTransitionOutDone, subscribe);
+    MessageWindowManager::OnMessageWindowShown.Hook(this, &Splash::OnMessageWindowShown, subscribe);
 }
 
 void SplashScreenController::OnDestroy() {
@@ -195,6 +197,15 @@ void SplashScreenController::CloseFailureWindowOnKey() {
     // Pressing its button keeps the click sound and the window's own way of closing.
     if (MessageWindow* window = windows->DefaultMessageWindow())
         if (NimbrelButton* dismiss = window->FirstNButton()) dismiss->Click();
+}
+
+void SplashScreenController::OnMessageWindowShown() {
+    // In the menu the focus controller lights a window's button. None runs on the splash, so the warning's
+    // button is lit here: it is the one Return and Escape press, and at rest it would look switched off.
+    if (UINavigationController::Instance()) return;
+    MessageWindowManager* windows = MessageWindowManager::Instance();
+    MessageWindow* window = windows ? windows->DefaultMessageWindow() : nullptr;
+    if (NimbrelButton* dismiss = window ? window->FirstNButton() : nullptr) dismiss->HoverBegin();
 }
 
 void SplashScreenController::OnBackgroundLoaded() {

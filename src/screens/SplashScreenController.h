@@ -68,6 +68,7 @@ private:
     void OnTrackButtonsCreated();
     void OnFileVerificationCompleted();
     void OnTransitionOutDone(MenuUIState state);
+    void OnMessageWindowShown();
     void TryToLeave();
     void ShowFailure();
     void CloseFailureWindowOnKey();

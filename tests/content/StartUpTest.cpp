@@ -27,6 +27,7 @@
 #include "support/ZipWriter.h"
 #include "widgets/MessageWindow.h"
 #include "widgets/MessageWindowManager.h"
+#include "widgets/NimbrelButton.h"
 
 using namespace nimbrel;
 using namespace nimbrel::testing;
@@ -219,6 +220,10 @@ TEST_F(StartUpTest, WithoutServerOrDataTheWarningOpensOverTheSplash) {
     EXPECT_EQ(Progress->GetText(), English("Splash Screen/Failed No Network"));
     EXPECT_FALSE(SceneManager::GetSceneByName(SceneNames::BACKGROUND));
     EXPECT_FALSE(DataExists(""));
+    // Its one button, the one Return and Escape press, is lit rather than looking switched off.
+    NimbrelButton* dismiss = windows->DefaultMessageWindow()->FirstNButton();
+    ASSERT_NE(dismiss, nullptr);
+    EXPECT_FLOAT_EQ(dismiss->Text()->GetColor().a, NimbrelButton::TEXT_ACTIVE_ALPHA);
 }
 
 // The progress line names what failed, and the spinner stops.
